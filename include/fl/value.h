@@ -1,0 +1,175 @@
+// Values that cross the by-name boundary between the host client and the feature layer.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace boost::json {
+class value;
+}
+
+namespace fl {
+
+namespace host {
+class IObject;
+}
+
+class Value;
+
+/// A read-only view of the arguments of one call; an argument past the end reads as nothing.
+/// It borrows the values it shows, so it lives no longer than the call it is passed to.
+class Args {
+ public:
+  Args() = default;
+  /// Arguments written in place at the call: `fn({1, "text"})`.
+  Args(std::initializer_list<Value> values) noexcept;
+  /// Arguments held elsewhere: `size` values from `data`.
+  Args(const Value* data, std::size_t size) noexcept : data_(data), size_(size) {}
+  /// Arguments held in a vector.
+  Args(const std::vector<Value>& values) noexcept;
+
+  /// The number of arguments given.
+  std::size_t size() const noexcept { return size_; }
+  /// The argument at `index`, or nothing when fewer were given.
+  const Value& operator[](std::size_t index) const noexcept;
+  /// The arguments from `first` on (empty when fewer were given).
+  Args from(std::size_t first) const noexcept;
+  /// Iteration over the given arguments.
+  const Value* begin() const noexcept { return data_; }
+  const Value* end() const noexcept;
+
+ private:
+  const Value* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+/// A callable handed across the boundary: a listener, a handler bound as a value, a global.
+/// Copies share one body, and two functions are equal only when they share it, so a listener
+/// can be removed by the handle it was registered with.
+class Function {
+ public:
+  using Body = std::function<Value(Args)>;
+
+  /// An empty function; calling it is a fault.
+  Function() = default;
+  /// Wraps a body; each construction makes a new identity.
+  explicit Function(Body body);
+
+  /// Calls the body with the given arguments and returns its result.
+  Value operator()(Args args) const;
+  /// True when a body is held.
+  explicit operator bool() const noexcept { return body_ != nullptr; }
+  /// Identity comparison: equal only for copies of one construction.
+  friend bool operator==(const Function& a, const Function& b) noexcept { return a.body_ == b.body_; }
+
+ private:
+  std::shared_ptr<const Body> body_;
+};
+
+/// Wraps a callable that takes no arguments and returns nothing.
+Function make_action(std::function<void()> action);
+
+/// A JSON record carried inside a value; shared, never changed once made.
+using Record = std::shared_ptr<const boost::json::value>;
+
+/// A fault inside a host call: ends that call, which the layer then reports to the host.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A small dynamic value: nothing, boolean, integer, number, text, JSON record, host object or function.
+class Value {
+ public:
+  enum class Kind { Nil, Boolean, Integer, Number, Text, Record, Object, Callable };
+
+  Value() noexcept = default;
+  Value(std::nullptr_t) noexcept {}
+  Value(bool b) noexcept : v_(b) {}
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  Value(T i) noexcept : v_(static_cast<std::int64_t>(i)) {}
+  Value(double d) noexcept : v_(d) {}
+  Value(std::string s) noexcept : v_(std::move(s)) {}
+  Value(std::string_view s) : v_(std::string(s)) {}
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(Record r) noexcept : v_(std::move(r)) {}
+  /// A host object; a null pointer makes nothing.
+  Value(host::IObject* o) noexcept {
+    if (o) v_ = o;
+  }
+  Value(Function f) noexcept : v_(std::move(f)) {}
+
+  /// Which kind of value this is.
+  Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
+  bool is_nil() const noexcept { return kind() == Kind::Nil; }
+  bool is_bool() const noexcept { return kind() == Kind::Boolean; }
+  bool is_integer() const noexcept { return kind() == Kind::Integer; }
+  bool is_number() const noexcept { return kind() == Kind::Integer || kind() == Kind::Number; }
+  bool is_text() const noexcept { return kind() == Kind::Text; }
+  bool is_record() const noexcept { return kind() == Kind::Record; }
+  bool is_object() const noexcept { return kind() == Kind::Object; }
+  bool is_function() const noexcept { return kind() == Kind::Callable; }
+  /// True only for the boolean true (the rule of the consuming listener lists).
+  bool is_true() const noexcept { return is_bool() && std::get<bool>(v_); }
+
+  /// The held boolean, or null.
+  const bool* if_bool() const noexcept { return std::get_if<bool>(&v_); }
+  /// The held integer, or null.
+  const std::int64_t* if_integer() const noexcept { return std::get_if<std::int64_t>(&v_); }
+  /// The held text, or null.
+  const std::string* if_text() const noexcept { return std::get_if<std::string>(&v_); }
+  /// The held record, or null.
+  const Record* if_record() const noexcept { return std::get_if<Record>(&v_); }
+  /// The held function, or null.
+  const Function* if_function() const noexcept { return std::get_if<Function>(&v_); }
+  /// The held host object, or null.
+  host::IObject* if_object() const noexcept {
+    auto p = std::get_if<host::IObject*>(&v_);
+    return p ? *p : nullptr;
+  }
+  /// The held number as a double (integers converted), or null when not a number.
+  bool get_number(double& out) const noexcept;
+
+  /// The integer, or a whole number held as a double; a fault naming `what` otherwise.
+  std::int64_t to_integer(std::string_view what) const;
+  /// The number (integers converted); a fault naming `what` otherwise.
+  double to_number(std::string_view what) const;
+  /// The text; a fault naming `what` otherwise.
+  const std::string& to_text_strict(std::string_view what) const;
+  /// The function; a fault naming `what` otherwise.
+  const Function& to_function(std::string_view what) const;
+
+  /// The name of this value's kind as trace lines print it ("nil", "boolean", "integer", ...).
+  std::string_view kind_name() const noexcept;
+
+  friend bool operator==(const Value& a, const Value& b) noexcept;
+
+ private:
+  std::variant<std::monostate, bool, std::int64_t, double, std::string, Record, host::IObject*, Function> v_;
+};
+
+/// The one text form of a value, used by trace lines and by texts that embed a value:
+/// nothing is "nil", booleans "true"/"false", numbers as `format_number`, texts as themselves,
+/// records as their JSON text, host objects "object", functions "function".
+std::string to_text(const Value& v);
+
+/// A number as it is written into texts: integers without a decimal point, others with up to
+/// 14 significant digits ("3", "-12", "0.5", "3.1415926535898").
+std::string format_number(double d);
+/// An integer as its decimal text.
+std::string format_number(std::int64_t i);
+
+inline const Value* Args::end() const noexcept { return data_ + size_; }
+
+}  // namespace fl

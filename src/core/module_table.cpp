@@ -1,0 +1,78 @@
+// The module table: every module path of the layer, in the order the entry module loads them.
+// A row without a loader is a module that is not built; loading it loads nothing.
+#include "core/common_function.h"
+#include "core/frame.h"
+#include "core/main_module.h"
+#include "core/message_ask_box.h"
+#include "core/runtime.h"
+
+namespace fl::core {
+
+namespace {
+
+constexpr ModuleRow kHostLoaded[] = {
+    {"Data/Scp/logic/Main", &load_module_class<MainModule>},
+    {"Data/Scp/logic/misc_cfg", nullptr},
+};
+
+constexpr ModuleRow kLoadOrder[] = {
+    {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
+    {"Data/Scp/logic/frame", &load_module_class<Frame>},
+    {"Data/Scp/logic/window_function", nullptr},
+    {"Data/Scp/logic/FreshHelp", nullptr},
+    {"Data/Scp/logic/DeathPrompts", nullptr},
+    {"Data/Scp/logic/PDreamCfg", nullptr},
+    {"Data/Scp/logic/ActivityBox", nullptr},
+    {"Data/Scp/logic/Peach_Pet", nullptr},
+    {"Data/Scp/logic/LegendWeapen", nullptr},
+    {"Data/Scp/logic/GoodsAniCfg", nullptr},
+    {"Data/Scp/logic/suit_upgrade", nullptr},
+    {"Data/Scp/logic/ActivityConfigAPI", nullptr},
+    {"Data/Scp/logic/window/ibshop", nullptr},
+    {"Data/Scp/logic/window/pet_pill_wash", nullptr},
+    {"Data/Scp/logic/window/chumo", nullptr},
+    {"Data/Scp/logic/window/clan/clanClient", nullptr},
+    {"Data/Scp/logic/window/auction/auction_client", nullptr},
+    {"Data/Scp/logic/window/gift_extend", nullptr},
+    {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
+    {"Data/Scp/logic/window/reward_drop_box", nullptr},
+    {"Data/Scp/logic/window/peach", nullptr},
+    {"Data/Scp/logic/window/activityBox", nullptr},
+    {"Data/Scp/logic/window/sign_wnd", nullptr},
+    {"Data/Scp/logic/window/laddersmatch_client", nullptr},
+    {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
+    {"Data/Scp/logic/window/specialShop", nullptr},
+    {"Data/Scp/logic/window/tip_wnds", nullptr},
+    {"Data/Scp/logic/window/activity/activity_client", nullptr},
+    {"Data/Scp/logic/window/leveluptip", nullptr},
+    {"Data/Scp/logic/window/openfunction", nullptr},
+    {"Data/Scp/logic/window/activity_drop_box", nullptr},
+    {"Data/Scp/logic/window/pet_skill_intro", nullptr},
+    {"Data/Scp/logic/window/honorShopClient", nullptr},
+    {"Data/Scp/Common/Achievement_Cfg", nullptr},
+    {"Data/Scp/logic/window/achievement", nullptr},
+    {"Data/Scp/logic/window/SnowMan", nullptr},
+    {"Data/Scp/logic/window/citydefender", nullptr},
+    {"Data/Scp/logic/window/workskill/WorkskillSys", nullptr},
+    {"Data/Scp/logic/window/marryClient", nullptr},
+    {"Data/Scp/logic/window/SkyShop", nullptr},
+    {"Data/Scp/logic/window/moneyManage", nullptr},
+    {"Data/Scp/logic/window/MainUI/MessageAskBox", &load_module_class<MsgAskBox>},
+    {"Data/Scp/logic/window/vip/VipClient", nullptr},
+    {"Data/Scp/logic/window/Festival/FestivalBoss", nullptr},
+    {"Data/Scp/logic/window/Festival/FestivalShop", nullptr},
+    {"Data/Scp/logic/window/warrior_trial", nullptr},
+    {"Data/Scp/logic/window/petparadiseShop", nullptr},
+};
+static_assert(std::size(kLoadOrder) == 47);
+
+// Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
+constexpr std::span<const ModuleRow> kSubModules{};
+
+constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
+
+}  // namespace
+
+const ModuleTable& default_module_table() { return kTable; }
+
+}  // namespace fl::core

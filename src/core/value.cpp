@@ -1,0 +1,180 @@
+#include "fl/value.h"
+
+#include <boost/json.hpp>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "fl/host/types.h"
+
+namespace fl {
+
+namespace {
+const Value kNil;
+}
+
+// The list's array lives to the end of the full expression that holds the call, which is as long
+// as the arguments are used.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+#endif
+Args::Args(std::initializer_list<Value> values) noexcept : data_(values.begin()), size_(values.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+Args::Args(const std::vector<Value>& values) noexcept : data_(values.data()), size_(values.size()) {}
+
+const Value& Args::operator[](std::size_t index) const noexcept { return index < size_ ? data_[index] : kNil; }
+
+Args Args::from(std::size_t first) const noexcept {
+  if (first >= size_) return {};
+  return Args(data_ + first, size_ - first);
+}
+
+Function::Function(Body body) : body_(std::make_shared<const Body>(std::move(body))) {}
+
+Value Function::operator()(Args args) const {
+  if (!body_ || !*body_) throw ScriptError("call of an empty function");
+  return (*body_)(args);
+}
+
+Function make_action(std::function<void()> action) {
+  return Function([action = std::move(action)](Args) {
+    action();
+    return Value();
+  });
+}
+
+bool Value::get_number(double& out) const noexcept {
+  if (auto i = std::get_if<std::int64_t>(&v_)) {
+    out = static_cast<double>(*i);
+    return true;
+  }
+  if (auto d = std::get_if<double>(&v_)) {
+    out = *d;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+[[noreturn]] void wrong_kind(std::string_view what, std::string_view wanted, const Value& got) {
+  throw ScriptError(std::string(what) + " is not " + std::string(wanted) + " (got " +
+                    std::string(got.kind_name()) + ")");
+}
+}  // namespace
+
+std::int64_t Value::to_integer(std::string_view what) const {
+  if (auto i = std::get_if<std::int64_t>(&v_)) return *i;
+  if (auto d = std::get_if<double>(&v_)) {
+    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
+      return static_cast<std::int64_t>(*d);
+  }
+  wrong_kind(what, "an integer", *this);
+}
+
+double Value::to_number(std::string_view what) const {
+  double d = 0;
+  if (!get_number(d)) wrong_kind(what, "a number", *this);
+  return d;
+}
+
+const std::string& Value::to_text_strict(std::string_view what) const {
+  if (auto s = std::get_if<std::string>(&v_)) return *s;
+  wrong_kind(what, "a text", *this);
+}
+
+const Function& Value::to_function(std::string_view what) const {
+  if (auto f = std::get_if<Function>(&v_)) return *f;
+  wrong_kind(what, "a function", *this);
+}
+
+std::string_view Value::kind_name() const noexcept {
+  switch (kind()) {
+    case Kind::Nil: return "nil";
+    case Kind::Boolean: return "boolean";
+    case Kind::Integer: return "integer";
+    case Kind::Number: return "number";
+    case Kind::Text: return "text";
+    case Kind::Record: return "record";
+    case Kind::Object: return "object";
+    case Kind::Callable: return "function";
+  }
+  return "unknown";
+}
+
+bool operator==(const Value& a, const Value& b) noexcept {
+  double x = 0, y = 0;
+  if (a.is_number() && b.is_number() && a.kind() != b.kind()) {
+    a.get_number(x);
+    b.get_number(y);
+    return x == y;
+  }
+  if (a.kind() == Value::Kind::Record && b.kind() == Value::Kind::Record) {
+    const Record& ra = *a.if_record();
+    const Record& rb = *b.if_record();
+    if (ra == rb) return true;
+    return ra && rb && *ra == *rb;
+  }
+  return a.v_ == b.v_;
+}
+
+std::string format_number(std::int64_t i) { return std::to_string(i); }
+
+std::string format_number(double d) {
+  if (std::isnan(d)) return "nan";
+  if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+  if (d == std::trunc(d) && std::fabs(d) < 9.2233720368547758e18) return std::to_string(static_cast<std::int64_t>(d));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.14g", d);
+  return buffer;
+}
+
+std::string to_text(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Nil: return "nil";
+    case Value::Kind::Boolean: return *v.if_bool() ? "true" : "false";
+    case Value::Kind::Integer: return format_number(*v.if_integer());
+    case Value::Kind::Number: {
+      double d = 0;
+      v.get_number(d);
+      return format_number(d);
+    }
+    case Value::Kind::Text: return *v.if_text();
+    case Value::Kind::Record: {
+      const Record& r = *v.if_record();
+      return r ? boost::json::serialize(*r) : "nil";
+    }
+    case Value::Kind::Object: return "object";
+    case Value::Kind::Callable: return "function";
+  }
+  return "nil";
+}
+
+}  // namespace fl
+
+namespace fl::host {
+
+namespace {
+constexpr std::string_view kPropNames[] = {
+#define FL_ENPROP_NAME(name) #name,
+    FL_ENPROP_LIST(FL_ENPROP_NAME)
+#undef FL_ENPROP_NAME
+};
+static_assert(std::size(kPropNames) == enProp_Count);
+}  // namespace
+
+std::string_view enProp_name(enProp prop) noexcept {
+  auto i = static_cast<std::size_t>(prop);
+  return i < std::size(kPropNames) ? kPropNames[i] : std::string_view();
+}
+
+std::optional<enProp> enProp_from_name(std::string_view name) noexcept {
+  for (std::size_t i = 0; i < std::size(kPropNames); ++i)
+    if (kPropNames[i] == name) return static_cast<enProp>(i);
+  return std::nullopt;
+}
+
+}  // namespace fl::host
