@@ -1,1 +1,82 @@
-int main() { return 0; }
+// fl-sim: plays a session against the simulated host and prints what the layer did.
+//
+//   fl-sim [--json] [--data DIR] [SESSION]
+//
+// With no session it plays the bundled demo (data/demo.session). Exit status: 0 played to the
+// end, 1 bad usage or unreadable file, 2 a step of the session could not be played.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "fl/layer.h"
+#include "sim/session.h"
+#include "sim/sim_host.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: fl-sim [--json] [--data DIR] [SESSION]\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool as_json = false;
+  std::string data_dir = fl::sim::SimHost::default_data_dir();
+  std::string session_path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--json") as_json = true;
+    else if (arg == "--data" && i + 1 < argc) data_dir = argv[++i];
+    else if (arg == "--help" || arg == "-h") return usage();
+    else if (!arg.empty() && arg[0] == '-') return usage();
+    else if (session_path.empty()) session_path = arg;
+    else return usage();
+  }
+  if (session_path.empty()) session_path = data_dir + "/demo.session";
+
+  std::ifstream in(session_path, std::ios::binary);
+  if (!in) {
+    std::cerr << "fl-sim: cannot read " << session_path << "\n";
+    return 1;
+  }
+  std::ostringstream session;
+  session << in.rdbuf();
+
+  int status = 0;
+  std::size_t printed = 0;
+  try {
+    std::ifstream host_file(data_dir + "/host.json", std::ios::binary);
+    if (!host_file) {
+      std::cerr << "fl-sim: cannot read " << data_dir << "/host.json\n";
+      return 1;
+    }
+    std::ostringstream host_data;
+    host_data << host_file.rdbuf();
+    fl::sim::SimHost host(host_data.str(), data_dir + "/csv");
+    fl::Layer layer(host);
+    host.attach(layer);
+    layer.start();
+    auto flush = [&] {
+      const auto& events = host.transcript().events();
+      for (; printed < events.size(); ++printed)
+        std::cout << (as_json ? fl::sim::Transcript::json(events[printed])
+                              : fl::sim::Transcript::readable(events[printed]))
+                  << "\n";
+    };
+    try {
+      fl::sim::play_session(host, session.str());
+    } catch (const fl::sim::SimError& e) {
+      flush();
+      std::cerr << "fl-sim: " << session_path << ": " << e.what() << "\n";
+      status = 2;
+    }
+    flush();
+  } catch (const std::exception& e) {
+    std::cerr << "fl-sim: " << e.what() << "\n";
+    return 1;
+  }
+  return status;
+}
