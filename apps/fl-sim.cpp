@@ -28,12 +28,18 @@ int main(int argc, char** argv) {
   std::string session_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--json") as_json = true;
-    else if (arg == "--data" && i + 1 < argc) data_dir = argv[++i];
-    else if (arg == "--help" || arg == "-h") return usage();
-    else if (!arg.empty() && arg[0] == '-') return usage();
-    else if (session_path.empty()) session_path = arg;
-    else return usage();
+    if (arg == "--json")
+      as_json = true;
+    else if (arg == "--data" && i + 1 < argc)
+      data_dir = argv[++i];
+    else if (arg == "--help" || arg == "-h")
+      return usage();
+    else if (!arg.empty() && arg[0] == '-')
+      return usage();
+    else if (session_path.empty())
+      session_path = arg;
+    else
+      return usage();
   }
   if (session_path.empty()) session_path = data_dir + "/demo.session";
 

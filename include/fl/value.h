@@ -97,8 +97,8 @@ class Value {
   Value(std::nullptr_t) noexcept {}
   Value(bool b) noexcept : v_(b) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  Value(T i) noexcept : v_(static_cast<std::int64_t>(i)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T i)
+  noexcept : v_(static_cast<std::int64_t>(i)) {}
   Value(double d) noexcept : v_(d) {}
   Value(std::string s) noexcept : v_(std::move(s)) {}
   Value(std::string_view s) : v_(std::string(s)) {}
@@ -170,6 +170,8 @@ std::string format_number(double d);
 /// An integer as its decimal text.
 std::string format_number(std::int64_t i);
 
-inline const Value* Args::end() const noexcept { return data_ + size_; }
+inline const Value* Args::end() const noexcept {
+  return data_ + size_;
+}
 
 }  // namespace fl

@@ -4,9 +4,13 @@
 
 namespace fl::core {
 
-void api_log(host::IHost& host, const Value& text) { host.API_Trace(to_text(text)); }
+void api_log(host::IHost& host, const Value& text) {
+  host.API_Trace(to_text(text));
+}
 
-void api_error(host::IHost& host, const Value& text) { host.API_TraceError(to_text(text)); }
+void api_error(host::IHost& host, const Value& text) {
+  host.API_TraceError(to_text(text));
+}
 
 namespace {
 host::ICsvTable* served_table(host::IHost& host, std::string_view table) {

@@ -38,9 +38,8 @@ void Frame::load() {
     });
   }
 
-  rt.reg_module_msg_handler(
-      "CommonMsg", [this](const Msg& msg) { on_common_msg(msg); },
-      {R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})"});
+  rt.reg_module_msg_handler("CommonMsg", [this](const Msg& msg) { on_common_msg(msg); },
+                            {R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})"});
 }
 
 void Frame::on_common_msg(const Msg& msg) {

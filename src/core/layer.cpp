@@ -30,7 +30,8 @@ CallResult Layer::guarded(std::string_view entry, F&& body) {
 
 CallResult Layer::start() {
   return guarded("start", [&] {
-    for (const core::ModuleRow& row : runtime_->table().host_loaded) runtime_->load_module_reporting(row.path);
+    for (const core::ModuleRow& row : runtime_->table().host_loaded)
+      runtime_->load_module_reporting(row.path);
     return Value();
   });
 }
@@ -58,8 +59,12 @@ CallResult Layer::dispatch_script_msg(std::string_view text) {
   });
 }
 
-bool Layer::has_global(std::string_view name) const { return runtime_->find_function(name) != nullptr; }
+bool Layer::has_global(std::string_view name) const {
+  return runtime_->find_function(name) != nullptr;
+}
 
-void* Layer::find_module(std::type_index type) const { return runtime_->find_module(type); }
+void* Layer::find_module(std::type_index type) const {
+  return runtime_->find_module(type);
+}
 
 }  // namespace fl

@@ -3,11 +3,13 @@
 namespace fl::core {
 
 void MainModule::load() {
-  for (const ModuleRow& row : rt_.table().load_order) rt_.load_module_reporting(row.path);
+  for (const ModuleRow& row : rt_.table().load_order)
+    rt_.load_module_reporting(row.path);
 
   Runtime& rt = rt_;
   rt.set_global_function("On_HeroLogin", [&rt](Args) {
-    for (std::string_view step : kLoginSteps) rt.call_if_defined(step);
+    for (std::string_view step : kLoginSteps)
+      rt.call_if_defined(step);
     return Value();
   });
   rt.set_global_function("On_HeroLevelUp", [this](Args) {

@@ -5,7 +5,9 @@
 namespace fl::core {
 
 namespace {
-std::string flag_text(const Value& flag) { return flag.is_nil() ? std::string() : to_text(flag); }
+std::string flag_text(const Value& flag) {
+  return flag.is_nil() ? std::string() : to_text(flag);
+}
 }  // namespace
 
 void MsgAskBox::load() {
@@ -49,7 +51,8 @@ MsgAskBox::Controls MsgAskBox::controls(host::IWindow& box) {
                   need(box.GetCheckBox(kTick), kTick), need(box.GetHtml(kQuestion), kQuestion)};
 }
 
-void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value& callback, const Value& use_data) {
+void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value& callback,
+                           const Value& use_data) {
   if (msg.empty()) return;
   const std::string msg_flag = flag_text(flag);
 

@@ -30,11 +30,11 @@ class MsgAskBox : public Module {
   struct AskBoxData {
     host::WindowId wndID = kWndID;
     host::IWindow* boxWnd = nullptr;
-    std::string msg;       ///< the question markup
-    Value callback;        ///< a function value or a global function's name; may be nothing
-    Value useData;         ///< passed back to the callback as given
-    std::string msgFlag;   ///< names the question; empty remembers nothing
-    int nIndex = 0;        ///< the button pressed (1 or 2), for remembered answers
+    std::string msg;      ///< the question markup
+    Value callback;       ///< a function value or a global function's name; may be nothing
+    Value useData;        ///< passed back to the callback as given
+    std::string msgFlag;  ///< names the question; empty remembers nothing
+    int nIndex = 0;       ///< the button pressed (1 or 2), for remembered answers
   };
 
   explicit MsgAskBox(Runtime& rt) : rt_(rt) {}
@@ -60,9 +60,9 @@ class MsgAskBox : public Module {
   void on_answer(host::IButton* button, int index);
 
   Runtime& rt_;
-  host::IWindow* box_ = nullptr;                       // built at the first question
-  bool wired_ = false;                                 // its buttons are bound and it is centred
-  std::map<std::int64_t, AskBoxData> current_;         // the current question, by window id
+  host::IWindow* box_ = nullptr;                            // built at the first question
+  bool wired_ = false;                                      // its buttons are bound and it is centred
+  std::map<std::int64_t, AskBoxData> current_;              // the current question, by window id
   std::unordered_map<std::string, AskBoxData> NoNeedShow_;  // answers ticked "do not ask again"
 };
 

@@ -73,6 +73,8 @@ constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 
 }  // namespace
 
-const ModuleTable& default_module_table() { return kTable; }
+const ModuleTable& default_module_table() {
+  return kTable;
+}
 
 }  // namespace fl::core

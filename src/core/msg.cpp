@@ -15,11 +15,17 @@ const json::value* Msg::find(std::string_view name) const noexcept {
   return &it->value();
 }
 
-bool Msg::has(std::string_view name) const noexcept { return find(name) != nullptr; }
+bool Msg::has(std::string_view name) const noexcept {
+  return find(name) != nullptr;
+}
 
-Record Msg::to_record() const { return std::make_shared<const json::value>(*object_, json::storage_ptr()); }
+Record Msg::to_record() const {
+  return std::make_shared<const json::value>(*object_, json::storage_ptr());
+}
 
-std::string Msg::to_json() const { return json::serialize(*object_); }
+std::string Msg::to_json() const {
+  return json::serialize(*object_);
+}
 
 namespace detail {
 
@@ -39,7 +45,9 @@ std::string_view json_kind(const json::value& v) noexcept {
 }
 }  // namespace
 
-void missing_field(std::string_view name) { throw FieldError("field '" + std::string(name) + "' is missing"); }
+void missing_field(std::string_view name) {
+  throw FieldError("field '" + std::string(name) + "' is missing");
+}
 
 void mistyped_field(std::string_view name, std::string_view wanted, const json::value& got) {
   throw FieldError("field '" + std::string(name) + "' is not " + std::string(wanted) + " (got " +
@@ -145,9 +153,11 @@ json::value MsgDecoder::decode(std::string_view text) {
   const std::size_t used = p.write(text.data(), text.size(), ec);
   if (ec) {
     if (ec == json::error::too_deep) {
-      throw ScriptError("script message is nested deeper than " + std::to_string(kMaxScriptMsgDepth) + " levels");
+      throw ScriptError("script message is nested deeper than " + std::to_string(kMaxScriptMsgDepth) +
+                        " levels");
     }
-    throw ScriptError("script message is not valid JSON at offset " + std::to_string(used) + ": " + ec.message());
+    throw ScriptError("script message is not valid JSON at offset " + std::to_string(used) + ": " +
+                      ec.message());
   }
   return p.release();
 }
@@ -162,7 +172,8 @@ void send_script_msg(host::IGlobal& global, std::string_view module, std::string
   record.reserve(payload.size() + 2);
   record.emplace("module", module);
   record.emplace("msg_code", msg_code);
-  for (auto& kv : payload) record.emplace(kv.key(), std::move(kv.value()));
+  for (auto& kv : payload)
+    record.emplace(kv.key(), std::move(kv.value()));
   send_script_msg(global, record);
 }
 

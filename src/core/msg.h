@@ -64,7 +64,8 @@ class MsgList {
 
 namespace detail {
 [[noreturn]] void missing_field(std::string_view name);
-[[noreturn]] void mistyped_field(std::string_view name, std::string_view wanted, const boost::json::value& got);
+[[noreturn]] void mistyped_field(std::string_view name, std::string_view wanted,
+                                 const boost::json::value& got);
 bool read_as(const boost::json::value& v, bool& out) noexcept;
 bool read_as(const boost::json::value& v, std::int64_t& out) noexcept;
 bool read_as(const boost::json::value& v, int& out) noexcept;
@@ -75,19 +76,27 @@ bool read_as(const boost::json::value& v, std::optional<Msg>& out) noexcept;
 bool read_as(const boost::json::value& v, std::optional<MsgList>& out) noexcept;
 template <class T>
 constexpr std::string_view type_word() {
-  if constexpr (std::is_same_v<T, bool>) return "a boolean";
-  else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, int>) return "an integer";
-  else if constexpr (std::is_same_v<T, double>) return "a number";
-  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) return "a text";
-  else if constexpr (std::is_same_v<T, Msg>) return "a record";
-  else return "a list";
+  if constexpr (std::is_same_v<T, bool>)
+    return "a boolean";
+  else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, int>)
+    return "an integer";
+  else if constexpr (std::is_same_v<T, double>)
+    return "a number";
+  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>)
+    return "a text";
+  else if constexpr (std::is_same_v<T, Msg>)
+    return "a record";
+  else
+    return "a list";
 }
 template <class T>
 using Slot = std::conditional_t<std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>, std::optional<T>, T>;
 template <class T>
 T unslot(Slot<T>& s) {
-  if constexpr (std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>) return *s;
-  else return std::move(s);
+  if constexpr (std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>)
+    return *s;
+  else
+    return std::move(s);
 }
 }  // namespace detail
 

@@ -11,38 +11,45 @@ const std::array<ListenerListSpec, kListenerListCount> kListenerLists = {{
      "On_SystemBarPosChange", false, false},
     {ListenerList::PacketDblClick, "api_reg_packet_listen", "", "api_packet_add_goods", true, true},
     {ListenerList::PacketAdd, "api_reg_packet_add_listen", "", "api_packet_add_goods2", true, true},
-    {ListenerList::PacketContainerUpdate, "api_reg_packet_container_update_listen", "", "On_PacketContainerUpdate",
+    {ListenerList::PacketContainerUpdate, "api_reg_packet_container_update_listen", "",
+     "On_PacketContainerUpdate", false, false},
+    {ListenerList::PacketContainerLock, "api_reg_packet_container_lock_listen", "", "On_PacketContainerLock",
      false, false},
-    {ListenerList::PacketContainerLock, "api_reg_packet_container_lock_listen", "", "On_PacketContainerLock", false,
-     false},
-    {ListenerList::EquipContainerUpdate, "api_reg_equip_container_update_listen", "", "On_EquipContainerUpdate",
+    {ListenerList::EquipContainerUpdate, "api_reg_equip_container_update_listen", "",
+     "On_EquipContainerUpdate", false, false},
+    {ListenerList::EquipContainerLock, "api_reg_equip_container_lock_listen", "", "On_EquipContainerLock",
      false, false},
-    {ListenerList::EquipContainerLock, "api_reg_equip_container_lock_listen", "", "On_EquipContainerLock", false,
-     false},
 }};
 
 Runtime::Runtime(host::IHost& host, const ModuleTable& table) : host_(host), table_(table) {}
 
 // Modules go in reverse order of loading, so a module never outlives one it was loaded after.
 Runtime::~Runtime() {
-  while (!modules_.empty()) modules_.pop_back();
+  while (!modules_.empty())
+    modules_.pop_back();
 }
 
 void Runtime::record_undo(std::function<void()> undo) {
   if (undo_) undo_->push_back(std::move(undo));
 }
 
+// Sets a registry entry, creating or replacing it, and journals how to restore what was there.
+template <class Map, class V>
+void Runtime::journaled_assign(Map& map, std::string_view key, V value) {
+  auto it = map.find(key);
+  if (it == map.end()) {
+    map.emplace(std::string(key), std::move(value));
+    record_undo([&map, k = std::string(key)] { map.erase(k); });
+  } else {
+    V previous = std::exchange(it->second, std::move(value));
+    record_undo([&map, k = std::string(key), previous = std::move(previous)] { map[k] = previous; });
+  }
+}
+
 // ---- globals ------------------------------------------------------------------------------------
 
 void Runtime::set_global(std::string_view name, Value value) {
-  auto it = globals_.find(name);
-  if (it == globals_.end()) {
-    globals_.emplace(std::string(name), std::move(value));
-    record_undo([this, key = std::string(name)] { globals_.erase(key); });
-  } else {
-    Value previous = std::exchange(it->second, std::move(value));
-    record_undo([this, key = std::string(name), previous = std::move(previous)] { globals_[key] = previous; });
-  }
+  journaled_assign(globals_, name, std::move(value));
 }
 
 void Runtime::set_global_function(std::string_view name, Function::Body body) {
@@ -84,15 +91,8 @@ Value Runtime::call_function(const Value& target, Args args) {
 
 void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler,
                                      std::vector<std::string> samples) {
-  HandlerEntry entry{std::make_shared<const MsgHandler>(std::move(handler)), std::move(samples)};
-  auto it = handlers_.find(module);
-  if (it == handlers_.end()) {
-    handlers_.emplace(std::string(module), std::move(entry));
-    record_undo([this, key = std::string(module)] { handlers_.erase(key); });
-  } else {
-    HandlerEntry previous = std::exchange(it->second, std::move(entry));
-    record_undo([this, key = std::string(module), previous = std::move(previous)] { handlers_[key] = previous; });
-  }
+  journaled_assign(handlers_, module,
+                   HandlerEntry{std::make_shared<const MsgHandler>(std::move(handler)), std::move(samples)});
 }
 
 void Runtime::dispatch(std::string_view text) {
@@ -121,7 +121,8 @@ void Runtime::dispatch(std::string_view text) {
 std::vector<std::string> Runtime::message_modules() const {
   std::vector<std::string> names;
   names.reserve(handlers_.size());
-  for (const auto& [name, entry] : handlers_) names.push_back(name);
+  for (const auto& [name, entry] : handlers_)
+    names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -149,7 +150,8 @@ void Runtime::remove_listener(ListenerList list, const Function& fn) {
   if (it == entries.end()) return;
   auto index = static_cast<std::size_t>(it - entries.begin());
   entries.erase(it);
-  record_undo([&entries, fn, index] { entries.insert(entries.begin() + std::min(index, entries.size()), fn); });
+  record_undo(
+      [&entries, fn, index] { entries.insert(entries.begin() + std::min(index, entries.size()), fn); });
 }
 
 bool Runtime::fire(ListenerList list, Args args) {
@@ -164,7 +166,9 @@ bool Runtime::fire(ListenerList list, Args args) {
   return false;
 }
 
-std::size_t Runtime::listener_count(ListenerList list) const { return lists_[static_cast<int>(list)].size(); }
+std::size_t Runtime::listener_count(ListenerList list) const {
+  return lists_[static_cast<int>(list)].size();
+}
 
 // ---- modules ------------------------------------------------------------------------------------
 
@@ -176,7 +180,9 @@ const ModuleRow* Runtime::find_row(std::string_view path) const {
   return nullptr;
 }
 
-bool Runtime::is_loaded(std::string_view path) const { return loaded_.find(path) != loaded_.end(); }
+bool Runtime::is_loaded(std::string_view path) const {
+  return loaded_.find(path) != loaded_.end();
+}
 
 void Runtime::load_module(std::string_view path) {
   const ModuleRow* row = find_row(path);
@@ -193,7 +199,8 @@ void Runtime::load_module(std::string_view path) {
     row->load(*this);
   } catch (...) {
     undo_ = outer;
-    for (auto it = log.rbegin(); it != log.rend(); ++it) (*it)();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+      (*it)();
     throw;
   }
   undo_ = outer;
@@ -215,8 +222,10 @@ void Runtime::adopt_module(std::unique_ptr<Module> module, std::type_index type,
   void* replaced = previous == by_type_.end() ? nullptr : previous->second;
   by_type_[type] = typed;
   record_undo([this, type, replaced] {
-    if (replaced) by_type_[type] = replaced;
-    else by_type_.erase(type);
+    if (replaced)
+      by_type_[type] = replaced;
+    else
+      by_type_.erase(type);
   });
 }
 

@@ -74,11 +74,11 @@ inline constexpr int kListenerListCount = 8;
 /// How a list is registered to, removed from and fired.
 struct ListenerListSpec {
   ListenerList list;
-  std::string_view reg;      ///< the register function's name
-  std::string_view unreg;    ///< the remove function's name, empty when the list has none
-  std::string_view entry;    ///< the host entry point that fires it
-  bool passes_argument;      ///< listeners get the entry point's one argument
-  bool consumable;           ///< firing stops at the first listener that returns true
+  std::string_view reg;    ///< the register function's name
+  std::string_view unreg;  ///< the remove function's name, empty when the list has none
+  std::string_view entry;  ///< the host entry point that fires it
+  bool passes_argument;    ///< listeners get the entry point's one argument
+  bool consumable;         ///< firing stops at the first listener that returns true
 };
 
 /// The eight lists, in the order of `ListenerList`.
@@ -173,6 +173,8 @@ class Runtime {
 
   void adopt_module(std::unique_ptr<Module> module, std::type_index type, void* typed);
   void record_undo(std::function<void()> undo);
+  template <class Map, class V>
+  void journaled_assign(Map& map, std::string_view key, V value);
   const ModuleRow* find_row(std::string_view path) const;
 
   host::IHost& host_;

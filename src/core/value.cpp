@@ -26,7 +26,9 @@ Args::Args(std::initializer_list<Value> values) noexcept : data_(values.begin())
 
 Args::Args(const std::vector<Value>& values) noexcept : data_(values.data()), size_(values.size()) {}
 
-const Value& Args::operator[](std::size_t index) const noexcept { return index < size_ ? data_[index] : kNil; }
+const Value& Args::operator[](std::size_t index) const noexcept {
+  return index < size_ ? data_[index] : kNil;
+}
 
 Args Args::from(std::size_t first) const noexcept {
   if (first >= size_) return {};
@@ -69,7 +71,8 @@ namespace {
 std::int64_t Value::to_integer(std::string_view what) const {
   if (auto i = std::get_if<std::int64_t>(&v_)) return *i;
   if (auto d = std::get_if<double>(&v_)) {
-    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
+    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= -9.2233720368547758e18 &&
+        *d < 9.2233720368547758e18)
       return static_cast<std::int64_t>(*d);
   }
   wrong_kind(what, "an integer", *this);
@@ -121,12 +124,15 @@ bool operator==(const Value& a, const Value& b) noexcept {
   return a.v_ == b.v_;
 }
 
-std::string format_number(std::int64_t i) { return std::to_string(i); }
+std::string format_number(std::int64_t i) {
+  return std::to_string(i);
+}
 
 std::string format_number(double d) {
   if (std::isnan(d)) return "nan";
   if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-  if (d == std::trunc(d) && std::fabs(d) < 9.2233720368547758e18) return std::to_string(static_cast<std::int64_t>(d));
+  if (d == std::trunc(d) && std::fabs(d) < 9.2233720368547758e18)
+    return std::to_string(static_cast<std::int64_t>(d));
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.14g", d);
   return buffer;

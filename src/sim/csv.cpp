@@ -6,8 +6,10 @@ namespace fl::sim {
 
 namespace {
 bool parse_integer(std::string_view s, std::int64_t& out) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ')
+    s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ')
+    s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
@@ -32,7 +34,9 @@ std::int64_t CsvCell::GetInt32() const {
   return parse_integer(text_, v) ? v : 0;
 }
 
-int CsvCell::GetTableSize() const { return static_cast<int>(split_list(text_).size()); }
+int CsvCell::GetTableSize() const {
+  return static_cast<int>(split_list(text_).size());
+}
 
 Value CsvCell::GetTableValue(int index) const {
   auto parts = split_list(text_);
@@ -103,7 +107,8 @@ CsvTable::CsvTable(std::string_view text) {
   for (std::size_t r = 1; r < rows.size(); ++r) {
     std::vector<CsvCell> cells;
     cells.reserve(rows[r].size());
-    for (auto& f : rows[r]) cells.emplace_back(std::move(f));
+    for (auto& f : rows[r])
+      cells.emplace_back(std::move(f));
     std::string key = cells.empty() ? std::string() : cells.front().GetString();
     rows_.push_back(std::make_unique<CsvRow>(&columns_, std::move(cells)));
     by_key_.emplace(std::move(key), rows_.back().get());  // the first row of a key wins

@@ -34,7 +34,8 @@ host::XRect read_rect(const Msg& m) {
   host::XRect r;
   if (auto list = optional_field<core::MsgList>(m, "rect")) {
     int* parts[] = {&r.left, &r.top, &r.width, &r.height};
-    for (std::size_t i = 0; i < 4 && i < list->size(); ++i) *parts[i] = core::element<int>(*list, i, "rect");
+    for (std::size_t i = 0; i < 4 && i < list->size(); ++i)
+      *parts[i] = core::element<int>(*list, i, "rect");
   }
   return r;
 }
@@ -117,7 +118,8 @@ void SimHost::build_controls(SimWindow& parent, const json::array& controls) {
     Msg m(*o);
     ControlKind kind = ControlKind::Window;
     const std::string kind_name = optional_field<std::string>(m, "kind").value_or("window");
-    if (!control_kind_from_name(kind_name, kind)) throw SimError("host data: unknown control kind " + kind_name);
+    if (!control_kind_from_name(kind_name, kind))
+      throw SimError("host data: unknown control kind " + kind_name);
     SimWindow& w = make_control(kind, optional_field<std::int64_t>(m, "id").value_or(0),
                                 optional_field<std::string>(m, "name").value_or(""), &parent);
     w.visible = optional_field<bool>(m, "visible").value_or(true);
@@ -125,7 +127,8 @@ void SimHost::build_controls(SimWindow& parent, const json::array& controls) {
     w.text = optional_field<std::string>(m, "text").value_or("");
     w.rect = read_rect(m);
     // A goods-box row lists its boxes by count: "boxes": 5 makes boxes named "<name>_0" .. "_4".
-    const std::int64_t boxes = std::clamp<std::int64_t>(optional_field<std::int64_t>(m, "boxes").value_or(0), 0, 256);
+    const std::int64_t boxes =
+        std::clamp<std::int64_t>(optional_field<std::int64_t>(m, "boxes").value_or(0), 0, 256);
     for (std::int64_t b = 0; b < boxes; ++b) {
       SimWindow& box = make_control(ControlKind::ItemBox, 0, w.name() + "_" + std::to_string(b), &w);
       box.visible = true;
@@ -172,7 +175,8 @@ void SimHost::load_host_data(std::string_view text) {
     for (int which : {0, 1}) {
       if (auto path = optional_field<std::string>(*sets, std::to_string(which))) {
         SimWindow* w = find(*path);
-        if (!w || w->kind() != ControlKind::IconSet) throw SimError("host data: icon set " + *path + " is not an iconset");
+        if (!w || w->kind() != ControlKind::IconSet)
+          throw SimError("host data: icon set " + *path + " is not an iconset");
         icon_sets_[which] = w;
       }
     }
@@ -249,7 +253,9 @@ CallResult SimHost::call_layer(const Function& fn, Args args) {
   return layer_->call(fn, args);
 }
 
-void SimHost::note(std::string text) { transcript_.add("note", std::move(text)); }
+void SimHost::note(std::string text) {
+  transcript_.add("note", std::move(text));
+}
 
 CallResult SimHost::call(std::string_view name, Args args) {
   if (transcript_.recording()) transcript_.add("call", std::string(name) + "(" + args_text(args) + ")");
@@ -314,19 +320,24 @@ void SimHost::answer_box(int answer) {
   if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
 }
 
-SimWindow* SimHost::window(host::WindowId id) const noexcept { return desktop_->child_by_id(id); }
+SimWindow* SimHost::window(host::WindowId id) const noexcept {
+  return desktop_->child_by_id(id);
+}
 
 SimWindow* SimHost::find(std::string_view path) const {
   SimWindow* at = desktop_;
   std::size_t start = 0;
   while (at && start <= path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!part.empty()) {
       host::WindowId id = 0;
       auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), id);
-      if (ec == std::errc() && end == part.data() + part.size()) at = at->child_by_id(id);
-      else at = at->find_by_name(part);
+      if (ec == std::errc() && end == part.data() + part.size())
+        at = at->child_by_id(id);
+      else
+        at = at->find_by_name(part);
     }
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -338,11 +349,14 @@ void SimHost::add_csv(std::string_view name, std::string_view csv_text) {
   csv_[std::string(name)] = std::make_unique<CsvTable>(csv_text);
 }
 
-void SimHost::add_goods(host::GoodsConfig config) { goods_[config.id] = std::move(config); }
+void SimHost::add_goods(host::GoodsConfig config) {
+  goods_[config.id] = std::move(config);
+}
 
 std::map<std::pair<std::string, std::int64_t>, std::int64_t> SimHost::timers() const {
   std::map<std::pair<std::string, std::int64_t>, std::int64_t> out;
-  for (const auto& [key, t] : timers_) out.emplace(key, t.period_ms);
+  for (const auto& [key, t] : timers_)
+    out.emplace(key, t.period_ms);
   return out;
 }
 
@@ -353,9 +367,12 @@ int SimHost::host_calls(std::string_view name) const {
 
 void SimHost::host_call(std::string_view name, std::string text) {
   auto it = host_calls_.find(name);
-  if (it == host_calls_.end()) host_calls_.emplace(std::string(name), 1);
-  else ++it->second;
-  if (transcript_.recording()) transcript_.add("host", text.empty() ? std::string(name) : std::string(name) + " " + text);
+  if (it == host_calls_.end())
+    host_calls_.emplace(std::string(name), 1);
+  else
+    ++it->second;
+  if (transcript_.recording())
+    transcript_.add("host", text.empty() ? std::string(name) : std::string(name) + " " + text);
 }
 
 // ---- windows ------------------------------------------------------------------------------------
@@ -376,9 +393,11 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, Args extra) {
   args.reserve(2 + extra.size());
   args.emplace_back(static_cast<host::IObject*>(&w.iface()));
   args.emplace_back(static_cast<int>(kind));
-  for (const Value& v : extra) args.push_back(v);
+  for (const Value& v : extra)
+    args.push_back(v);
   if (!handlers.by_name.empty()) call_layer(handlers.by_name, args);
-  for (const Function& fn : handlers.values) call_layer(fn, args);
+  for (const Function& fn : handlers.values)
+    call_layer(fn, args);
 }
 
 void SimHost::note_missing(const SimWindow& where, std::string_view what, std::string_view name) {
@@ -436,7 +455,9 @@ void SimHost::OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t par
   fire(*w, host::XWIN_EVENT_ON_EVENT, {event_id, param1, param2});
 }
 
-host::IDesktop& SimHost::GetGameDesktop() { return *desktop_; }
+host::IDesktop& SimHost::GetGameDesktop() {
+  return *desktop_;
+}
 
 void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
                           host::enXUAlign vertical, int dx, int dy) {
@@ -463,9 +484,13 @@ void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host:
 
 // ---- logging, notices, boxes --------------------------------------------------------------------
 
-void SimHost::API_Trace(std::string_view text) { transcript_.add("trace", std::string(text)); }
+void SimHost::API_Trace(std::string_view text) {
+  transcript_.add("trace", std::string(text));
+}
 
-void SimHost::API_TraceError(std::string_view text) { transcript_.add("error", std::string(text)); }
+void SimHost::API_TraceError(std::string_view text) {
+  transcript_.add("error", std::string(text));
+}
 
 void SimHost::ReportScriptFailure(std::string_view entry, std::string_view error) {
   transcript_.add("failure", std::string(entry) + ": " + std::string(error));
@@ -478,8 +503,8 @@ void SimHost::API_ShowSystemMessage(host::enSysMsgDisplayType type, std::string_
   transcript_.add("notice", std::string(how) + " " + std::string(text));
 }
 
-void SimHost::API_ShowMessageBox(std::string_view text, std::string_view title, int style, std::string_view callback,
-                                 std::int64_t wparam, std::int64_t lparam) {
+void SimHost::API_ShowMessageBox(std::string_view text, std::string_view title, int style,
+                                 std::string_view callback, std::int64_t wparam, std::int64_t lparam) {
   SimBox box;
   box.number = static_cast<int>(boxes_.size()) + 1;
   box.text = std::string(text);
@@ -489,7 +514,8 @@ void SimHost::API_ShowMessageBox(std::string_view text, std::string_view title, 
   box.button1 = std::string(title);
   box.style = style;
   boxes_.push_back(box);
-  transcript_.add("msgbox", "box " + std::to_string(box.number) + " [" + std::string(title) + "] " + box.text);
+  transcript_.add("msgbox",
+                  "box " + std::to_string(box.number) + " [" + std::string(title) + "] " + box.text);
 }
 
 void SimHost::ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam,
@@ -516,9 +542,13 @@ host::IWindow* SimHost::GetSystemIconSet(int which, bool) {
 
 // ---- hero, goods, tables, channel ---------------------------------------------------------------
 
-std::int64_t SimHost::API_GetHeroLevel() { return hero_present_ ? hero_.GetCrtProp(host::enProp_Level) : 0; }
+std::int64_t SimHost::API_GetHeroLevel() {
+  return hero_present_ ? hero_.GetCrtProp(host::enProp_Level) : 0;
+}
 
-std::int64_t SimHost::API_GetHeroMapID() { return hero_present_ ? hero_.map_id : 0; }
+std::int64_t SimHost::API_GetHeroMapID() {
+  return hero_present_ ? hero_.map_id : 0;
+}
 
 std::int64_t SimHost::API_GetPacketGoodNum(host::GoodsId goods) {
   return hero_present_ ? hero_.bag.GetNumByGoodsID(goods) : 0;
@@ -529,7 +559,9 @@ bool SimHost::API_IsWindowVisible(std::string_view path) {
   return w && w->shown_on_screen();
 }
 
-void SimHost::API_SetWindowVisible(host::WindowId id, bool visible) { ShowWnd(id, visible ? 1 : 0); }
+void SimHost::API_SetWindowVisible(host::WindowId id, bool visible) {
+  ShowWnd(id, visible ? 1 : 0);
+}
 
 host::IWindow* SimHost::API_GetWindowByPath(std::string_view path) {
   SimWindow* w = find(path);
@@ -570,7 +602,9 @@ void SimHost::ShowQuickPaymentShop(host::GoodsId goods, std::string_view callbac
   host_call("ShowQuickPaymentShop", std::to_string(goods) + " " + std::string(callback));
 }
 
-bool SimHost::NeedCompare(host::GoodsId, std::int64_t, std::int64_t) { return true; }
+bool SimHost::NeedCompare(host::GoodsId, std::int64_t, std::int64_t) {
+  return true;
+}
 
 void SimHost::setProperty(std::string_view name, std::int64_t value) {
   client_props_[std::string(name)] = value;

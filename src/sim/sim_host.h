@@ -224,7 +224,9 @@ class SimHost final : public host::IHost,
   // ---- host::IXDate -------------------------------------------------------------------------
   std::int64_t GetCurrentVTime() override { return start_time_ + now_ms_ / 1000; }
   bool IsSameDay(std::int64_t t1, std::int64_t t2) override { return day_of(t1) == day_of(t2); }
-  std::int64_t GetDays(std::int64_t earlier, std::int64_t later) override { return day_of(later) - day_of(earlier); }
+  std::int64_t GetDays(std::int64_t earlier, std::int64_t later) override {
+    return day_of(later) - day_of(earlier);
+  }
   bool IsToday(std::int64_t t) override { return IsSameDay(t, GetCurrentVTime()); }
   int GetWeekDay() override;
   host::DateStruct GetDateStruct() override { return date_of(GetCurrentVTime()); }
@@ -246,8 +248,8 @@ class SimHost final : public host::IHost,
   void Recharge() override { host_call("Recharge", ""); }
 
   // ---- host::IMainUI ------------------------------------------------------------------------
-  void ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
-                      std::string_view button1, std::string_view button2) override;
+  void ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam,
+                      std::int64_t lparam, std::string_view button1, std::string_view button2) override;
   host::IWindow* GetSystemIconSet(int which, bool flag) override;
 
   // ---- host::IScriptEngine ------------------------------------------------------------------

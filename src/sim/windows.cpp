@@ -8,10 +8,12 @@ namespace fl::sim {
 
 bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept {
   static constexpr std::pair<std::string_view, ControlKind> kNames[] = {
-      {"window", ControlKind::Window},   {"button", ControlKind::Button},   {"checkbox", ControlKind::CheckBox},
-      {"label", ControlKind::Label},     {"html", ControlKind::Html},       {"bitmap", ControlKind::Bitmap},
-      {"ani", ControlKind::Ani},         {"itembox", ControlKind::ItemBox}, {"boxmgr", ControlKind::BoxMgr},
-      {"listbox", ControlKind::ListBox}, {"iconset", ControlKind::IconSet},
+      {"window", ControlKind::Window},     {"button", ControlKind::Button},
+      {"checkbox", ControlKind::CheckBox}, {"label", ControlKind::Label},
+      {"html", ControlKind::Html},         {"bitmap", ControlKind::Bitmap},
+      {"ani", ControlKind::Ani},           {"itembox", ControlKind::ItemBox},
+      {"boxmgr", ControlKind::BoxMgr},     {"listbox", ControlKind::ListBox},
+      {"iconset", ControlKind::IconSet},
   };
   for (const auto& [word, kind] : kNames) {
     if (word == name) {
@@ -103,56 +105,30 @@ T* WindowImpl<Base>::get(std::string_view name, std::string_view what) {
   return typed;
 }
 
-template <class Base>
-host::IButton* WindowImpl<Base>::GetButton(std::string_view name) {
-  return get<host::IButton>(name, "button");
-}
-
-template <class Base>
-host::ICheckBox* WindowImpl<Base>::GetCheckBox(std::string_view name) {
-  return get<host::ICheckBox>(name, "check box");
-}
-
-template <class Base>
-host::ILabel* WindowImpl<Base>::GetLabel(std::string_view name) {
-  return get<host::ILabel>(name, "label");
-}
-
-template <class Base>
-host::IHtml* WindowImpl<Base>::GetHtml(std::string_view name) {
-  return get<host::IHtml>(name, "rich text");
-}
-
-template <class Base>
-host::IStaticBitmap* WindowImpl<Base>::GetStaticBitmap(std::string_view name) {
-  return get<host::IStaticBitmap>(name, "bitmap");
-}
-
-template <class Base>
-host::IAni* WindowImpl<Base>::GetAni(std::string_view name) {
-  return get<host::IAni>(name, "animation");
-}
-
-template <class Base>
-host::IItemViewBox* WindowImpl<Base>::GetItemViewBox(std::string_view name) {
-  return get<host::IItemViewBox>(name, "goods box");
-}
-
-template <class Base>
-host::IViewBoxMgr* WindowImpl<Base>::GetViewBoxMgr(std::string_view name) {
-  return get<host::IViewBoxMgr>(name, "goods-box row");
-}
-
-template <class Base>
-host::IListBox* WindowImpl<Base>::GetListBox(std::string_view name) {
-  return get<host::IListBox>(name, "list box");
-}
+// The typed getters: a control of that name and kind, or null (noted as missing).
+#define FL_SIM_GETTER(Type, Method, what)                       \
+  template <class Base>                                         \
+  host::Type* WindowImpl<Base>::Method(std::string_view name) { \
+    return get<host::Type>(name, what);                         \
+  }
+FL_SIM_GETTER(IButton, GetButton, "button")
+FL_SIM_GETTER(ICheckBox, GetCheckBox, "check box")
+FL_SIM_GETTER(ILabel, GetLabel, "label")
+FL_SIM_GETTER(IHtml, GetHtml, "rich text")
+FL_SIM_GETTER(IStaticBitmap, GetStaticBitmap, "bitmap")
+FL_SIM_GETTER(IAni, GetAni, "animation")
+FL_SIM_GETTER(IItemViewBox, GetItemViewBox, "goods box")
+FL_SIM_GETTER(IViewBoxMgr, GetViewBoxMgr, "goods-box row")
+FL_SIM_GETTER(IListBox, GetListBox, "list box")
+#undef FL_SIM_GETTER
 
 template <class Base>
 void WindowImpl<Base>::SetPropertyInt32(std::string_view name, std::int64_t value) {
   auto it = props.find(name);
-  if (it == props.end()) props.emplace(std::string(name), value);
-  else it->second = value;
+  if (it == props.end())
+    props.emplace(std::string(name), value);
+  else
+    it->second = value;
 }
 
 template <class Base>
@@ -182,8 +158,9 @@ void SimHtml::ParseContext(std::string_view m) {
 }
 
 int SimBoxMgr::GetSize() const {
-  return static_cast<int>(std::count_if(children().begin(), children().end(),
-                                        [](const SimWindow* c) { return c->kind() == ControlKind::ItemBox; }));
+  return static_cast<int>(std::count_if(children().begin(), children().end(), [](const SimWindow* c) {
+    return c->kind() == ControlKind::ItemBox;
+  }));
 }
 
 host::IItemViewBox* SimBoxMgr::GetViewBox(int index) {

@@ -15,7 +15,19 @@ namespace fl::sim {
 class SimHost;
 
 /// The kinds of control a layout can describe.
-enum class ControlKind { Window, Button, CheckBox, Label, Html, Bitmap, Ani, ItemBox, BoxMgr, ListBox, IconSet };
+enum class ControlKind {
+  Window,
+  Button,
+  CheckBox,
+  Label,
+  Html,
+  Bitmap,
+  Ani,
+  ItemBox,
+  BoxMgr,
+  ListBox,
+  IconSet
+};
 
 /// The kind named in layout data ("button", "checkbox", ...), or false for an unknown word.
 bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept;
@@ -60,12 +72,12 @@ class SimWindow {
   // ---- state the tests and the session read and set ----
   bool visible = false;
   bool enabled = true;
-  bool ticked = false;     // check box
-  bool playing = false;    // animation
-  host::XRect rect;        // relative to the parent
-  std::string text;        // caption or label text
-  std::string markup;      // rich text since the last Clear
-  std::string bitmap;      // static bitmap path, or "icon:N"
+  bool ticked = false;   // check box
+  bool playing = false;  // animation
+  host::XRect rect;      // relative to the parent
+  std::string text;      // caption or label text
+  std::string markup;    // rich text since the last Clear
+  std::string bitmap;    // static bitmap path, or "icon:N"
   host::XColor color;
   std::int64_t tag1 = 0;
   std::int64_t tag2 = 0;
@@ -122,8 +134,12 @@ class WindowImpl : public Base, public SimWindow {
   void SetLuaEvent(host::XWinEvent kind, std::string_view callback_name) override {
     handlers[kind].by_name = std::string(callback_name);
   }
-  void SetLuaEvent2(host::XWinEvent kind, Function fn) override { handlers[kind].values.push_back(std::move(fn)); }
-  void SetClientRectChangedCallback(std::string_view name) override { rect_changed_callback = std::string(name); }
+  void SetLuaEvent2(host::XWinEvent kind, Function fn) override {
+    handlers[kind].values.push_back(std::move(fn));
+  }
+  void SetClientRectChangedCallback(std::string_view name) override {
+    rect_changed_callback = std::string(name);
+  }
 
  private:
   template <class T>
@@ -237,6 +253,8 @@ class SimIconSet final : public WindowImpl<host::IFlowCtrlMgr> {
 };
 
 /// The simulated state behind a host window, or null for a window the simulator did not make.
-inline SimWindow* sim_window(host::IWindow* w) noexcept { return dynamic_cast<SimWindow*>(w); }
+inline SimWindow* sim_window(host::IWindow* w) noexcept {
+  return dynamic_cast<SimWindow*>(w);
+}
 
 }  // namespace fl::sim

@@ -41,7 +41,8 @@ class AskBoxTest : public LayerTest {
 
 TEST_F(AskBoxTest, NothingHappensWithoutAQuestion) {
   std::vector<Answer> answers;
-  for (Value text : {Value(), Value("")}) ask(text, "flag", recorder(answers), 1);
+  for (Value text : {Value(), Value("")})
+    ask(text, "flag", recorder(answers), 1);
   EXPECT_EQ(host().window(792), nullptr) << "the box is built only for a question";
   EXPECT_TRUE(answers.empty());
 }

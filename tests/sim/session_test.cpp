@@ -20,7 +20,8 @@ std::string read(const std::string& path) {
 
 std::string readable(const Transcript& t) {
   std::string out;
-  for (const Event& e : t.events()) out += Transcript::readable(e) + "\n";
+  for (const Event& e : t.events())
+    out += Transcript::readable(e) + "\n";
   return out;
 }
 
@@ -57,12 +58,14 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
   std::vector<std::string> lines;
-  for (const Event& e : p.host.transcript().events()) lines.push_back(e.kind + " " + e.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
-                       "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
-                       R"(server {"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})", "show 1028",
-                       "note done"}));
+  for (const Event& e : p.host.transcript().events())
+    lines.push_back(e.kind + " " + e.text);
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{
+          R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
+          "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
+          R"(server {"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})", "show 1028", "note done"}));
 }
 
 TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
@@ -89,7 +92,8 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    const std::string session = std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
+    const std::string session =
+        std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
       play_session(p.host, session);
       ADD_FAILURE() << "played: " << c.step;

@@ -97,8 +97,10 @@ class LayerTest : public ::testing::Test {
         EXPECT_TRUE(ok) << "undeclared call failure: " << e.text;
       }
     }
-    for (const auto& d : declared_errors_) EXPECT_TRUE(d.seen) << "expected error trace did not occur: " << d.text;
-    for (const auto& d : declared_failures_) EXPECT_TRUE(d.seen) << "expected failure did not occur: " << d.text;
+    for (const auto& d : declared_errors_)
+      EXPECT_TRUE(d.seen) << "expected error trace did not occur: " << d.text;
+    for (const auto& d : declared_failures_)
+      EXPECT_TRUE(d.seen) << "expected failure did not occur: " << d.text;
   }
 
   std::unique_ptr<sim::SimHost> host_;

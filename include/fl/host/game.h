@@ -15,9 +15,9 @@ namespace fl::host {
 /// A static goods record of the host's goods configuration.
 struct GoodsConfig {
   GoodsId id = 0;
-  std::string szName;         ///< display name
+  std::string szName;           ///< display name
   std::int64_t lNeedLevel = 0;  ///< level needed to use it
-  std::string strDescDetail;  ///< description markup
+  std::string strDescDetail;    ///< description markup
   std::int64_t lClass = 0;
   std::int64_t lSubClass = 0;
   std::int64_t lThirdSubClass = 0;

@@ -139,7 +139,8 @@ class IHost {
   virtual void API_ShowSystemMessage(enSysMsgDisplayType type, std::string_view text) = 0;
   /// Opens a styled message box; on an answer calls the named global (answer, wparam, lparam).
   virtual void API_ShowMessageBox(std::string_view text, std::string_view title, int style,
-                                  std::string_view callback_name, std::int64_t wparam, std::int64_t lparam) = 0;
+                                  std::string_view callback_name, std::int64_t wparam,
+                                  std::int64_t lparam) = 0;
   /// The hero's level (0 without a hero).
   virtual std::int64_t API_GetHeroLevel() = 0;
   /// The id of the hero's map (0 without a hero).

@@ -105,9 +105,9 @@ enum enXUAlign : int {
 
 /// How a system message is shown.
 enum enSysMsgDisplayType : int {
-  enSysMsgDisplayType_Float = 1,  ///< floating notice (refusals)
-  enSysMsgDisplayType_Pop = 2,    ///< pop message
-  enSysMsgDisplayType_MsgBox = 3, ///< one-button box
+  enSysMsgDisplayType_Float = 1,   ///< floating notice (refusals)
+  enSysMsgDisplayType_Pop = 2,     ///< pop message
+  enSysMsgDisplayType_MsgBox = 3,  ///< one-button box
 };
 
 /// Money types of money labels and money cells.
@@ -135,68 +135,68 @@ enum enCreatureSex : int {
 inline constexpr int kWndTraitKeepAcrossScenes = 0x1000;
 
 // The hero's numbered properties. One list, so the names can be read back (sessions, traces).
-#define FL_ENPROP_LIST(X)                   \
-  X(enProp_Level)                           \
-  X(enProp_Actor_Occupation)                \
-  X(enProp_Sex)                             \
-  X(enProp_ClanID)                          \
-  X(enProp_Actor_Create_Time)               \
-  X(enProp_Actor_InnerPill)                 \
-  X(enProp_Actor_HonorValue)                \
-  X(enProp_Actor_M_GoldIngot)               \
-  X(enProp_Actor_SilverIngot)               \
-  X(enProp_Actor_M_Silver)                  \
-  X(enProp_Actor_M_Gold)                    \
-  X(enProp_Actor_Sign_Flag)                 \
-  X(enProp_Actor_Sign_Last_time)            \
-  X(enProp_Actor_Peach1_Last_time)          \
-  X(enProp_Actor_Peach1_GetNum)             \
-  X(enProp_Actor_LM_No)                     \
-  X(enProp_Actor_LaddersMatchEnter)         \
-  X(enProp_Actor_LaddersMatchEnterLast)     \
-  X(enProp_Actor_LaddersMatchTimesCurDay)   \
-  X(enProp_Actor_LastLaddersMatchTime)      \
-  X(enProp_Actor_LMCD_Times)                \
-  X(enProp_Actop_JLXZ_TodayOpenWineCount)   \
-  X(enProp_Actop_JLXZ_LastOpenWineTime)     \
-  X(enProp_Actor_PDream_Times)              \
-  X(enProp_Actor_PDream_PrevTime)           \
-  X(enProp_Actor_Chumo_Accept_Times)        \
-  X(enProp_Actor_Chumo_Last_Accept_Time)    \
-  X(enProp_Actor_PetParadiseEnterTimes)     \
-  X(enProp_Actor_PetParadiseLastTime)       \
-  X(enProp_Actor_XuemokuEnterTimes)         \
-  X(enProp_Actor_XuemokuLastTime)           \
-  X(enProp_Actor_FiveElementNum)            \
-  X(enProp_Actor_FiveElementLastTime)       \
-  X(enProp_Actor_DemonCount)                \
-  X(enProp_Actor_DemonLastTime)             \
-  X(enProp_Actor_SecretsChamberCount)       \
-  X(enProp_Actor_LastSecretsChamberTime)    \
-  X(enProp_Actor_WarriorTrialEnterCount)    \
-  X(enProp_Actor_WarriorTrialLastTime)      \
-  X(enProp_Actor_HuaguoshanEnterTimes)      \
-  X(enProp_Actor_HuaguoshanLastTime)        \
-  X(enProp_Actor_XuemokuHardEnterTimes)     \
-  X(enProp_Actor_XuemokuHardLastTime)       \
-  X(enProp_Actor_FiveElementHardNum)        \
-  X(enProp_Actor_FiveElementHardLastTime)   \
-  X(enProp_Actor_DemonHardCount)            \
-  X(enProp_Actor_DemonHardLastTime)         \
-  X(enProp_NPC_Aptitude_Attack)             \
-  X(enProp_NPC_Aptitude_Defence)            \
-  X(enProp_NPC_Aptitude_Magic)              \
-  X(enProp_NPC_Aptitude_ResistMagic)        \
-  X(enProp_NPC_Aptitude_HP)                 \
-  X(enProp_NPC_Cur_RaceType)                \
-  X(enProp_Cur_FightForceValue)             \
-  X(enProp_NPC_MonsterID)                   \
-  X(enProp_NPC_Cur_Growth)                  \
-  X(enProp_NPC_Cur_ClassLevel)              \
-  X(enProp_Goods_Base1)                     \
-  X(enProp_Goods_Bind)                      \
-  X(enProp_Goods_Quality)                   \
-  X(enProp_Goods_StarLevel)                 \
+#define FL_ENPROP_LIST(X)                 \
+  X(enProp_Level)                         \
+  X(enProp_Actor_Occupation)              \
+  X(enProp_Sex)                           \
+  X(enProp_ClanID)                        \
+  X(enProp_Actor_Create_Time)             \
+  X(enProp_Actor_InnerPill)               \
+  X(enProp_Actor_HonorValue)              \
+  X(enProp_Actor_M_GoldIngot)             \
+  X(enProp_Actor_SilverIngot)             \
+  X(enProp_Actor_M_Silver)                \
+  X(enProp_Actor_M_Gold)                  \
+  X(enProp_Actor_Sign_Flag)               \
+  X(enProp_Actor_Sign_Last_time)          \
+  X(enProp_Actor_Peach1_Last_time)        \
+  X(enProp_Actor_Peach1_GetNum)           \
+  X(enProp_Actor_LM_No)                   \
+  X(enProp_Actor_LaddersMatchEnter)       \
+  X(enProp_Actor_LaddersMatchEnterLast)   \
+  X(enProp_Actor_LaddersMatchTimesCurDay) \
+  X(enProp_Actor_LastLaddersMatchTime)    \
+  X(enProp_Actor_LMCD_Times)              \
+  X(enProp_Actop_JLXZ_TodayOpenWineCount) \
+  X(enProp_Actop_JLXZ_LastOpenWineTime)   \
+  X(enProp_Actor_PDream_Times)            \
+  X(enProp_Actor_PDream_PrevTime)         \
+  X(enProp_Actor_Chumo_Accept_Times)      \
+  X(enProp_Actor_Chumo_Last_Accept_Time)  \
+  X(enProp_Actor_PetParadiseEnterTimes)   \
+  X(enProp_Actor_PetParadiseLastTime)     \
+  X(enProp_Actor_XuemokuEnterTimes)       \
+  X(enProp_Actor_XuemokuLastTime)         \
+  X(enProp_Actor_FiveElementNum)          \
+  X(enProp_Actor_FiveElementLastTime)     \
+  X(enProp_Actor_DemonCount)              \
+  X(enProp_Actor_DemonLastTime)           \
+  X(enProp_Actor_SecretsChamberCount)     \
+  X(enProp_Actor_LastSecretsChamberTime)  \
+  X(enProp_Actor_WarriorTrialEnterCount)  \
+  X(enProp_Actor_WarriorTrialLastTime)    \
+  X(enProp_Actor_HuaguoshanEnterTimes)    \
+  X(enProp_Actor_HuaguoshanLastTime)      \
+  X(enProp_Actor_XuemokuHardEnterTimes)   \
+  X(enProp_Actor_XuemokuHardLastTime)     \
+  X(enProp_Actor_FiveElementHardNum)      \
+  X(enProp_Actor_FiveElementHardLastTime) \
+  X(enProp_Actor_DemonHardCount)          \
+  X(enProp_Actor_DemonHardLastTime)       \
+  X(enProp_NPC_Aptitude_Attack)           \
+  X(enProp_NPC_Aptitude_Defence)          \
+  X(enProp_NPC_Aptitude_Magic)            \
+  X(enProp_NPC_Aptitude_ResistMagic)      \
+  X(enProp_NPC_Aptitude_HP)               \
+  X(enProp_NPC_Cur_RaceType)              \
+  X(enProp_Cur_FightForceValue)           \
+  X(enProp_NPC_MonsterID)                 \
+  X(enProp_NPC_Cur_Growth)                \
+  X(enProp_NPC_Cur_ClassLevel)            \
+  X(enProp_Goods_Base1)                   \
+  X(enProp_Goods_Bind)                    \
+  X(enProp_Goods_Quality)                 \
+  X(enProp_Goods_StarLevel)               \
   X(enProp_Goods_GoodsID)
 
 /// Numbered properties of the hero, pets and goods.

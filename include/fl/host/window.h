@@ -224,7 +224,9 @@ class IFlowCtrlMgr : public IWindow {
 };
 
 /// The window as a button, or null (`CastToButton` of `XButton`).
-inline IButton* CastToButton(IWindow* window) noexcept { return dynamic_cast<IButton*>(window); }
+inline IButton* CastToButton(IWindow* window) noexcept {
+  return dynamic_cast<IButton*>(window);
+}
 /// The window as a system icon set, or null (`CastToFlowCtrlMgr` of `XFlowCtrlMgr`).
 inline IFlowCtrlMgr* CastToFlowCtrlMgr(IWindow* window) noexcept {
   return dynamic_cast<IFlowCtrlMgr*>(window);
