@@ -485,54 +485,52 @@ void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host:
 // ---- logging, notices, boxes --------------------------------------------------------------------
 
 void SimHost::API_Trace(std::string_view text) {
-  transcript_.add("trace", std::string(text));
+  if (transcript_.recording()) transcript_.add("trace", std::string(text));
 }
 
 void SimHost::API_TraceError(std::string_view text) {
-  transcript_.add("error", std::string(text));
+  if (transcript_.recording()) transcript_.add("error", std::string(text));
 }
 
 void SimHost::ReportScriptFailure(std::string_view entry, std::string_view error) {
-  transcript_.add("failure", std::string(entry) + ": " + std::string(error));
+  if (transcript_.recording()) transcript_.add("failure", std::string(entry) + ": " + std::string(error));
 }
 
 void SimHost::API_ShowSystemMessage(host::enSysMsgDisplayType type, std::string_view text) {
+  if (!transcript_.recording()) return;
   const char* how = type == host::enSysMsgDisplayType_Float ? "float"
                     : type == host::enSysMsgDisplayType_Pop ? "pop"
                                                             : "box";
   transcript_.add("notice", std::string(how) + " " + std::string(text));
 }
 
-void SimHost::API_ShowMessageBox(std::string_view text, std::string_view title, int style,
-                                 std::string_view callback, std::int64_t wparam, std::int64_t lparam) {
-  SimBox box;
-  box.number = static_cast<int>(boxes_.size()) + 1;
+void SimHost::open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
+                       std::string_view button1, std::string_view button2, int style) {
+  SimBox& box = boxes_.emplace_back();
+  box.number = static_cast<int>(boxes_.size());
   box.text = std::string(text);
-  box.callback = std::string(callback);
-  box.wparam = wparam;
-  box.lparam = lparam;
-  box.button1 = std::string(title);
-  box.style = style;
-  boxes_.push_back(box);
-  transcript_.add("msgbox",
-                  "box " + std::to_string(box.number) + " [" + std::string(title) + "] " + box.text);
-}
-
-void SimHost::ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam,
-                             std::int64_t lparam, std::string_view button1, std::string_view button2) {
-  SimBox box;
-  box.number = static_cast<int>(boxes_.size()) + 1;
-  box.text = std::string(markup);
   box.callback = std::string(callback);
   box.wparam = wparam;
   box.lparam = lparam;
   box.button1 = std::string(button1);
   box.button2 = std::string(button2);
-  boxes_.push_back(box);
+  box.style = style;
+  if (!transcript_.recording()) return;
   std::string buttons = box.button1;
   if (!box.button2.empty()) buttons += "|" + box.button2;
   transcript_.add("msgbox", "box " + std::to_string(box.number) + " " + box.text +
                                 (buttons.empty() ? std::string() : " [" + buttons + "]"));
+}
+
+// The styled box has a title in place of button texts; it stands where the first button's text would.
+void SimHost::API_ShowMessageBox(std::string_view text, std::string_view title, int style,
+                                 std::string_view callback, std::int64_t wparam, std::int64_t lparam) {
+  open_box(text, callback, wparam, lparam, title, "", style);
+}
+
+void SimHost::ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam,
+                             std::int64_t lparam, std::string_view button1, std::string_view button2) {
+  open_box(markup, callback, wparam, lparam, button1, button2, 0);
 }
 
 host::IWindow* SimHost::GetSystemIconSet(int which, bool) {
@@ -593,7 +591,9 @@ host::ICsvTable* SimHost::GetCsvScript(std::string_view table_name) {
   return slot.get();
 }
 
+// With recording off (benchmarks, fuzzing) nothing is kept, so a long run does not grow.
 void SimHost::SendScriptMsg(std::string_view json_text) {
+  if (!transcript_.recording()) return;
   sent_.emplace_back(json_text);
   transcript_.add("send", std::string(json_text));
 }

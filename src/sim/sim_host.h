@@ -282,6 +282,8 @@ class SimHost final : public host::IHost,
     const std::int64_t local = time + zone_offset_s_;
     return local >= 0 ? local / 86400 : (local - 86399) / 86400;
   }
+  void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
+                std::string_view button1, std::string_view button2, int style);
   CallResult call_layer(std::string_view name, Args args);
   CallResult call_layer(const Function& fn, Args args);
 
