@@ -63,12 +63,9 @@ const std::string& message_text(Message m) {
   static const std::string no_handler = R"({"module":"NoSuchModule","msg_code":"OpenWnd","wndID":1028})";
   static const std::string ranking = ranking_text();
   switch (m) {
-    case Message::OpenWnd:
-      return open_wnd;
-    case Message::NoHandler:
-      return no_handler;
-    case Message::Ranking:
-      return ranking;
+    case Message::OpenWnd: return open_wnd;
+    case Message::NoHandler: return no_handler;
+    case Message::Ranking: return ranking;
   }
   return open_wnd;
 }

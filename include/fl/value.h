@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -62,8 +63,14 @@ class Function {
 
   /// An empty function; calling it is a fault.
   Function() = default;
+  // A template that never takes a Function: with a plain `Function(Body)`, every copy of a
+  // Function asks whether a Function converts to a Body, which clang answers only with a
+  // complete Value, and Value is not complete where its variant member is declared.
   /// Wraps a body; each construction makes a new identity.
-  explicit Function(Body body);
+  template <class F>
+  requires(!std::same_as<std::remove_cvref_t<F>, Function> &&
+           std::constructible_from<Body, F>) explicit Function(F&& body)
+      : body_(std::make_shared<const Body>(std::forward<F>(body))) {}
 
   /// Calls the body with the given arguments and returns its result.
   Value operator()(Args args) const;
@@ -93,32 +100,50 @@ class Value {
  public:
   enum class Kind { Nil, Boolean, Integer, Number, Text, Record, Object, Callable };
 
+  /// Nothing.
   Value() noexcept = default;
+  /// Nothing.
   Value(std::nullptr_t) noexcept {}
+  /// A boolean.
   Value(bool b) noexcept : v_(b) {}
+  /// An integer (any integral type but bool and char).
   template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T i)
   noexcept : v_(static_cast<std::int64_t>(i)) {}
+  /// A number.
   Value(double d) noexcept : v_(d) {}
+  /// A text.
   Value(std::string s) noexcept : v_(std::move(s)) {}
+  /// A text, copied.
   Value(std::string_view s) : v_(std::string(s)) {}
+  /// A text, copied.
   Value(const char* s) : v_(std::string(s)) {}
+  /// A JSON record.
   Value(Record r) noexcept : v_(std::move(r)) {}
   /// A host object; a null pointer makes nothing.
   Value(host::IObject* o) noexcept {
     if (o) v_ = o;
   }
+  /// A function.
   Value(Function f) noexcept : v_(std::move(f)) {}
 
   /// Which kind of value this is.
   Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
+  /// Whether this is nothing.
   bool is_nil() const noexcept { return kind() == Kind::Nil; }
+  /// Whether this is a boolean.
   bool is_bool() const noexcept { return kind() == Kind::Boolean; }
+  /// Whether this is an integer.
   bool is_integer() const noexcept { return kind() == Kind::Integer; }
+  /// Whether this is an integer or a number.
   bool is_number() const noexcept { return kind() == Kind::Integer || kind() == Kind::Number; }
+  /// Whether this is a text.
   bool is_text() const noexcept { return kind() == Kind::Text; }
+  /// Whether this is a JSON record.
   bool is_record() const noexcept { return kind() == Kind::Record; }
+  /// Whether this is a host object.
   bool is_object() const noexcept { return kind() == Kind::Object; }
+  /// Whether this is a function.
   bool is_function() const noexcept { return kind() == Kind::Callable; }
   /// True only for the boolean true (the rule of the consuming listener lists).
   bool is_true() const noexcept { return is_bool() && std::get<bool>(v_); }
@@ -153,6 +178,7 @@ class Value {
   /// The name of this value's kind as trace lines print it ("nil", "boolean", "integer", ...).
   std::string_view kind_name() const noexcept;
 
+  /// Equal kinds and contents; integers and numbers compare by value, functions by identity, objects by address.
   friend bool operator==(const Value& a, const Value& b) noexcept;
 
  private:

@@ -35,8 +35,6 @@ Args Args::from(std::size_t first) const noexcept {
   return Args(data_ + first, size_ - first);
 }
 
-Function::Function(Body body) : body_(std::make_shared<const Body>(std::move(body))) {}
-
 Value Function::operator()(Args args) const {
   if (!body_ || !*body_) throw ScriptError("call of an empty function");
   return (*body_)(args);

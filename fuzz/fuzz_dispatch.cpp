@@ -1,0 +1,40 @@
+// Feeds arbitrary texts to `api_dispatch_script_msg` of a layer with every module loaded. A text
+// may fail its call (reported through the host and ignored here) but must never crash the layer.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "fl/layer.h"
+#include "sim/sim_host.h"
+
+namespace {
+
+// One host and layer for the whole run; state carried from one input to the next is part of
+// what is explored. Recording is off so the transcript does not grow.
+struct Target {
+  fl::sim::SimHost host;
+  fl::Layer layer{host};
+
+  Target() {
+    host.transcript().set_recording(false);
+    host.attach(layer);
+    layer.start();
+  }
+
+  // What the host keeps of the layer's sends and boxes grows with every input that causes one;
+  // past a bound the pair starts afresh so a long run stays within the memory limit.
+  bool worn() const { return host.sent().size() + host.boxes().size() > 10000; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static std::unique_ptr<Target> target;
+  if (!target || target->worn()) {
+    target.reset();
+    target = std::make_unique<Target>();
+  }
+  target->layer.dispatch_script_msg(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
