@@ -172,13 +172,14 @@ class Value {
   double to_number(std::string_view what) const;
   /// The text; a fault naming `what` otherwise.
   const std::string& to_text_strict(std::string_view what) const;
-  /// The function; a fault naming `what` otherwise.
+  /// The function; a fault naming `what` otherwise, also for an empty function.
   const Function& to_function(std::string_view what) const;
 
   /// The name of this value's kind as trace lines print it ("nil", "boolean", "integer", ...).
   std::string_view kind_name() const noexcept;
 
-  /// Equal kinds and contents; integers and numbers compare by value, functions by identity, objects by address.
+  /// Equal kinds and contents; integers and numbers compare by value, functions by identity, objects by
+  /// address.
   friend bool operator==(const Value& a, const Value& b) noexcept;
 
  private:

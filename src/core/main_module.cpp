@@ -19,8 +19,7 @@ void MainModule::load() {
   rt.set_global_function("On_HeroLogout", [](Args) { return Value(); });
   rt.set_global_function("On_HeroAddExp", [](Args) { return Value(); });
   rt.set_global_function("On_HeroUseGoods", [&rt](Args a) {
-    if (a[0].to_integer("On_HeroUseGoods: goods id") == kTempVipCardGoods)
-      rt.call_if_defined("On_HeroUseGoods_TempVip");
+    if (a[0].to_integer("goods id") == kTempVipCardGoods) rt.call_if_defined("On_HeroUseGoods_TempVip");
     return Value();
   });
 }

@@ -1,6 +1,7 @@
 #include "core/runtime.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace fl::core {
 
@@ -34,16 +35,25 @@ void Runtime::record_undo(std::function<void()> undo) {
 }
 
 // Sets a registry entry, creating or replacing it, and journals how to restore what was there.
+// The undo applies only while the entry still holds this assignment's value: a sub-module that
+// loaded completely after it and replaced it keeps its definition when its hub is rolled back.
 template <class Map, class V>
 void Runtime::journaled_assign(Map& map, std::string_view key, V value) {
   auto it = map.find(key);
-  if (it == map.end()) {
-    map.emplace(std::string(key), std::move(value));
-    record_undo([&map, k = std::string(key)] { map.erase(k); });
-  } else {
-    V previous = std::exchange(it->second, std::move(value));
-    record_undo([&map, k = std::string(key), previous = std::move(previous)] { map[k] = previous; });
-  }
+  std::optional<V> previous;
+  if (it == map.end())
+    it = map.emplace(std::string(key), std::move(value)).first;
+  else
+    previous = std::exchange(it->second, std::move(value));
+  if (!undo_) return;
+  record_undo([&map, k = std::string(key), set = it->second, previous = std::move(previous)] {
+    auto at = map.find(k);
+    if (at == map.end() || !(at->second == set)) return;
+    if (previous)
+      at->second = *previous;
+    else
+      map.erase(at);
+  });
 }
 
 // ---- globals ------------------------------------------------------------------------------------

@@ -168,6 +168,9 @@ class Runtime {
   struct HandlerEntry {
     std::shared_ptr<const MsgHandler> handler;
     std::vector<std::string> samples;
+    friend bool operator==(const HandlerEntry& a, const HandlerEntry& b) noexcept {
+      return a.handler == b.handler;
+    }
   };
   using UndoLog = std::vector<std::function<void()>>;
 

@@ -88,7 +88,11 @@ const std::string& Value::to_text_strict(std::string_view what) const {
 }
 
 const Function& Value::to_function(std::string_view what) const {
-  if (auto f = std::get_if<Function>(&v_)) return *f;
+  if (auto f = std::get_if<Function>(&v_)) {
+    // An empty one would only fault later, wherever it is called (every firing of a list).
+    if (!*f) throw ScriptError(std::string(what) + " is an empty function");
+    return *f;
+  }
   wrong_kind(what, "a function", *this);
 }
 

@@ -504,8 +504,8 @@ void SimHost::API_ShowSystemMessage(host::enSysMsgDisplayType type, std::string_
   transcript_.add("notice", std::string(how) + " " + std::string(text));
 }
 
-void SimHost::open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
-                       std::string_view button1, std::string_view button2, int style) {
+void SimHost::open_box(std::string_view text, std::string_view callback, std::int64_t wparam,
+                       std::int64_t lparam, std::string_view button1, std::string_view button2, int style) {
   SimBox& box = boxes_.emplace_back();
   box.number = static_cast<int>(boxes_.size());
   box.text = std::string(text);
