@@ -19,21 +19,21 @@ void Frame::load() {
   });
   rt.set_global_function("api_call_function", [&rt](Args a) { return rt.call_function(a[0], a.from(1)); });
 
-  for (const ListenerListSpec& spec : kListenerLists) {
-    const ListenerList list = spec.list;
-    rt.set_global_function(spec.reg, [&rt, list, name = spec.reg](Args a) {
+  for (const ListenerListInfo& info : kListenerLists) {
+    const ListenerList list = info.list;
+    rt.set_global_function(info.reg, [&rt, list, name = info.reg](Args a) {
       rt.add_listener(list, a[0].to_function(std::string(name) + ": listener"));
       return Value();
     });
-    if (!spec.unreg.empty()) {
-      rt.set_global_function(spec.unreg, [&rt, list, name = spec.unreg](Args a) {
+    if (!info.unreg.empty()) {
+      rt.set_global_function(info.unreg, [&rt, list, name = info.unreg](Args a) {
         rt.remove_listener(list, a[0].to_function(std::string(name) + ": listener"));
         return Value();
       });
     }
-    rt.set_global_function(spec.entry, [&rt, list, spec](Args a) -> Value {
-      bool consumed = spec.passes_argument ? rt.fire(list, {a[0]}) : rt.fire(list);
-      if (spec.consumable) return consumed;
+    rt.set_global_function(info.entry, [&rt, list, info](Args a) -> Value {
+      bool consumed = info.passes_argument ? rt.fire(list, {a[0]}) : rt.fire(list);
+      if (info.consumable) return consumed;
       return Value();
     });
   }

@@ -5,7 +5,7 @@
 
 namespace fl::core {
 
-const std::array<ListenerListSpec, kListenerListCount> kListenerLists = {{
+const std::array<ListenerListInfo, kListenerListCount> kListenerLists = {{
     {ListenerList::DataReady, "api_reg_hero_all_data_ready_listen", "api_unreg_hero_all_data_ready_listen",
      "On_HeroAllDataReady", false, false},
     {ListenerList::SystemBar, "api_reg_system_bar_pos_listen", "api_unreg_system_bar_pos_listen",
@@ -165,13 +165,13 @@ void Runtime::remove_listener(ListenerList list, const Function& fn) {
 }
 
 bool Runtime::fire(ListenerList list, Args args) {
-  const auto& spec = kListenerLists[static_cast<int>(list)];
+  const auto& info = kListenerLists[static_cast<int>(list)];
   const auto& entries = lists_[static_cast<int>(list)];
   const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
     Function listener = entries[i];  // held: the list may change while it runs
     Value result = listener(args);
-    if (spec.consumable && result.is_true()) return true;
+    if (info.consumable && result.is_true()) return true;
   }
   return false;
 }

@@ -72,7 +72,7 @@ enum class ListenerList : int {
 inline constexpr int kListenerListCount = 8;
 
 /// How a list is registered to, removed from and fired.
-struct ListenerListSpec {
+struct ListenerListInfo {
   ListenerList list;
   std::string_view reg;    ///< the register function's name
   std::string_view unreg;  ///< the remove function's name, empty when the list has none
@@ -82,7 +82,7 @@ struct ListenerListSpec {
 };
 
 /// The eight lists, in the order of `ListenerList`.
-extern const std::array<ListenerListSpec, kListenerListCount> kListenerLists;
+extern const std::array<ListenerListInfo, kListenerListCount> kListenerLists;
 
 struct StringHash {
   using is_transparent = void;

@@ -9,7 +9,7 @@ namespace fl::test {
 namespace {
 
 using core::kListenerLists;
-using core::ListenerListSpec;
+using core::ListenerListInfo;
 
 // ---- dispatcher ---------------------------------------------------------------------------------
 
@@ -109,21 +109,21 @@ class ListenerTest : public LayerTest {
       return result;
     });
   }
-  void reg(const ListenerListSpec& list, const Function& fn) {
+  void reg(const ListenerListInfo& list, const Function& fn) {
     ASSERT_TRUE(call(list.reg, {fn}).ok()) << list.reg;
   }
-  void unreg(const ListenerListSpec& list, const Function& fn) {
+  void unreg(const ListenerListInfo& list, const Function& fn) {
     ASSERT_TRUE(call(list.unreg, {fn}).ok()) << list.unreg;
   }
   /// Fires a list through its entry point, with an argument for the lists that pass one.
-  Value fire(const ListenerListSpec& list) {
+  Value fire(const ListenerListInfo& list) {
     CallResult r = list.passes_argument ? call(list.entry, {"item"}) : call(list.entry);
     EXPECT_TRUE(r.ok()) << list.entry << ": " << r.error;
     return r.value;
   }
 
-  const ListenerListSpec& data_ready = kListenerLists[0];
-  const ListenerListSpec& dbl_click = kListenerLists[2];
+  const ListenerListInfo& data_ready = kListenerLists[0];
+  const ListenerListInfo& dbl_click = kListenerLists[2];
   std::vector<std::string> calls;
 };
 
@@ -145,7 +145,7 @@ TEST_F(ListenerTest, TheEightListsByTheirNames) {
   };
   ASSERT_EQ(std::size(expected), kListenerLists.size());
   for (std::size_t i = 0; i < kListenerLists.size(); ++i) {
-    const ListenerListSpec& list = kListenerLists[i];
+    const ListenerListInfo& list = kListenerLists[i];
     EXPECT_EQ(list.reg, expected[i].reg);
     EXPECT_EQ(list.unreg, expected[i].unreg);
     EXPECT_EQ(list.entry, expected[i].entry);
@@ -161,14 +161,14 @@ TEST_F(ListenerTest, TheEightListsByTheirNames) {
 }
 
 TEST_F(ListenerTest, EveryListFiresInRegistrationOrderAndOnlyItsOwnListeners) {
-  for (const ListenerListSpec& list : kListenerLists) {
+  for (const ListenerListInfo& list : kListenerLists) {
     restart();
     calls.clear();
     // A listener that returns true: a consuming list stops after it, the others carry on.
     reg(list, tagged("a"));
     reg(list, tagged("b", true));
     reg(list, tagged("c"));
-    for (const ListenerListSpec& other : kListenerLists)
+    for (const ListenerListInfo& other : kListenerLists)
       if (other.entry != list.entry) fire(other);
     EXPECT_TRUE(calls.empty()) << list.reg << ": another list fired its listeners";
 
@@ -185,7 +185,7 @@ TEST_F(ListenerTest, EveryListFiresInRegistrationOrderAndOnlyItsOwnListeners) {
 
 TEST_F(ListenerTest, OnlyExactlyTrueConsumesTheDoubleClick) {
   EXPECT_EQ(fire(dbl_click), Value(false)) << "an empty list does not consume";
-  for (const ListenerListSpec* list : {&kListenerLists[2], &kListenerLists[3]}) {
+  for (const ListenerListInfo* list : {&kListenerLists[2], &kListenerLists[3]}) {
     restart();
     calls.clear();
     const Value not_consumed[] = {Value(false), Value(), Value(1), Value("true"), Value(1.0)};
@@ -198,7 +198,7 @@ TEST_F(ListenerTest, OnlyExactlyTrueConsumesTheDoubleClick) {
 }
 
 TEST_F(ListenerTest, DuplicatesFireTwiceAndRemovalTakesOnlyTheFirstEntry) {
-  for (const ListenerListSpec* list : {&kListenerLists[0], &kListenerLists[1]}) {
+  for (const ListenerListInfo* list : {&kListenerLists[0], &kListenerLists[1]}) {
     restart();
     calls.clear();
     const Function a = tagged("a"), b = tagged("b"), c = tagged("c");
