@@ -4,12 +4,11 @@
 //
 // With no session it plays the bundled demo (data/demo.session). Exit status: 0 played to the
 // end, 1 bad usage or unreadable file, 2 a step of the session could not be played.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "fl/layer.h"
+#include "sim/rig.h"
 #include "sim/session.h"
 #include "sim/sim_host.h"
 
@@ -43,28 +42,22 @@ int main(int argc, char** argv) {
   }
   if (session_path.empty()) session_path = data_dir + "/demo.session";
 
-  std::ifstream in(session_path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> session = fl::sim::read_text_file(session_path);
+  if (!session) {
     std::cerr << "fl-sim: cannot read " << session_path << "\n";
     return 1;
   }
-  std::ostringstream session;
-  session << in.rdbuf();
 
   int status = 0;
   std::size_t printed = 0;
   try {
-    std::ifstream host_file(data_dir + "/host.json", std::ios::binary);
-    if (!host_file) {
+    const std::optional<std::string> host_data = fl::sim::read_text_file(data_dir + "/host.json");
+    if (!host_data) {
       std::cerr << "fl-sim: cannot read " << data_dir << "/host.json\n";
       return 1;
     }
-    std::ostringstream host_data;
-    host_data << host_file.rdbuf();
-    fl::sim::SimHost host(host_data.str(), data_dir + "/csv");
-    fl::Layer layer(host);
-    host.attach(layer);
-    layer.start();
+    fl::sim::SimRig rig(*host_data, data_dir + "/csv");
+    fl::sim::SimHost& host = rig.host;
     auto flush = [&] {
       const auto& events = host.transcript().events();
       for (; printed < events.size(); ++printed)
@@ -73,7 +66,7 @@ int main(int argc, char** argv) {
                   << "\n";
     };
     try {
-      fl::sim::play_session(host, session.str());
+      fl::sim::play_session(host, *session);
     } catch (const fl::sim::SimError& e) {
       flush();
       std::cerr << "fl-sim: " << session_path << ": " << e.what() << "\n";

@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,22 +12,20 @@
 #include "core/msg.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "sim/rig.h"
 #include "sim/sim_host.h"
 
 namespace {
 
-using fl::Layer;
 using fl::Value;
 using fl::sim::SimHost;
 
 const std::string& host_json() {
   static const std::string text = [] {
     const std::string path = SimHost::default_data_dir() + "/host.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::optional<std::string> text = fl::sim::read_text_file(path);
+    if (!text) throw std::runtime_error("cannot read " + path);
+    return std::move(*text);
   }();
   return text;
 }
@@ -72,15 +68,10 @@ const std::string& message_text(Message m) {
 
 // One started layer on a quiet host, with a test module "Ranking" whose handler reads a few fields
 // the way a feature module does.
-struct Started {
-  SimHost host{host_json(), csv_dir()};
-  Layer layer{host};
+struct Started : fl::sim::SimRig {
   std::int64_t checksum = 0;
 
-  Started() {
-    host.transcript().set_recording(false);
-    host.attach(layer);
-    layer.start();
+  Started() : SimRig(host_json(), csv_dir(), /*recording=*/false) {
     layer.runtime().reg_module_msg_handler("Ranking", [this](const fl::core::Msg& msg) {
       using fl::core::element;
       using fl::core::field;
@@ -100,16 +91,12 @@ void BM_Startup(benchmark::State& state) {
   const std::string& json = host_json();
   const std::string dir = csv_dir();
   for (auto _ : state) {
-    SimHost host(json, dir);
-    host.transcript().set_recording(false);
-    Layer layer(host);
-    host.attach(layer);
-    fl::CallResult r = layer.start();
-    if (!r.ok()) {
-      state.SkipWithError(r.error.c_str());
+    fl::sim::SimRig rig(json, dir, /*recording=*/false);
+    if (!rig.started.ok()) {
+      state.SkipWithError(rig.started.error.c_str());
       break;
     }
-    benchmark::DoNotOptimize(layer.has_global("On_HeroLogin"));
+    benchmark::DoNotOptimize(rig.layer.has_global("On_HeroLogin"));
   }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMicrosecond);

@@ -6,25 +6,18 @@
 #include <string_view>
 
 #include "fl/layer.h"
-#include "sim/sim_host.h"
+#include "sim/rig.h"
 
 namespace {
 
 // One host and layer for the whole run; state carried from one input to the next is part of
 // what is explored. Recording is off so the transcript does not grow.
-struct Target {
-  fl::sim::SimHost host;
-  fl::Layer layer{host};
+struct Target : fl::sim::SimRig {
+  Target() : SimRig(/*recording=*/false) {}
 
-  Target() {
-    host.transcript().set_recording(false);
-    host.attach(layer);
-    layer.start();
-  }
-
-  // What the host keeps of the layer's sends and boxes grows with every input that causes one;
-  // past a bound the pair starts afresh so a long run stays within the memory limit.
-  bool worn() const { return host.sent().size() + host.boxes().size() > 10000; }
+  // The host keeps every message box the layer opens, even with recording off (a box stays
+  // answerable); past a bound the pair starts afresh so a long run stays within the memory limit.
+  bool worn() const { return host.boxes().size() > 10000; }
 };
 
 }  // namespace

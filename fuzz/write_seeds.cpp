@@ -13,7 +13,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
-#include "sim/sim_host.h"
+#include "sim/rig.h"
 
 namespace {
 
@@ -119,13 +119,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  fl::sim::SimHost host;
-  fl::Layer layer(host);
-  host.attach(layer);
-  if (fl::CallResult r = layer.start(); !r.ok()) {
-    std::cerr << "fuzz-seeds: the layer did not start: " << r.error << "\n";
+  fl::sim::SimRig rig;
+  if (!rig.started.ok()) {
+    std::cerr << "fuzz-seeds: the layer did not start: " << rig.started.error << "\n";
     return 1;
   }
+  fl::Layer& layer = rig.layer;
 
   std::set<std::string> words = {
       "{",          "}",           "[",  "]", ":",   ",",     "null",

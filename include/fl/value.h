@@ -197,6 +197,9 @@ std::string format_number(double d);
 /// An integer as its decimal text.
 std::string format_number(std::int64_t i);
 
+/// Whether a double holds a whole number within the 64-bit integer range; if so, sets `out` to it.
+bool whole_integer(double d, std::int64_t& out) noexcept;
+
 inline const Value* Args::end() const noexcept {
   return data_ + size_;
 }

@@ -1,5 +1,6 @@
 #include "core/frame.h"
 
+#include <algorithm>
 #include <string>
 
 namespace fl::core {
@@ -32,7 +33,9 @@ void Frame::load() {
       });
     }
     rt.set_global_function(info.entry, [&rt, list, info](Args a) -> Value {
-      bool consumed = info.passes_argument ? rt.fire(list, {a[0]}) : rt.fire(list);
+      // Only the entry point's one argument is passed on, and only by the lists that pass one.
+      bool consumed =
+          rt.fire(list, info.passes_argument ? Args(a.begin(), std::min<std::size_t>(a.size(), 1)) : Args());
       if (info.consumable) return consumed;
       return Value();
     });

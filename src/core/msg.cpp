@@ -1,6 +1,5 @@
 #include "core/msg.h"
 
-#include <cmath>
 #include <limits>
 
 #include "fl/host/host.h"
@@ -69,11 +68,7 @@ bool read_as(const json::value& v, std::int64_t& out) noexcept {
       return true;
     case json::kind::double_: {
       // Some servers write whole numbers as 5.0; accept them, refuse fractions and overflow.
-      double d = v.get_double();
-      if (!std::isfinite(d) || d != std::trunc(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
-        return false;
-      out = static_cast<std::int64_t>(d);
-      return true;
+      return whole_integer(v.get_double(), out);
     }
     default: return false;
   }

@@ -69,9 +69,8 @@ namespace {
 std::int64_t Value::to_integer(std::string_view what) const {
   if (auto i = std::get_if<std::int64_t>(&v_)) return *i;
   if (auto d = std::get_if<double>(&v_)) {
-    if (std::isfinite(*d) && *d == std::trunc(*d) && *d >= -9.2233720368547758e18 &&
-        *d < 9.2233720368547758e18)
-      return static_cast<std::int64_t>(*d);
+    std::int64_t whole = 0;
+    if (whole_integer(*d, whole)) return whole;
   }
   wrong_kind(what, "an integer", *this);
 }
@@ -126,6 +125,14 @@ bool operator==(const Value& a, const Value& b) noexcept {
   return a.v_ == b.v_;
 }
 
+bool whole_integer(double d, std::int64_t& out) noexcept {
+  // -2^63 is exact as a double; 2^63 is already out of range.
+  if (!std::isfinite(d) || d != std::trunc(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+    return false;
+  out = static_cast<std::int64_t>(d);
+  return true;
+}
+
 std::string format_number(std::int64_t i) {
   return std::to_string(i);
 }
@@ -133,8 +140,7 @@ std::string format_number(std::int64_t i) {
 std::string format_number(double d) {
   if (std::isnan(d)) return "nan";
   if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-  if (d == std::trunc(d) && std::fabs(d) < 9.2233720368547758e18)
-    return std::to_string(static_cast<std::int64_t>(d));
+  if (std::int64_t whole = 0; whole_integer(d, whole)) return std::to_string(whole);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.14g", d);
   return buffer;

@@ -20,14 +20,20 @@ struct SimHost::Layout {
   json::array controls;
 };
 
+std::optional<std::string> read_text_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return std::move(s).str();
+}
+
 namespace {
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SimError("cannot read " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::optional<std::string> text = read_text_file(path);
+  if (!text) throw SimError("cannot read " + path);
+  return std::move(*text);
 }
 
 host::XRect read_rect(const Msg& m) {
@@ -582,12 +588,10 @@ host::ICsvTable* SimHost::GetCsvScript(std::string_view table_name) {
   auto it = csv_.find(table_name);
   if (it != csv_.end()) return it->second.get();
   if (csv_dir_.empty() || !plain_table_name(table_name)) return nullptr;
-  std::ifstream in(csv_dir_ + "/" + std::string(table_name) + ".csv", std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::optional<std::string> text = read_text_file(csv_dir_ + "/" + std::string(table_name) + ".csv");
+  if (!text) return nullptr;
   auto& slot = csv_[std::string(table_name)];
-  slot = std::make_unique<CsvTable>(s.str());
+  slot = std::make_unique<CsvTable>(*text);
   return slot.get();
 }
 

@@ -33,6 +33,9 @@ class SimError : public std::runtime_error {
 
 class SimHost;
 
+/// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> read_text_file(const std::string& path);
+
 /// Orders (name, id) keys, and finds them by a borrowed name.
 struct NameIdLess {
   using is_transparent = void;

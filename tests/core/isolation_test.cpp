@@ -7,19 +7,14 @@
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "sim/rig.h"
 #include "sim/sim_host.h"
 
 namespace fl::test {
 namespace {
 
 /// One simulated host with its started layer.
-struct Pair {
-  sim::SimHost host;
-  Layer layer{host};
-  Pair() {
-    host.attach(layer);
-    layer.start();
-  }
+struct Pair : sim::SimRig {
   ~Pair() {
     for (const auto& e : host.transcript().events())
       EXPECT_TRUE(e.kind != "error" && e.kind != "failure") << e.kind << ": " << e.text;

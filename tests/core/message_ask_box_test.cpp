@@ -160,12 +160,10 @@ TEST_F(AskBoxTest, QuestionAskedFromTheCallbackDoesNotStayOnScreen) {
 
 TEST(AskBoxLayout, MissingControlFailsTheQuestionNotTheLayer) {
   // A layout without "按钮2": each question fails and says which control is missing.
-  sim::SimHost host(R"({"layouts":[{"file":"Data/Scp/Windows/Windows_Main.scp","id":792,"controls":[
+  sim::SimRig rig(R"({"layouts":[{"file":"Data/Scp/Windows/Windows_Main.scp","id":792,"controls":[
       {"name":"按钮1","kind":"button"},{"name":"询问勾","kind":"checkbox"},{"name":"Html控件","kind":"html"}]}]})",
-                    "");
-  Layer layer(host);
-  host.attach(layer);
-  layer.start();
+                  "");
+  Layer& layer = rig.layer;
   for (int i = 0; i < 2; ++i) {
     CallResult r = layer.call("MsgAskBox.ShowAskBox", {"?", "f", Value(), Value()});
     EXPECT_EQ(r.error, "MsgAskBox: window 792 has no control 按钮2");

@@ -1,10 +1,9 @@
 // Session replay: a session file in, the transcript out; a malformed step stops the replay.
 #include "sim/session.h"
 
-#include <gtest/gtest.h>
+#include "sim/rig.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 #include "fl/layer.h"
 
@@ -12,10 +11,7 @@ namespace fl::sim {
 namespace {
 
 std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return read_text_file(path).value_or("");
 }
 
 std::string readable(const Transcript& t) {
@@ -25,14 +21,7 @@ std::string readable(const Transcript& t) {
   return out;
 }
 
-struct Played {
-  SimHost host;
-  Layer layer{host};
-  Played() {
-    host.attach(layer);
-    layer.start();
-  }
-};
+using Played = SimRig;
 
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected

@@ -1,6 +1,8 @@
 // The simulated host's rulings that the layer and its tests rely on.
 #include "sim/sim_host.h"
 
+#include "sim/rig.h"
+
 #include <gtest/gtest.h>
 
 #include "core/runtime.h"
@@ -21,9 +23,7 @@ constexpr std::string_view kData = R"({
 
 class SimHostTest : public ::testing::Test {
  protected:
-  SimHostTest() : host(kData, ""), layer(host) {
-    host.attach(layer);
-    layer.start();
+  SimHostTest() : rig(kData, ""), host(rig.host), layer(rig.layer) {
     wnd = host.createWindow("ui/test.scp", 500);
   }
 
@@ -34,8 +34,9 @@ class SimHostTest : public ::testing::Test {
     });
   }
 
-  SimHost host;
-  Layer layer;
+  SimRig rig;
+  SimHost& host;
+  Layer& layer;
   host::IWindow* wnd = nullptr;
 };
 

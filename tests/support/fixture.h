@@ -11,6 +11,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "sim/rig.h"
 #include "sim/sim_host.h"
 
 namespace fl::test {
@@ -21,12 +22,10 @@ class LayerTest : public ::testing::Test {
 
   /// Throws away the host and layer and starts anew, with another module table when given.
   void restart(const core::ModuleTable* table = nullptr) {
-    layer_.reset();
-    host_.reset();
-    host_ = std::make_unique<sim::SimHost>();
-    layer_ = table ? std::make_unique<Layer>(*host_, *table) : std::make_unique<Layer>(*host_);
-    host_->attach(*layer_);
-    layer_->start();
+    rig_.reset();
+    rig_ = table ? std::make_unique<sim::SimRig>(*table) : std::make_unique<sim::SimRig>();
+    host_ = &rig_->host;
+    layer_ = &rig_->layer;
   }
 
   void TearDown() override { check_declared(); }
@@ -103,8 +102,9 @@ class LayerTest : public ::testing::Test {
       EXPECT_TRUE(d.seen) << "expected failure did not occur: " << d.text;
   }
 
-  std::unique_ptr<sim::SimHost> host_;
-  std::unique_ptr<Layer> layer_;
+  std::unique_ptr<sim::SimRig> rig_;
+  sim::SimHost* host_ = nullptr;
+  Layer* layer_ = nullptr;
   std::vector<Declared> declared_errors_;
   std::vector<Declared> declared_failures_;
 };
