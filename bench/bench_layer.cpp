@@ -73,13 +73,12 @@ struct Started : fl::sim::SimRig {
 
   Started() : SimRig(host_json(), csv_dir(), /*recording=*/false) {
     layer.runtime().reg_module_msg_handler("Ranking", [this](const fl::core::Msg& msg) {
-      using fl::core::element;
       using fl::core::field;
       if (field<std::string_view>(msg, "msg_code") != "RankList") return;
       checksum += field<int>(msg, "rankType") + field<int>(msg, "page");
-      const auto list = field<fl::core::MsgList>(msg, "list");
-      for (std::size_t i = 0; i < list.size() && i < 10; ++i) {
-        const auto row = element<fl::core::Msg>(list, i, "list");
+      int shown = 0;
+      for (const fl::core::Msg row : field<fl::core::MsgList>(msg, "list")) {
+        if (shown++ == 10) break;
         checksum +=
             field<int>(row, "rank") + static_cast<std::int64_t>(field<std::string_view>(row, "name").size());
       }

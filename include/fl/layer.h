@@ -50,9 +50,10 @@ class Layer {
   CallResult start();
 
   /// Calls a global function of the layer by name (a host callback, a query, a handler by name).
-  CallResult call(std::string_view name, Args args = {});
-  /// Calls a function value the host holds (a handler bound as a value).
-  CallResult call(const Function& fn, Args args = {});
+  CallResult call(std::string_view name, const Args& args = {});
+  /// Calls a function value the host holds (a handler bound as a value). A function of a layer
+  /// that is gone does nothing.
+  CallResult call(const Function& fn, const Args& args = {});
   /// Hands one script message text from the server to its handler (`api_dispatch_script_msg`).
   CallResult dispatch_script_msg(std::string_view text);
 

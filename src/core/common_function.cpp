@@ -42,20 +42,20 @@ host::ICsvCell* api_getCsvVar(host::IHost& host, std::string_view table, std::st
 }
 
 void CommonFunction::load() {
-  host::IHost& host = rt_.host();
-  rt_.set_global_function("api_log", [&host](Args a) {
+  host::IHost& host = this->host();
+  global("api_log", [&host](const Args& a) {
     api_log(host, a[0]);
     return Value();
   });
-  rt_.set_global_function("api_error", [&host](Args a) {
+  global("api_error", [&host](const Args& a) {
     api_error(host, a[0]);
     return Value();
   });
-  rt_.set_global_function("api_getCsvRow", [&host](Args a) -> Value {
+  global("api_getCsvRow", [&host](const Args& a) -> Value {
     const std::string& table = a[0].to_text_strict("api_getCsvRow: table name");
     return static_cast<host::IObject*>(api_getCsvRow(host, table, to_text(a[1])));
   });
-  rt_.set_global_function("api_getCsvVar", [&host](Args a) -> Value {
+  global("api_getCsvVar", [&host](const Args& a) -> Value {
     const std::string& table = a[0].to_text_strict("api_getCsvVar: table name");
     const std::string& column = a[2].to_text_strict("api_getCsvVar: column name");
     return static_cast<host::IObject*>(api_getCsvVar(host, table, to_text(a[1]), column));

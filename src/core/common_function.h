@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/runtime.h"
+#include "core/module.h"
 #include "fl/host/host.h"
 #include "fl/value.h"
 
@@ -24,11 +24,8 @@ host::ICsvCell* api_getCsvVar(host::IHost& host, std::string_view table, std::st
 /// The module `Data/Scp/logic/common_function`: publishes the functions above by name.
 class CommonFunction : public Module {
  public:
-  explicit CommonFunction(Runtime& rt) : rt_(rt) {}
+  using Module::Module;
   void load() override;
-
- private:
-  Runtime& rt_;
 };
 
 }  // namespace fl::core

@@ -5,57 +5,54 @@
 
 namespace fl::core {
 
+const Route<Frame> Frame::kRoutes[] = {
+    {"OpenWnd", &Frame::on_open_wnd, R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})"},
+};
+
 void Frame::load() {
-  Runtime& rt = rt_;
-  rt.set_global_function("api_dispatch_script_msg", [&rt](Args a) {
+  Runtime& rt = this->rt();
+  global("api_dispatch_script_msg", [&rt](const Args& a) {
     rt.dispatch(a[0].to_text_strict("api_dispatch_script_msg: message"));
     return Value();
   });
   // Registration by name takes a function value; the handler gets the record as a JSON record.
-  rt.set_global_function("api_reg_module_msg_handler", [&rt](Args a) {
+  global("api_reg_module_msg_handler", [&rt](const Args& a) {
     const std::string& module = a[0].to_text_strict("api_reg_module_msg_handler: module name");
     Function handler = a[1].to_function("api_reg_module_msg_handler: handler");
     rt.reg_module_msg_handler(module, [handler](const Msg& msg) { handler({Value(msg.to_record())}); });
     return Value();
   });
-  rt.set_global_function("api_call_function", [&rt](Args a) { return rt.call_function(a[0], a.from(1)); });
+  global("api_call_function", [&rt](const Args& a) { return rt.call_function(a[0], a.from(1)); });
 
   for (const ListenerListInfo& info : kListenerLists) {
     const ListenerList list = info.list;
-    rt.set_global_function(info.reg, [&rt, list, name = info.reg](Args a) {
+    global(info.reg, [&rt, list, name = info.reg](const Args& a) {
       rt.add_listener(list, a[0].to_function(std::string(name) + ": listener"));
       return Value();
     });
     if (!info.unreg.empty()) {
-      rt.set_global_function(info.unreg, [&rt, list, name = info.unreg](Args a) {
+      global(info.unreg, [&rt, list, name = info.unreg](const Args& a) {
         rt.remove_listener(list, a[0].to_function(std::string(name) + ": listener"));
         return Value();
       });
     }
-    rt.set_global_function(info.entry, [&rt, list, info](Args a) -> Value {
+    global(info.entry, [&rt, list, info](const Args& a) -> Value {
       // Only the entry point's one argument is passed on, and only by the lists that pass one.
-      bool consumed =
-          rt.fire(list, info.passes_argument ? Args(a.begin(), std::min<std::size_t>(a.size(), 1)) : Args());
+      const bool consumed = info.passes_argument && a.size() > 0 ? rt.fire(list, Args{a[0]}) : rt.fire(list);
       if (info.consumable) return consumed;
       return Value();
     });
   }
 
-  rt.reg_module_msg_handler("CommonMsg", [this](const Msg& msg) { on_common_msg(msg); },
-                            {R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})"});
+  routes("CommonMsg", kRoutes);
 }
 
-void Frame::on_common_msg(const Msg& msg) {
-  const auto code = field<std::string_view>(msg, "msg_code");
-  if (code == "OpenWnd") {
-    // Hidden first, so the window's show handlers run again even when it is already shown.
-    const auto id = field<std::int64_t>(msg, "wndID");
-    host::IWndSystem& windows = rt_.host().WndSystem();
-    windows.ShowWnd(id, 0);
-    windows.ShowWnd(id, 1);
-  } else {
-    rt_.host().API_TraceError("unknown cmd " + std::string(code));
-  }
+void Frame::on_open_wnd(const Msg& msg) {
+  // Hidden first, so the window's show handlers run again even when it is already shown.
+  const auto id = field<std::int64_t>(msg, "wndID");
+  host::IWndSystem& windows = host().WndSystem();
+  windows.ShowWnd(id, 0);
+  windows.ShowWnd(id, 1);
 }
 
 }  // namespace fl::core

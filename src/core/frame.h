@@ -2,20 +2,19 @@
 // `api_call_function` and the listener lists by name, and handles the message module "CommonMsg".
 #pragma once
 
-#include "core/msg.h"
-#include "core/runtime.h"
+#include "core/module.h"
 
 namespace fl::core {
 
 class Frame : public Module {
  public:
-  explicit Frame(Runtime& rt) : rt_(rt) {}
+  using Module::Module;
   void load() override;
 
- private:
-  void on_common_msg(const Msg& msg);
+  static const Route<Frame> kRoutes[];
 
-  Runtime& rt_;
+ private:
+  void on_open_wnd(const Msg& msg);
 };
 
 }  // namespace fl::core

@@ -36,7 +36,7 @@ CallResult Layer::start() {
   });
 }
 
-CallResult Layer::call(std::string_view name, Args args) {
+CallResult Layer::call(std::string_view name, const Args& args) {
   return guarded(name, [&] {
     const Function* fn = runtime_->find_function(name);
     if (!fn) throw ScriptError("no global function " + std::string(name));
@@ -45,7 +45,7 @@ CallResult Layer::call(std::string_view name, Args args) {
   });
 }
 
-CallResult Layer::call(const Function& fn, Args args) {
+CallResult Layer::call(const Function& fn, const Args& args) {
   return guarded("function value", [&] {
     if (!fn) throw ScriptError("empty function value");
     return fn(args);

@@ -3,34 +3,29 @@
 namespace fl::core {
 
 void MainModule::load() {
-  for (const ModuleRow& row : rt_.table().load_order)
-    rt_.load_module_reporting(row.path);
+  for (const ModuleRow& row : rt().table().load_order)
+    rt().load_module_reporting(row.path);
 
-  Runtime& rt = rt_;
-  rt.set_global_function("On_HeroLogin", [&rt](Args) {
-    for (std::string_view step : kLoginSteps)
-      rt.call_if_defined(step);
-    return Value();
+  Runtime& rt = this->rt();
+  global_action("On_HeroLogin", [&rt] {
+    for (const HookStep& step : kLoginSteps)
+      rt.call_if_defined(step.name);
   });
-  rt.set_global_function("On_HeroLevelUp", [this](Args) {
-    on_hero_level_up();
-    return Value();
-  });
-  rt.set_global_function("On_HeroLogout", [](Args) { return Value(); });
-  rt.set_global_function("On_HeroAddExp", [](Args) { return Value(); });
-  rt.set_global_function("On_HeroUseGoods", [&rt](Args a) {
+  global_action("On_HeroLevelUp", [this] { on_hero_level_up(); });
+  global_action("On_HeroLogout", [] {});
+  global_action("On_HeroAddExp", [] {});
+  global("On_HeroUseGoods", [&rt](const Args& a) {
     if (a[0].to_integer("goods id") == kTempVipCardGoods) rt.call_if_defined("On_HeroUseGoods_TempVip");
     return Value();
   });
 }
 
 void MainModule::on_hero_level_up() {
-  host::IHost& host = rt_.host();
-  const std::int64_t level = host.API_GetHeroLevel();
-  rt_.call_if_defined("OnLevelUp_FreshmanGiftTip");
+  const std::int64_t level = host().API_GetHeroLevel();
+  rt().call_if_defined(kLevelUpGiftTip.name);
   // No equipment offer at every tenth level.
-  if (level % 10 != 0) host.g_pGlobal().GetGoodsClient().CheckPacketEquipTip();
-  if (level == kClanGuideLevel) rt_.call_if_defined("OnGongHuiOpen_SetFlag");
+  if (level % 10 != 0) host().g_pGlobal().GetGoodsClient().CheckPacketEquipTip();
+  if (level == kClanGuideLevel) rt().call_if_defined(kLevelUpClanGuide.name);
 }
 
 }  // namespace fl::core

@@ -5,13 +5,17 @@
 namespace fl::core {
 
 namespace {
-std::string flag_text(const Value& flag) {
-  return flag.is_nil() ? std::string() : to_text(flag);
+// The key a flag is remembered under: a number and a text of the same digits are two flags, and
+// nothing (or an empty text) names no flag at all.
+std::string flag_key(const Value& flag) {
+  if (flag.is_nil()) return {};
+  if (const std::string* text = flag.if_text()) return text->empty() ? std::string() : "text:" + *text;
+  return (flag.is_number() ? std::string("number") : std::string(flag.kind_name())) + ":" + to_text(flag);
 }
 }  // namespace
 
 void MsgAskBox::load() {
-  rt_.set_global_function("MsgAskBox.ShowAskBox", [this](Args a) {
+  global("MsgAskBox.ShowAskBox", [this](const Args& a) {
     const std::string* msg = a[0].if_text();
     ShowAskBox(msg ? std::string_view(*msg) : std::string_view(), a[1], a[2], a[3]);
     return Value();
@@ -19,7 +23,7 @@ void MsgAskBox::load() {
 }
 
 host::IWindow& MsgAskBox::box_window() {
-  host::IHost& host = rt_.host();
+  host::IHost& host = this->host();
   if (!box_) {
     box_ = host.core().createWindow(kLayout, kWndID);
     if (!box_) throw ScriptError("MsgAskBox: window 792 could not be built from " + std::string(kLayout));
@@ -27,14 +31,8 @@ host::IWindow& MsgAskBox::box_window() {
   // The window is kept once built; a layout that lacks a control fails each question until fixed.
   if (!wired_) {
     Controls c = controls(*box_);
-    c.button1->SetClickEventHandler2(Function([this, b = c.button1](Args) {
-      on_answer(b, 1);
-      return Value();
-    }));
-    c.button2->SetClickEventHandler2(Function([this, b = c.button2](Args) {
-      on_answer(b, 2);
-      return Value();
-    }));
+    on_click(*c.button1, [this, b = c.button1](const Event&) { on_answer(b, 1); });
+    on_click(*c.button2, [this, b = c.button2](const Event&) { on_answer(b, 2); });
     host.XWinUtil().AlignWindow(&host.WndSystem().GetGameDesktop(), box_, host::enXUAlign_X_CENTER,
                                 host::enXUAlign_Y_CENTER, 0, 0);
     wired_ = true;
@@ -46,7 +44,7 @@ MsgAskBox::Controls MsgAskBox::controls(host::IWindow& box) {
   auto need = [](auto* control, std::string_view name) {
     if (!control) throw ScriptError("MsgAskBox: window 792 has no control " + std::string(name));
     return control;
-  };
+  };  // the ask box names itself in the fault: its callers are other features
   return Controls{need(box.GetButton(kButton1), kButton1), need(box.GetButton(kButton2), kButton2),
                   need(box.GetCheckBox(kTick), kTick), need(box.GetHtml(kQuestion), kQuestion)};
 }
@@ -54,14 +52,14 @@ MsgAskBox::Controls MsgAskBox::controls(host::IWindow& box) {
 void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value& callback,
                            const Value& use_data) {
   if (msg.empty()) return;
-  const std::string msg_flag = flag_text(flag);
+  const std::string msg_flag = flag_key(flag);
 
   if (!msg_flag.empty()) {
     auto remembered = NoNeedShow_.find(msg_flag);
     if (remembered != NoNeedShow_.end()) {
       // The remembered callback answers with the remembered button and this call's user data.
       const AskBoxData answer = remembered->second;
-      if (!answer.callback.is_nil()) rt_.call_function(answer.callback, {answer.nIndex, use_data});
+      if (!answer.callback.is_nil()) rt().call_function(answer.callback, {answer.nIndex, use_data});
       return;
     }
   }
@@ -81,7 +79,12 @@ void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value&
 
 void MsgAskBox::on_answer(host::IButton* button, int index) {
   auto it = current_.find(button->GetTag1());
-  if (it == current_.end()) return;  // answered already
+  if (it == current_.end()) {
+    // No question is open (the box was shown again by hand after its answer): its buttons have
+    // nothing to answer, so the box goes away rather than stay on screen with dead buttons.
+    if (box_) box_->SetVisible(false);
+    return;
+  }
   // The question is taken out before its callback runs: the callback may ask the next one.
   const AskBoxData question = std::move(it->second);
   current_.erase(it);
@@ -94,13 +97,15 @@ void MsgAskBox::on_answer(host::IButton* button, int index) {
   }
 
   question.boxWnd->SetVisible(false);
-  if (!question.callback.is_nil()) rt_.call_function(question.callback, {index, question.useData});
+  if (!question.callback.is_nil()) rt().call_function(question.callback, {index, question.useData});
   // Hidden again after the callback, so a question asked from inside it does not stay on screen.
   question.boxWnd->SetVisible(false);
 }
 
-int MsgAskBox::remembered_answer(std::string_view flag) const {
-  auto it = NoNeedShow_.find(std::string(flag));
+int MsgAskBox::remembered_answer(const Value& flag) const {
+  const std::string key = flag_key(flag);
+  if (key.empty()) return 0;
+  auto it = NoNeedShow_.find(key);
   return it == NoNeedShow_.end() ? 0 : it->second.nIndex;
 }
 

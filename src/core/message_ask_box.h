@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/runtime.h"
+#include "core/module.h"
 #include "fl/host/window.h"
 #include "fl/value.h"
 
@@ -33,11 +33,11 @@ class MsgAskBox : public Module {
     std::string msg;      ///< the question markup
     Value callback;       ///< a function value or a global function's name; may be nothing
     Value useData;        ///< passed back to the callback as given
-    std::string msgFlag;  ///< names the question; empty remembers nothing
+    std::string msgFlag;  ///< names the question (with its kind: a number and a text are two flags)
     int nIndex = 0;       ///< the button pressed (1 or 2), for remembered answers
   };
 
-  explicit MsgAskBox(Runtime& rt) : rt_(rt) {}
+  using Module::Module;
   void load() override;
 
   /// Asks a question, or answers it at once when an answer is remembered for its flag.
@@ -45,7 +45,7 @@ class MsgAskBox : public Module {
   void ShowAskBox(std::string_view msg, const Value& flag, const Value& callback, const Value& use_data);
 
   /// The remembered answer for a flag (its button), or 0.
-  int remembered_answer(std::string_view flag) const;
+  int remembered_answer(const Value& flag) const;
 
  private:
   struct Controls {
@@ -59,7 +59,6 @@ class MsgAskBox : public Module {
   Controls controls(host::IWindow& box);
   void on_answer(host::IButton* button, int index);
 
-  Runtime& rt_;
   host::IWindow* box_ = nullptr;                            // built at the first question
   bool wired_ = false;                                      // its buttons are bound and it is centred
   std::map<std::int64_t, AskBoxData> current_;              // the current question, by window id

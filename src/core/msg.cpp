@@ -1,175 +1,462 @@
 #include "core/msg.h"
 
+#include <simdjson.h>
+
+#include <boost/json.hpp>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "fl/host/host.h"
 
 namespace fl::core {
 
+namespace dom = simdjson::dom;
 namespace json = boost::json;
 
-const json::value* Msg::find(std::string_view name) const noexcept {
-  auto it = object_->find(name);
-  if (it == object_->end() || it->value().is_null()) return nullptr;
-  return &it->value();
+// ---- the opaque nodes -----------------------------------------------------------------------------
+
+// A decoded element is a document pointer and a tape index; it travels through the readers as the
+// plain `Node` so no simdjson type reaches a module's headers.
+static_assert(sizeof(dom::element) == sizeof(detail::Node));
+static_assert(std::is_trivially_copyable_v<dom::element>);
+static_assert(sizeof(dom::array::iterator) == sizeof(detail::Node));
+static_assert(std::is_trivially_copyable_v<dom::array::iterator>);
+
+namespace {
+
+dom::element element_of(detail::Node n) noexcept {
+  dom::element e;
+  std::memcpy(static_cast<void*>(&e), &n, sizeof n);
+  return e;
 }
 
-bool Msg::has(std::string_view name) const noexcept {
-  return find(name) != nullptr;
+detail::Node node_of(const dom::element& e) noexcept {
+  detail::Node n;
+  std::memcpy(&n, static_cast<const void*>(&e), sizeof n);
+  return n;
 }
 
-Record Msg::to_record() const {
-  return std::make_shared<const json::value>(*object_, json::storage_ptr());
+dom::array::iterator iterator_of(detail::Node n) noexcept {
+  dom::array::iterator it;
+  std::memcpy(static_cast<void*>(&it), &n, sizeof n);
+  return it;
 }
 
-std::string Msg::to_json() const {
-  return json::serialize(*object_);
+detail::Node node_of(const dom::array::iterator& it) noexcept {
+  detail::Node n;
+  std::memcpy(&n, static_cast<const void*>(&it), sizeof n);
+  return n;
 }
+
+// The element as an array or an object; callers have checked its type.
+template <class T>
+T as(const dom::element& e) noexcept {
+  T t;
+  if (e.get(t) != simdjson::SUCCESS) return T();
+  return t;
+}
+
+}  // namespace
+
+// ---- paths ----------------------------------------------------------------------------------------
 
 namespace detail {
 
+void Path::append(std::string_view s) noexcept {
+  if (cut_) return;
+  const std::size_t room = kCapacity - size_;
+  if (s.size() + 3 > room) {
+    const char dots[] = "...";
+    const std::size_t at = std::min<std::size_t>(size_, kCapacity - 3);
+    std::memcpy(text_ + at, dots, 3);
+    size_ = static_cast<std::uint8_t>(at + 3);
+    cut_ = true;
+    return;
+  }
+  std::memcpy(text_ + size_, s.data(), s.size());
+  size_ = static_cast<std::uint8_t>(size_ + s.size());
+}
+
+Path Path::key(std::string_view name) const noexcept {
+  Path p = *this;
+  if (p.size_ > 0) p.append("/");
+  p.append(name);
+  return p;
+}
+
+Path Path::index(std::size_t i) const noexcept {
+  Path p = *this;
+  char digits[24];
+  digits[0] = '[';
+  auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits - 1, i);
+  (void)ec;
+  *end++ = ']';
+  p.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  return p;
+}
+
+// ---- readers --------------------------------------------------------------------------------------
+
 namespace {
-std::string_view json_kind(const json::value& v) noexcept {
-  switch (v.kind()) {
-    case json::kind::null: return "null";
-    case json::kind::bool_: return "a boolean";
-    case json::kind::int64:
-    case json::kind::uint64: return "an integer";
-    case json::kind::double_: return "a number";
-    case json::kind::string: return "a text";
-    case json::kind::array: return "a list";
-    case json::kind::object: return "a record";
+
+std::string_view kind_words(dom::element_type t) noexcept {
+  switch (t) {
+    case dom::element_type::NULL_VALUE: return "null";
+    case dom::element_type::BOOL: return "a boolean";
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64: return "an integer";
+    case dom::element_type::DOUBLE: return "a number";
+    case dom::element_type::STRING: return "a text";
+    case dom::element_type::ARRAY: return "a list";
+    case dom::element_type::OBJECT: return "a record";
   }
   return "an unknown value";
 }
+
+// "field 'id'" of a record at a path ("list[1]: field 'id'"), or "field 'xs[2]'" of a list.
+std::string subject(const Where& w) {
+  if (!w.name.empty()) {
+    std::string out;
+    if (!w.path->view().empty()) {
+      out.append(w.path->view());
+      out += ": ";
+    }
+    return out + "field '" + std::string(w.name) + "'";
+  }
+  return "field '" + std::string(w.path->index(w.index).view()) + "'";
+}
+
+[[noreturn]] void mistyped(const Where& w, std::string_view wanted, const dom::element& got) {
+  throw FieldError(subject(w) + " is not " + std::string(wanted) + " (got " +
+                   std::string(kind_words(got.type())) + ")");
+}
+
+[[noreturn]] void out_of_range(const Where& w, std::string_view wanted, std::string got) {
+  throw FieldError(subject(w) + " is not " + std::string(wanted) + " (got " + got + ")");
+}
+
+std::string double_text(double d) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
 }  // namespace
 
-void missing_field(std::string_view name) {
-  throw FieldError("field '" + std::string(name) + "' is missing");
+void missing(const Where& w) {
+  throw FieldError(subject(w) + " is missing");
 }
 
-void mistyped_field(std::string_view name, std::string_view wanted, const json::value& got) {
-  throw FieldError("field '" + std::string(name) + "' is not " + std::string(wanted) + " (got " +
-                   std::string(json_kind(got)) + ")");
+void read(Node n, const Where& w, bool& out) {
+  const dom::element e = element_of(n);
+  if (!e.is_bool()) mistyped(w, "a boolean", e);
+  out = e.get_bool().value_unsafe();
 }
 
-bool read_as(const json::value& v, bool& out) noexcept {
-  if (!v.is_bool()) return false;
-  out = v.get_bool();
-  return true;
-}
-
-bool read_as(const json::value& v, std::int64_t& out) noexcept {
-  switch (v.kind()) {
-    case json::kind::int64: out = v.get_int64(); return true;
-    case json::kind::uint64:
-      if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-      out = static_cast<std::int64_t>(v.get_uint64());
-      return true;
-    case json::kind::double_: {
-      // Some servers write whole numbers as 5.0; accept them, refuse fractions and overflow.
-      return whole_integer(v.get_double(), out);
+void read(Node n, const Where& w, std::int64_t& out) {
+  const dom::element e = element_of(n);
+  switch (e.type()) {
+    case dom::element_type::INT64: out = e.get_int64().value_unsafe(); return;
+    case dom::element_type::UINT64:
+      out_of_range(w, "a 64-bit integer", std::to_string(e.get_uint64().value_unsafe()));
+    case dom::element_type::DOUBLE: {
+      // Some servers write whole numbers as 5.0; accept them while they are exact.
+      const double d = e.get_double().value_unsafe();
+      if (exact_integer(d, out)) return;
+      out_of_range(w, "an integer", "the number " + double_text(d));
     }
-    default: return false;
+    default: mistyped(w, "an integer", e);
   }
 }
 
-bool read_as(const json::value& v, int& out) noexcept {
+void read(Node n, const Where& w, int& out) {
   std::int64_t wide = 0;
-  if (!read_as(v, wide)) return false;
-  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
+  read(n, w, wide);
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    out_of_range(w, "a 32-bit integer", std::to_string(wide));
   out = static_cast<int>(wide);
-  return true;
 }
 
-bool read_as(const json::value& v, double& out) noexcept {
-  switch (v.kind()) {
-    case json::kind::int64: out = static_cast<double>(v.get_int64()); return true;
-    case json::kind::uint64: out = static_cast<double>(v.get_uint64()); return true;
-    case json::kind::double_: out = v.get_double(); return true;
-    default: return false;
+void read(Node n, const Where& w, double& out) {
+  const dom::element e = element_of(n);
+  switch (e.type()) {
+    case dom::element_type::INT64: out = static_cast<double>(e.get_int64().value_unsafe()); return;
+    case dom::element_type::UINT64: out = static_cast<double>(e.get_uint64().value_unsafe()); return;
+    case dom::element_type::DOUBLE: out = e.get_double().value_unsafe(); return;
+    default: mistyped(w, "a number", e);
   }
 }
 
-bool read_as(const json::value& v, std::string& out) {
-  if (!v.is_string()) return false;
-  out.assign(v.get_string().data(), v.get_string().size());
+void read(Node n, const Where& w, std::string_view& out) {
+  const dom::element e = element_of(n);
+  if (!e.is_string()) mistyped(w, "a text", e);
+  out = e.get_string().value_unsafe();
+}
+
+void read(Node n, const Where& w, std::string& out) {
+  std::string_view v;
+  read(n, w, v);
+  out.assign(v);
+}
+
+void read(Node n, const Where& w, std::optional<Msg>& out) {
+  const dom::element e = element_of(n);
+  if (!e.is_object()) mistyped(w, "a record", e);
+  out.emplace(n, w.name.empty() ? w.path->index(w.index) : w.path->key(w.name));
+}
+
+void read(Node n, const Where& w, std::optional<MsgList>& out) {
+  const dom::element e = element_of(n);
+  if (!e.is_array()) mistyped(w, "a list", e);
+  out.emplace(n, w.name.empty() ? w.path->index(w.index) : w.path->key(w.name), as<dom::array>(e).size());
+}
+
+bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept {
+  const dom::element e = element_of(msg.node());
+  dom::object object;
+  if (e.get(object) != simdjson::SUCCESS) return false;
+  dom::element found;
+  if (object.at_key(name).get(found) != simdjson::SUCCESS) return false;
+  if (found.is_null()) return false;
+  out = node_of(found);
   return true;
 }
 
-bool read_as(const json::value& v, std::string_view& out) noexcept {
-  if (!v.is_string()) return false;
-  out = std::string_view(v.get_string().data(), v.get_string().size());
+bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept {
+  Node n;
+  if (!find_field(msg, name, n)) return false;
+  const dom::element e = element_of(n);
+  if (!e.is_string()) return false;
+  out = e.get_string().value_unsafe();
   return true;
 }
 
-bool read_as(const json::value& v, std::optional<Msg>& out) noexcept {
-  if (!v.is_object()) return false;
-  out.emplace(v.get_object());
-  return true;
+namespace {
+dom::array array_of(const MsgList& list) noexcept {
+  return as<dom::array>(element_of(list.node()));
+}
+}  // namespace
+
+Node first_element(const MsgList& list) noexcept {
+  const dom::array a = array_of(list);
+  return node_of(a.begin());
 }
 
-bool read_as(const json::value& v, std::optional<MsgList>& out) noexcept {
-  if (!v.is_array()) return false;
-  out.emplace(v.get_array());
+Node next_element(Node n) noexcept {
+  dom::array::iterator it = iterator_of(n);
+  ++it;
+  return node_of(it);
+}
+
+bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
+  if (index >= list.size()) return false;
+  const dom::array a = array_of(list);
+  dom::array::iterator it = a.begin();
+  for (std::size_t i = 0; i < index; ++i)
+    ++it;
+  out = node_of(it);
   return true;
 }
 
 }  // namespace detail
 
+// ---- records --------------------------------------------------------------------------------------
+
 namespace {
-json::parse_options decoder_options() {
-  json::parse_options opt;
-  opt.max_depth = kMaxScriptMsgDepth;
-  return opt;
+
+json::value to_boost(const dom::element& e) {
+  switch (e.type()) {
+    case dom::element_type::NULL_VALUE: return nullptr;
+    case dom::element_type::BOOL: return e.get_bool().value_unsafe();
+    case dom::element_type::INT64: return e.get_int64().value_unsafe();
+    case dom::element_type::UINT64: return e.get_uint64().value_unsafe();
+    case dom::element_type::DOUBLE: return e.get_double().value_unsafe();
+    case dom::element_type::STRING: return json::string(e.get_string().value_unsafe());
+    case dom::element_type::ARRAY: {
+      json::array a;
+      const dom::array from = as<dom::array>(e);
+      a.reserve(from.size());
+      for (dom::element x : from)
+        a.push_back(to_boost(x));
+      return a;
+    }
+    case dom::element_type::OBJECT: {
+      json::object o;
+      const dom::object from = as<dom::object>(e);
+      for (dom::key_value_pair kv : from)
+        o[kv.key] = to_boost(kv.value);
+      return o;
+    }
+  }
+  return nullptr;
 }
+
 }  // namespace
 
-MsgDecoder::MsgDecoder() : parser_(json::storage_ptr(), decoder_options()) {}
+bool Msg::has(std::string_view name) const noexcept {
+  detail::Node n;
+  return detail::find_field(*this, name, n);
+}
 
-json::value MsgDecoder::decode(std::string_view text) {
+Record Msg::to_record() const {
+  return std::make_shared<const json::value>(to_boost(element_of(node_)));
+}
+
+std::string Msg::to_json() const {
+  return simdjson::minify(element_of(node_));
+}
+
+// ---- the decoder ----------------------------------------------------------------------------------
+
+struct MsgDecoder::Level {
+  dom::parser parser;
+  std::size_t capacity = 0;
+};
+
+MsgDecoder::MsgDecoder() = default;
+MsgDecoder::~MsgDecoder() = default;
+
+MsgDecoder::Decoded::~Decoded() {
+  if (owner_) --owner_->depth_;
+}
+
+MsgDecoder::Decoded MsgDecoder::decode(std::string_view text) {
   if (text.size() > kMaxScriptMsgBytes) {
     throw ScriptError("script message of " + std::to_string(text.size()) + " bytes is over the limit of " +
                       std::to_string(kMaxScriptMsgBytes) + " bytes");
   }
-  // A handler that hands a message to the dispatcher while one is being decoded gets a parser
-  // of its own, so the shared one is never reset under a caller.
-  std::optional<json::parser> own;
-  json::parser& p = busy_ ? own.emplace(json::storage_ptr(), decoder_options()) : parser_;
-  struct Busy {
-    bool& flag;
-    bool was;
-    ~Busy() { flag = was; }
-  } busy{busy_, busy_};
-  busy_ = true;
-
-  p.reset();
-  json::error_code ec;
-  const std::size_t used = p.write(text.data(), text.size(), ec);
-  if (ec) {
-    if (ec == json::error::too_deep) {
+  // Each nesting level (a handler that dispatches another message) parses into its own document,
+  // so the one being read by an outer handler is never overwritten.
+  if (depth_ == levels_.size()) levels_.push_back(std::make_unique<Level>());
+  Level& level = *levels_[depth_];
+  if (text.size() > level.capacity) {
+    const std::size_t capacity = std::max<std::size_t>({text.size(), level.capacity * 2, 4096});
+    if (level.parser.allocate(capacity, kMaxScriptMsgDepth) != simdjson::SUCCESS)
+      throw ScriptError("script message of " + std::to_string(text.size()) + " bytes: out of memory");
+    level.capacity = capacity;
+  }
+  dom::element root;
+  const simdjson::error_code error = level.parser.parse(text.data(), text.size()).get(root);
+  switch (error) {
+    case simdjson::SUCCESS: break;
+    case simdjson::DEPTH_ERROR:
       throw ScriptError("script message is nested deeper than " + std::to_string(kMaxScriptMsgDepth) +
                         " levels");
-    }
-    throw ScriptError("script message is not valid JSON at offset " + std::to_string(used) + ": " +
-                      ec.message());
+    case simdjson::NUMBER_ERROR:
+      throw ScriptError(
+          "script message is not valid JSON: a number is malformed or out of range (an integer beyond 64 "
+          "bits or a "
+          "number beyond the double range)");
+    case simdjson::UTF8_ERROR:
+      throw ScriptError("script message is not valid JSON: the text is not valid UTF-8");
+    default:
+      throw ScriptError(std::string("script message is not valid JSON: ") + simdjson::error_message(error));
   }
-  return p.release();
+  ++depth_;
+  return Decoded(this, node_of(root), root.is_object());
 }
 
-void send_script_msg(host::IGlobal& global, const json::object& record) {
-  global.SendScriptMsg(json::serialize(record));
+// ---- building and sending -------------------------------------------------------------------------
+
+namespace {
+
+json::value to_json_value(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Nil: return nullptr;
+    case Value::Kind::Boolean: return *v.if_bool();
+    case Value::Kind::Integer: return *v.if_integer();
+    case Value::Kind::Number: {
+      double d = 0;
+      v.get_number(d);
+      return d;
+    }
+    case Value::Kind::Text: return json::string(*v.if_text());
+    case Value::Kind::Record: {
+      const Record& r = *v.if_record();
+      return r ? *r : json::value(nullptr);
+    }
+    case Value::Kind::List: {
+      json::array a;
+      a.reserve(v.if_list()->size());
+      for (const Value& e : *v.if_list())
+        a.push_back(to_json_value(e));
+      return a;
+    }
+    case Value::Kind::Object:
+    case Value::Kind::Callable: break;
+  }
+  throw ScriptError("a " + std::string(v.kind_name()) + " cannot be written as JSON");
+}
+
+json::object fields_object(const std::vector<std::pair<std::string, Value>>& fields) {
+  json::object o;
+  o.reserve(fields.size());
+  for (const auto& [key, value] : fields)
+    o.emplace(key, to_json_value(value));
+  return o;
+}
+
+std::string message_text(std::string_view module, std::string_view msg_code, const OutField* begin,
+                         const OutField* end) {
+  json::object record;
+  record.reserve(static_cast<std::size_t>(end - begin) + 2);
+  record.emplace("module", module);
+  record.emplace("msg_code", msg_code);
+  for (const OutField* f = begin; f != end; ++f)
+    record[f->key] = to_json_value(f->value);
+  return json::serialize(record);
+}
+
+}  // namespace
+
+OutRecord::OutRecord(std::initializer_list<OutField> fields) {
+  fields_.reserve(fields.size());
+  for (const OutField& f : fields)
+    set(f.key, f.value);
+}
+
+OutRecord& OutRecord::set(std::string_view key, Value value) {
+  for (auto& [k, v] : fields_) {
+    if (k == key) {
+      v = std::move(value);
+      return *this;
+    }
+  }
+  fields_.emplace_back(std::string(key), std::move(value));
+  return *this;
+}
+
+Record OutRecord::record() const {
+  return std::make_shared<const json::value>(fields_object(fields_));
+}
+
+std::string OutRecord::text() const {
+  return json::serialize(fields_object(fields_));
+}
+
+std::string json_text(const Value& value) {
+  return json::serialize(to_json_value(value));
+}
+
+std::string script_msg_text(std::string_view module, std::string_view msg_code, const OutRecord& payload) {
+  json::object record = fields_object({});
+  record.emplace("module", module);
+  record.emplace("msg_code", msg_code);
+  for (auto& kv : fields_object(payload.fields()))
+    record[kv.key()] = std::move(kv.value());
+  return json::serialize(record);
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
-                     json::object payload) {
-  json::object record;
-  record.reserve(payload.size() + 2);
-  record.emplace("module", module);
-  record.emplace("msg_code", msg_code);
-  for (auto& kv : payload)
-    record.emplace(kv.key(), std::move(kv.value()));
-  send_script_msg(global, record);
+                     std::initializer_list<OutField> payload) {
+  global.SendScriptMsg(message_text(module, msg_code, payload.begin(), payload.end()));
+}
+
+void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
+                     const OutRecord& payload) {
+  global.SendScriptMsg(script_msg_text(module, msg_code, payload));
 }
 
 }  // namespace fl::core

@@ -1,13 +1,26 @@
-// Script messages: decoding a text, typed readers over a decoded record, and sending a record.
-// Feature code reads fields only through these readers, so the JSON backend is decided here.
+// Script messages: decoding a text, typed readers over a decoded record, and building and sending
+// a record. Feature code reads and writes messages only through these types, so the JSON
+// libraries behind them (simdjson for reading, Boost.JSON for writing and kept records) are this
+// file's decision alone.
+//
+//   const auto id = field<std::int64_t>(msg, "goodsId");          // a fault names what is wrong
+//   if (auto name = optional_field<std::string_view>(msg, "name")) ...
+//   for (Msg row : field<MsgList>(msg, "list"))                     // rows carry their path:
+//     use(field<int>(row, "id"));                                   // "list[1]: field 'id' is missing"
+//   send_script_msg(global, "peach", "GetPeach", {{"type", 1}});
 #pragma once
 
-#include <boost/json.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "fl/value.h"
 
@@ -28,131 +41,313 @@ class FieldError : public ScriptError {
   using ScriptError::ScriptError;
 };
 
+namespace detail {
+
+/// An element of a decoded document (opaque here; the decoder's).
+struct Node {
+  const void* doc = nullptr;
+  std::size_t index = 0;
+};
+
+/// Where a record or a list sits in its message ("list[1]/items"), kept inline so reading a row
+/// never allocates; a path too long for it keeps its start and ends in "...".
+class Path {
+ public:
+  std::string_view view() const noexcept { return {text_, size_}; }
+  Path key(std::string_view name) const noexcept;
+  Path index(std::size_t i) const noexcept;
+
+ private:
+  void append(std::string_view s) noexcept;
+  static constexpr std::size_t kCapacity = 78;
+  char text_[kCapacity] = {};
+  std::uint8_t size_ = 0;
+  bool cut_ = false;
+};
+
+}  // namespace detail
+
+class Msg;
 class MsgList;
 
 /// A read-only view of one decoded record (a script message or a record nested in one).
-/// It borrows the record; keep a decoded struct or `to_record()` to hold data past the call.
+/// It borrows the decoded document: it is valid for the call that received it. Keep typed rows
+/// (or `to_record()`) to hold data past the call.
 class Msg {
  public:
-  explicit Msg(const boost::json::object& object) noexcept : object_(&object) {}
-
   /// Whether the record has a field of that name (a null field counts as absent).
   bool has(std::string_view name) const noexcept;
-  /// The raw field, or null when absent (for the readers and for fuzz-style checks).
-  const boost::json::value* find(std::string_view name) const noexcept;
   /// An owned copy of the record, for a module that keeps it as a cache.
   Record to_record() const;
   /// The record's JSON text.
   std::string to_json() const;
+  /// Where the record sits in its message ("" for the message itself).
+  std::string_view path() const noexcept { return path_.view(); }
+
+  /// Internal: a record view of a decoded element.
+  Msg(detail::Node node, detail::Path path) noexcept : node_(node), path_(path) {}
+  detail::Node node() const noexcept { return node_; }
+  const detail::Path& path_ref() const noexcept { return path_; }
 
  private:
-  const boost::json::object* object_;
+  detail::Node node_;
+  detail::Path path_;
 };
 
-/// A read-only view of a list field.
+/// A read-only view of a list field. Range-for gives its rows as records (a row that is not a
+/// record is a fault naming it); `at<T>(i)` and `as<T>()` read elements of any type.
 class MsgList {
  public:
-  explicit MsgList(const boost::json::array& array) noexcept : array_(&array) {}
   /// The number of elements.
-  std::size_t size() const noexcept { return array_->size(); }
-  /// The raw element at an index.
-  const boost::json::value& raw(std::size_t index) const { return array_->at(index); }
+  std::size_t size() const noexcept { return size_; }
+  /// Whether the list has no element.
+  bool empty() const noexcept { return size_ == 0; }
+  /// Where the list sits in its message.
+  std::string_view path() const noexcept { return path_.view(); }
+
+  /// The element at an index read as T (the readers' types); a fault names the list and index.
+  template <class T>
+  T at(std::size_t index) const;
+
+  /// Walks the elements in order, reading each as T.
+  template <class T>
+  class Range;
+  template <class T>
+  Range<T> as() const noexcept {
+    return Range<T>(*this);
+  }
+
+  /// The rows as records.
+  auto begin() const noexcept;
+  auto end() const noexcept;
+
+  /// Internal: a list view of a decoded element.
+  MsgList(detail::Node node, detail::Path path, std::size_t size) noexcept
+      : node_(node), path_(path), size_(size) {}
+  detail::Node node() const noexcept { return node_; }
 
  private:
-  const boost::json::array* array_;
+  template <class T>
+  typename Range<T>::iterator make_begin() const noexcept;
+  template <class T>
+  typename Range<T>::iterator make_end() const noexcept;
+
+  detail::Node node_;
+  detail::Path path_;
+  std::size_t size_;
 };
 
 namespace detail {
-[[noreturn]] void missing_field(std::string_view name);
-[[noreturn]] void mistyped_field(std::string_view name, std::string_view wanted,
-                                 const boost::json::value& got);
-bool read_as(const boost::json::value& v, bool& out) noexcept;
-bool read_as(const boost::json::value& v, std::int64_t& out) noexcept;
-bool read_as(const boost::json::value& v, int& out) noexcept;
-bool read_as(const boost::json::value& v, double& out) noexcept;
-bool read_as(const boost::json::value& v, std::string& out);
-bool read_as(const boost::json::value& v, std::string_view& out) noexcept;
-bool read_as(const boost::json::value& v, std::optional<Msg>& out) noexcept;
-bool read_as(const boost::json::value& v, std::optional<MsgList>& out) noexcept;
-template <class T>
-constexpr std::string_view type_word() {
-  if constexpr (std::is_same_v<T, bool>)
-    return "a boolean";
-  else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, int>)
-    return "an integer";
-  else if constexpr (std::is_same_v<T, double>)
-    return "a number";
-  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>)
-    return "a text";
-  else if constexpr (std::is_same_v<T, Msg>)
-    return "a record";
-  else
-    return "a list";
-}
+
+// The readers: each fills `out` or throws a FieldError naming `name` (a field of `where`) or the
+// element `index` of a list at `where`.
+struct Where {
+  const Path* path;
+  std::string_view name;  // a field name, or empty for a list element
+  std::size_t index;      // the element index when `name` is empty
+};
+void read(Node n, const Where& w, bool& out);
+void read(Node n, const Where& w, std::int64_t& out);
+void read(Node n, const Where& w, int& out);
+void read(Node n, const Where& w, double& out);
+void read(Node n, const Where& w, std::string& out);
+void read(Node n, const Where& w, std::string_view& out);
+void read(Node n, const Where& w, std::optional<Msg>& out);
+void read(Node n, const Where& w, std::optional<MsgList>& out);
+
+/// The field's element, or false when absent or null.
+bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept;
+/// The element at an index (a walk from the start).
+bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept;
+/// The first element, the one after, and whether a node is past the end.
+Node first_element(const MsgList& list) noexcept;
+Node next_element(Node n) noexcept;
+
+[[noreturn]] void missing(const Where& w);
+/// A text field without a fault: false when absent, null or not a text.
+bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept;
+
 template <class T>
 using Slot = std::conditional_t<std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>, std::optional<T>, T>;
 template <class T>
-T unslot(Slot<T>& s) {
+T unslot(Slot<T>&& s) {
   if constexpr (std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>)
-    return *s;
+    return std::move(*s);
   else
     return std::move(s);
 }
+template <class T>
+T read_node(Node n, const Where& w) {
+  Slot<T> out{};
+  read(n, w, out);
+  return unslot<T>(std::move(out));
+}
+
 }  // namespace detail
 
 /// A field that must be there with that type: bool, std::int64_t, int (range-checked), double,
 /// std::string, std::string_view (borrowed), Msg (a nested record) or MsgList.
-/// A missing or mistyped field is a `FieldError` naming it.
+/// A missing or mistyped field is a `FieldError` naming it and what was there.
 template <class T>
 T field(const Msg& msg, std::string_view name) {
-  const boost::json::value* v = msg.find(name);
-  if (!v) detail::missing_field(name);
-  detail::Slot<T> out{};
-  if (!detail::read_as(*v, out)) detail::mistyped_field(name, detail::type_word<T>(), *v);
-  return detail::unslot<T>(out);
+  detail::Node n;
+  const detail::Where w{&msg.path_ref(), name, 0};
+  if (!detail::find_field(msg, name, n)) detail::missing(w);
+  return detail::read_node<T>(n, w);
 }
 
-/// A field the server may leave out: nothing when absent, the value when present,
+/// A field the server may leave out: nothing when absent (or null), the value when present,
 /// a `FieldError` when present with the wrong type.
 template <class T>
 std::optional<T> optional_field(const Msg& msg, std::string_view name) {
-  const boost::json::value* v = msg.find(name);
-  if (!v) return std::nullopt;
-  detail::Slot<T> out{};
-  if (!detail::read_as(*v, out)) detail::mistyped_field(name, detail::type_word<T>(), *v);
-  return detail::unslot<T>(out);
+  detail::Node n;
+  if (!detail::find_field(msg, name, n)) return std::nullopt;
+  return detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0});
 }
 
 /// The element of a list at an index, read as T; a `FieldError` naming the list and index.
 template <class T>
-T element(const MsgList& list, std::size_t index, std::string_view list_name) {
-  if (index >= list.size()) detail::missing_field(std::string(list_name) + "[" + std::to_string(index) + "]");
-  detail::Slot<T> out{};
-  if (!detail::read_as(list.raw(index), out))
-    detail::mistyped_field(std::string(list_name) + "[" + std::to_string(index) + "]", detail::type_word<T>(),
-                           list.raw(index));
-  return detail::unslot<T>(out);
+T element(const MsgList& list, std::size_t index) {
+  return list.at<T>(index);
 }
 
-/// Decodes script message texts; keeps its working memory between messages.
-class MsgDecoder {
+template <class T>
+T MsgList::at(std::size_t index) const {
+  detail::Node n;
+  const detail::Where w{&path_, {}, index};
+  if (!detail::find_element(*this, index, n)) detail::missing(w);
+  return detail::read_node<T>(n, w);
+}
+
+template <class T>
+class MsgList::Range {
  public:
-  MsgDecoder();
-  /// Decodes one text. A text over the size limit, nested deeper than the depth limit or not
-  /// valid JSON is a `ScriptError` that says which and where.
-  boost::json::value decode(std::string_view text);
+  class iterator {
+   public:
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::input_iterator_tag;
+    T operator*() const { return detail::read_node<T>(node_, detail::Where{path_, {}, index_}); }
+    iterator& operator++() noexcept {
+      node_ = detail::next_element(node_);
+      ++index_;
+      return *this;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.index_ == b.index_; }
+
+   private:
+    friend class Range;
+    friend class MsgList;
+    iterator(const detail::Path* path, detail::Node node, std::size_t index) noexcept
+        : path_(path), node_(node), index_(index) {}
+    const detail::Path* path_;  // the list's, which outlives the loop over it
+    detail::Node node_;
+    std::size_t index_;
+  };
+  // Holds its list by value: `field<MsgList>(msg, "x").as<int>()` in a range-for keeps only the
+  // range alive, not the list it was made from.
+  explicit Range(const MsgList& list) noexcept : list_(list) {}
+  iterator begin() const noexcept { return list_.make_begin<T>(); }
+  iterator end() const noexcept { return list_.make_end<T>(); }
 
  private:
-  boost::json::parser parser_;
-  bool busy_ = false;
+  MsgList list_;
 };
 
-/// Encodes a record as one JSON text and sends it to the server (`SendScriptMsg` of `g_pGlobal`).
-/// The record carries `module`, `msg_code` and flat payload fields.
-void send_script_msg(host::IGlobal& global, const boost::json::object& record);
+template <class T>
+typename MsgList::Range<T>::iterator MsgList::make_begin() const noexcept {
+  return typename Range<T>::iterator(&path_, empty() ? detail::Node{} : detail::first_element(*this), 0);
+}
+template <class T>
+typename MsgList::Range<T>::iterator MsgList::make_end() const noexcept {
+  return typename Range<T>::iterator(&path_, {}, size_);
+}
 
-/// Builds and sends a message of a module and code with the given payload fields.
+inline auto MsgList::begin() const noexcept {
+  return make_begin<Msg>();
+}
+inline auto MsgList::end() const noexcept {
+  return make_end<Msg>();
+}
+
+/// Decodes script message texts into documents it keeps and reuses: one per nesting level, so
+/// a handler that hands another message to the dispatcher while one is being read is sound.
+class MsgDecoder {
+ public:
+  /// One decoded text; the document stays valid (and its level taken) while this lives.
+  class Decoded {
+   public:
+    Decoded(Decoded&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)), root_(other.root_) {}
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+    Decoded& operator=(Decoded&&) = delete;
+    ~Decoded();
+    /// The message as a record, or nothing when the text is valid JSON but not a record.
+    const Msg* record() const noexcept { return is_record_ ? &msg_ : nullptr; }
+
+   private:
+    friend class MsgDecoder;
+    Decoded(MsgDecoder* owner, detail::Node root, bool is_record) noexcept
+        : owner_(owner), root_(root), msg_(root, detail::Path()), is_record_(is_record) {}
+    MsgDecoder* owner_;
+    detail::Node root_;
+    Msg msg_{detail::Node{}, detail::Path()};
+    bool is_record_ = false;
+  };
+
+  MsgDecoder();
+  ~MsgDecoder();
+  MsgDecoder(const MsgDecoder&) = delete;
+  MsgDecoder& operator=(const MsgDecoder&) = delete;
+
+  /// Decodes one text. A text over the size limit, nested deeper than the depth limit or not
+  /// valid JSON (a number beyond 64-bit integers or the double range included) is a
+  /// `ScriptError` that says which.
+  Decoded decode(std::string_view text);
+
+ private:
+  struct Level;
+  std::vector<std::unique_ptr<Level>> levels_;
+  std::size_t depth_ = 0;
+};
+
+/// One field of a record to send: `{"goodsId", 5}`. Lists become JSON arrays, records are
+/// embedded; host objects and functions cannot be sent.
+struct OutField {
+  std::string_view key;
+  Value value;
+};
+
+/// A record built field by field, in order (a later field of the same key replaces it).
+class OutRecord {
+ public:
+  OutRecord() = default;
+  OutRecord(std::initializer_list<OutField> fields);
+  /// Sets a field.
+  OutRecord& set(std::string_view key, Value value);
+  /// The record as an owned JSON record (to nest it in another record or a list).
+  Record record() const;
+  /// The record's JSON text.
+  std::string text() const;
+  /// The fields in order.
+  const std::vector<std::pair<std::string, Value>>& fields() const noexcept { return fields_; }
+
+ private:
+  std::vector<std::pair<std::string, Value>> fields_;
+};
+
+/// The JSON text of a value: lists as arrays, records as themselves, nothing as null.
+std::string json_text(const Value& value);
+
+/// The text of a message of a module and code with payload fields after them.
+std::string script_msg_text(std::string_view module, std::string_view msg_code, const OutRecord& payload);
+
+/// Builds and sends a message of a module and code with the given payload fields after them
+/// (`SendScriptMsg` of `g_pGlobal`).
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
-                     boost::json::object payload = {});
+                     std::initializer_list<OutField> payload = {});
+/// The same with a payload built field by field.
+void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
+                     const OutRecord& payload);
 
 }  // namespace fl::core

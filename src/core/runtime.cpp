@@ -1,5 +1,7 @@
 #include "core/runtime.h"
 
+#include "core/module.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -24,10 +26,37 @@ const std::array<ListenerListInfo, kListenerListCount> kListenerLists = {{
 
 Runtime::Runtime(host::IHost& host, const ModuleTable& table) : host_(host), table_(table) {}
 
-// Modules go in reverse order of loading, so a module never outlives one it was loaded after.
 Runtime::~Runtime() {
+  // From here on nothing the layer made may run: a host event that still reaches one of its
+  // functions finds it expired.
+  alive_.reset();
+  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
+    it->window->RemoveLuaEvent2(it->kind, it->fn);
+  bindings_.clear();
+  for (const auto& [name, id] : timers_)
+    host_.timer().killTimer(name, id);
+  timers_.clear();
+  // Modules go in reverse order of loading, so a module never outlives one it was loaded after.
   while (!modules_.empty())
     modules_.pop_back();
+}
+
+// ---- what the layer hands to its host -----------------------------------------------------------
+
+void Runtime::bind(host::IWindow& window, host::XWinEvent kind, Function fn) {
+  window.SetLuaEvent2(kind, fn);
+  bindings_.push_back(Binding{&window, kind, std::move(fn)});
+}
+
+void Runtime::start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds) {
+  host_.timer().setTimer(callback_name, id, milliseconds);
+  timers_.emplace(std::string(callback_name), id);
+}
+
+void Runtime::stop_timer(std::string_view callback_name, std::int64_t id) {
+  host_.timer().killTimer(callback_name, id);
+  auto it = timers_.find(std::pair<std::string_view, std::int64_t>(callback_name, id));
+  if (it != timers_.end()) timers_.erase(it);
 }
 
 void Runtime::record_undo(std::function<void()> undo) {
@@ -58,12 +87,18 @@ void Runtime::journaled_assign(Map& map, std::string_view key, V value) {
 
 // ---- globals ------------------------------------------------------------------------------------
 
-void Runtime::set_global(std::string_view name, Value value) {
+void Runtime::set_global(std::string_view name, Value value, Redefine redefine) {
   journaled_assign(globals_, name, std::move(value));
+  auto it = definitions_.find(name);
+  if (it == definitions_.end())
+    it = definitions_.emplace(std::string(name), std::vector<GlobalDefinition>()).first;
+  it->second.push_back(
+      GlobalDefinition{loading_.empty() ? std::string() : loading_.back(), redefine == Redefine::Intended});
+  record_undo([&defs = it->second] { defs.pop_back(); });
 }
 
-void Runtime::set_global_function(std::string_view name, Function::Body body) {
-  set_global(name, Function(std::move(body)));
+void Runtime::set_global_function(std::string_view name, Function::Body body, Redefine redefine) {
+  set_global(name, function(std::move(body)), redefine);
 }
 
 const Value* Runtime::find_global(std::string_view name) const {
@@ -76,14 +111,14 @@ const Function* Runtime::find_function(std::string_view name) const {
   return v ? v->if_function() : nullptr;
 }
 
-Value Runtime::call_if_defined(std::string_view name, Args args) {
+Value Runtime::call_if_defined(std::string_view name, const Args& args) {
   const Function* fn = find_function(name);
   if (!fn) return {};
   Function keep = *fn;  // the call may redefine the global it runs from
   return keep(args);
 }
 
-Value Runtime::call_function(const Value& target, Args args) {
+Value Runtime::call_function(const Value& target, const Args& args) {
   Function fn;
   if (const Function* given = target.if_function()) {
     fn = *given;
@@ -101,30 +136,63 @@ Value Runtime::call_function(const Value& target, Args args) {
 
 void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler,
                                      std::vector<std::string> samples) {
-  journaled_assign(handlers_, module,
-                   HandlerEntry{std::make_shared<const MsgHandler>(std::move(handler)), std::move(samples)});
+  auto h = std::make_shared<Handler>();
+  h->generic = std::move(handler);
+  journaled_assign(handlers_, module, HandlerEntry{std::move(h), std::move(samples)});
+}
+
+void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown) {
+  std::vector<std::string> samples;
+  samples.reserve(routes.size());
+  for (const BoundRoute& r : routes)
+    if (!r.sample.empty()) samples.push_back(r.sample);
+  auto h = std::make_shared<Handler>();
+  h->routes = std::move(routes);
+  h->unknown = unknown;
+  journaled_assign(handlers_, module, HandlerEntry{std::move(h), std::move(samples)});
+}
+
+void Runtime::route(const Handler& handler, const Msg& msg, std::string_view module) {
+  if (handler.generic) {
+    handler.generic(msg);
+    return;
+  }
+  const auto code = field<std::string_view>(msg, "msg_code");
+  for (const BoundRoute& r : handler.routes) {
+    if (r.code == code) {
+      r.handle(msg);
+      return;
+    }
+  }
+  (void)module;
+  switch (handler.unknown.kind) {
+    case UnknownCode::Kind::Ignore: break;
+    case UnknownCode::Kind::Info:
+      host_.API_Trace(std::string(handler.unknown.prefix) + std::string(code));
+      break;
+    case UnknownCode::Kind::Error:
+      host_.API_TraceError(std::string(handler.unknown.prefix) + std::string(code));
+      break;
+  }
 }
 
 void Runtime::dispatch(std::string_view text) {
-  const boost::json::value decoded = decoder_.decode(text);
-  const boost::json::object* record = decoded.if_object();
+  const MsgDecoder::Decoded decoded = decoder_.decode(text);
+  const Msg* record = decoded.record();
   if (!record) return;
-  auto module_it = record->find("module");
-  if (module_it == record->end() || !module_it->value().is_string()) return;
-  const boost::json::string& module = module_it->value().get_string();
-  auto it = handlers_.find(std::string_view(module.data(), module.size()));
+  std::string_view module;
+  if (!detail::peek_text(*record, "module", module)) return;
+  auto it = handlers_.find(module);
   if (it == handlers_.end()) return;
 
   // Held for the call: a handler may register another one under its own name.
-  std::shared_ptr<const MsgHandler> handler = it->second.handler;
+  const std::shared_ptr<const Handler> handler = it->second.handler;
   try {
-    (*handler)(Msg(*record));
+    route(*handler, *record, module);
   } catch (const std::exception& e) {
-    auto code_it = record->find("msg_code");
-    std::string code = code_it != record->end() && code_it->value().is_string()
-                           ? std::string(code_it->value().get_string())
-                           : std::string("?");
-    throw ScriptError(std::string(module) + "/" + code + ": " + e.what());
+    std::string_view code = "?";
+    detail::peek_text(*record, "msg_code", code);
+    throw ScriptError(std::string(module) + "/" + std::string(code) + ": " + e.what());
   }
 }
 
@@ -135,6 +203,15 @@ std::vector<std::string> Runtime::message_modules() const {
     names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> Runtime::routed_codes(std::string_view module) const {
+  std::vector<std::string> codes;
+  auto it = handlers_.find(module);
+  if (it == handlers_.end()) return codes;
+  for (const BoundRoute& r : it->second.handler->routes)
+    codes.push_back(r.code);
+  return codes;
 }
 
 const std::vector<std::string>& Runtime::message_samples(std::string_view module) const {
@@ -164,7 +241,7 @@ void Runtime::remove_listener(ListenerList list, const Function& fn) {
       [&entries, fn, index] { entries.insert(entries.begin() + std::min(index, entries.size()), fn); });
 }
 
-bool Runtime::fire(ListenerList list, Args args) {
+bool Runtime::fire(ListenerList list, const Args& args) {
   const auto& info = kListenerLists[static_cast<int>(list)];
   const auto& entries = lists_[static_cast<int>(list)];
   const std::size_t count = entries.size();
@@ -190,6 +267,11 @@ const ModuleRow* Runtime::find_row(std::string_view path) const {
   return nullptr;
 }
 
+bool Runtime::has_loader(std::string_view path) const {
+  const ModuleRow* row = find_row(path);
+  return row && row->load;
+}
+
 bool Runtime::is_loaded(std::string_view path) const {
   return loaded_.find(path) != loaded_.end();
 }
@@ -205,14 +287,17 @@ void Runtime::load_module(std::string_view path) {
   // its hub fails afterwards, so each load keeps its own undo log.
   UndoLog log;
   UndoLog* outer = std::exchange(undo_, &log);
+  loading_.emplace_back(path);
   try {
     row->load(*this);
   } catch (...) {
+    loading_.pop_back();
     undo_ = outer;
     for (auto it = log.rbegin(); it != log.rend(); ++it)
       (*it)();
     throw;
   }
+  loading_.pop_back();
   undo_ = outer;
 }
 

@@ -1,10 +1,14 @@
-// The script core's spine: the global functions by name, the message dispatcher, the eight
-// listener lists and the module table with its loading. One runtime belongs to one layer.
+// The script core's spine: the global functions by name, the message dispatcher with its route
+// tables, the eight listener lists and the module table with its loading. One runtime belongs to
+// one layer; everything a layer handed to its host (function values bound on windows, timers it
+// started) is taken back when the runtime goes, so a host that reloads its layer stays sound.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,17 +24,7 @@
 namespace fl::core {
 
 class Runtime;
-
-/// A feature module. Its constructor only keeps what it is given; `load()` is its load-time work
-/// (build its windows, bind their events, register its handler, listeners and globals). A module
-/// whose load fails stays a live object, so host bindings it made never dangle, and everything it
-/// registered is rolled back.
-class Module {
- public:
-  virtual ~Module() = default;
-  /// The module's load-time work.
-  virtual void load() {}
-};
+class Module;
 
 /// The loader of one module path; null for a module that is not built.
 using ModuleLoader = void (*)(Runtime&);
@@ -51,12 +45,40 @@ struct ModuleTable {
 /// The layer's own module table.
 const ModuleTable& default_module_table();
 
-/// Loader of a module class: creates it, keeps it, runs its load-time work.
-template <class T>
-void load_module_class(Runtime& rt);
-
-/// A message handler: takes the decoded record.
+/// A message handler that reads the whole record itself (it switches on `msg_code`).
 using MsgHandler = std::function<void(const Msg&)>;
+
+/// What a route table does with a `msg_code` it has no route for.
+struct UnknownCode {
+  enum class Kind { Ignore, Info, Error };
+  Kind kind = Kind::Error;
+  std::string_view prefix = "unknown cmd ";  ///< the trace is this text followed by the code
+
+  /// Ignored without a trace.
+  static constexpr UnknownCode ignore() { return {Kind::Ignore, {}}; }
+  /// An error line (`API_TraceError`) of the prefix and the code.
+  static constexpr UnknownCode error(std::string_view prefix = "unknown cmd ") {
+    return {Kind::Error, prefix};
+  }
+  /// An information line (`API_Trace`) of the prefix and the code.
+  static constexpr UnknownCode info(std::string_view prefix = "unknown cmd ") { return {Kind::Info, prefix}; }
+};
+
+/// One route of a module's message table: a `msg_code`, the member that handles it and one valid
+/// sample message of that code (the robustness test and the fuzz seeds start from it).
+template <class T>
+struct Route {
+  std::string_view code;
+  void (T::*handle)(const Msg&);
+  std::string_view sample;
+};
+
+/// A route with its handler bound to its module object.
+struct BoundRoute {
+  std::string code;
+  MsgHandler handle;
+  std::string sample;
+};
 
 /// The eight listener lists for host events.
 enum class ListenerList : int {
@@ -84,6 +106,26 @@ struct ListenerListInfo {
 /// The eight lists, in the order of `ListenerList`.
 extern const std::array<ListenerListInfo, kListenerListCount> kListenerLists;
 
+/// Who defined a global: the module loading at the time (empty outside a load), and whether
+/// the definition was declared as an intended override of an earlier one.
+struct GlobalDefinition {
+  std::string module;
+  bool intended_override = false;
+};
+
+/// Whether a definition of a global may replace one made by another module.
+enum class Redefine { No, Intended };
+
+/// Orders (name, id) keys and finds them by a borrowed name.
+struct NameIdLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const noexcept {
+    return std::pair<std::string_view, std::int64_t>(a.first, a.second) <
+           std::pair<std::string_view, std::int64_t>(b.first, b.second);
+  }
+};
+
 struct StringHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
@@ -92,6 +134,8 @@ struct StringHash {
 class Runtime {
  public:
   Runtime(host::IHost& host, const ModuleTable& table);
+  /// Takes back what the layer handed to its host: unbinds the function values it bound on
+  /// windows, stops the timers it started, and makes every function it made a no-op.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -99,34 +143,63 @@ class Runtime {
   host::IHost& host() noexcept { return host_; }
   const ModuleTable& table() const noexcept { return table_; }
 
+  // ---- functions and their lifetime ---------------------------------------------------------
+  /// A function owned by this runtime: once the runtime is gone, calling it does nothing.
+  template <class F>
+  Function function(F&& body) const {
+    return Function(Function::Owner(alive_), std::forward<F>(body));
+  }
+  /// Binds a function value to a window event (`SetLuaEvent2`) and remembers the binding, so
+  /// it is unbound when the runtime goes.
+  void bind(host::IWindow& window, host::XWinEvent kind, Function fn);
+  /// Starts a timer (`setTimer`) and remembers it, so it is stopped when the runtime goes.
+  void start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds);
+  /// Stops a timer (`killTimer`).
+  void stop_timer(std::string_view callback_name, std::int64_t id);
+
   // ---- global functions by name -------------------------------------------------------------
-  /// Defines or redefines a global by name; the later definition is in force.
-  void set_global(std::string_view name, Value value);
-  /// Defines a global function.
-  void set_global_function(std::string_view name, Function::Body body);
+  /// Defines or redefines a global by name; the later definition is in force. A definition of
+  /// a name another module defined is a slip unless declared `Redefine::Intended` (a test
+  /// checks the definitions).
+  void set_global(std::string_view name, Value value, Redefine redefine = Redefine::No);
+  /// Defines a global function (owned by this runtime).
+  void set_global_function(std::string_view name, Function::Body body, Redefine redefine = Redefine::No);
   /// A global by name, or null.
   const Value* find_global(std::string_view name) const;
   /// The global function of that name, or null when the name is not a function.
   const Function* find_function(std::string_view name) const;
   /// Calls a global function when one of that name is defined; nothing happens otherwise.
-  Value call_if_defined(std::string_view name, Args args = {});
+  Value call_if_defined(std::string_view name, const Args& args = {});
   /// `api_call_function`: calls a function value, or a global function named by a text (dotted
   /// names are plain keys; nothing is evaluated). Anything else writes the error line
   /// "api_call_function fail to call " with the value's text and gives false.
-  Value call_function(const Value& target, Args args = {});
+  Value call_function(const Value& target, const Args& args = {});
+  /// Every definition of every global, in the order they were made.
+  const std::map<std::string, std::vector<GlobalDefinition>, std::less<>>& global_definitions()
+      const noexcept {
+    return definitions_;
+  }
 
   // ---- message dispatch ---------------------------------------------------------------------
   /// `api_reg_module_msg_handler`: makes the handler the one for a module name (a later one
   /// replaces it). `samples` are valid messages of the module, used by robustness tests and fuzz.
   void reg_module_msg_handler(std::string_view module, MsgHandler handler,
                               std::vector<std::string> samples = {});
+  /// Registers a module's route table as its handler: messages are routed by `msg_code` (a
+  /// missing or mistyped code is a fault of the call; an unknown one is handled as `unknown`
+  /// says). Each route's sample joins the module's samples.
+  void reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown);
   /// `api_dispatch_script_msg`: decodes one text and calls its module's handler. A text that is
   /// not valid JSON is a fault; a non-object, a missing `module` or an unknown one is dropped.
   void dispatch(std::string_view text);
+  /// Decodes a JSON text handed over by the host (a query's argument): valid while the result lives.
+  MsgDecoder::Decoded decode(std::string_view text) { return decoder_.decode(text); }
   /// Module names with a handler, sorted.
   std::vector<std::string> message_modules() const;
   /// The sample messages a module registered with its handler.
   const std::vector<std::string>& message_samples(std::string_view module) const;
+  /// The codes a module's route table routes (empty for a handler without routes).
+  std::vector<std::string> routed_codes(std::string_view module) const;
 
   // ---- listener lists -----------------------------------------------------------------------
   /// Appends a listener (the same function may stand in a list more than once).
@@ -135,7 +208,7 @@ class Runtime {
   void remove_listener(ListenerList list, const Function& fn);
   /// Fires a list. Non-consuming lists call every listener and give false; consuming lists stop at
   /// the first listener that returns exactly true and give true.
-  bool fire(ListenerList list, Args args = {});
+  bool fire(ListenerList list, const Args& args = {});
   /// The number of entries in a list.
   std::size_t listener_count(ListenerList list) const;
 
@@ -147,6 +220,8 @@ class Runtime {
   void load_module_reporting(std::string_view path);
   /// Whether a path has been loaded (or was attempted).
   bool is_loaded(std::string_view path) const;
+  /// Whether the table has a loader for a path (the module is built).
+  bool has_loader(std::string_view path) const;
   /// Creates a module object and runs its load-time work; used by module loaders.
   template <class T>
   T& add_module() {
@@ -165,12 +240,22 @@ class Runtime {
   void* find_module(std::type_index type) const;
 
  private:
+  struct Handler {
+    MsgHandler generic;              // a handler that reads msg_code itself, or
+    std::vector<BoundRoute> routes;  // a route table
+    UnknownCode unknown;
+  };
   struct HandlerEntry {
-    std::shared_ptr<const MsgHandler> handler;
+    std::shared_ptr<const Handler> handler;
     std::vector<std::string> samples;
     friend bool operator==(const HandlerEntry& a, const HandlerEntry& b) noexcept {
       return a.handler == b.handler;
     }
+  };
+  struct Binding {
+    host::IWindow* window;
+    host::XWinEvent kind;
+    Function fn;
   };
   using UndoLog = std::vector<std::function<void()>>;
 
@@ -179,22 +264,23 @@ class Runtime {
   template <class Map, class V>
   void journaled_assign(Map& map, std::string_view key, V value);
   const ModuleRow* find_row(std::string_view path) const;
+  void route(const Handler& handler, const Msg& msg, std::string_view module);
 
   host::IHost& host_;
   const ModuleTable& table_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);  // owned functions live while it does
   std::unordered_map<std::string, Value, StringHash, std::equal_to<>> globals_;
+  std::map<std::string, std::vector<GlobalDefinition>, std::less<>> definitions_;
   std::unordered_map<std::string, HandlerEntry, StringHash, std::equal_to<>> handlers_;
   std::array<std::vector<Function>, kListenerListCount> lists_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::unordered_map<std::type_index, void*> by_type_;  // points at the module's own type
   std::unordered_set<std::string, StringHash, std::equal_to<>> loaded_;
+  std::vector<std::string> loading_;  // the module paths being loaded, innermost last
+  std::vector<Binding> bindings_;
+  std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
   UndoLog* undo_ = nullptr;  // set while a module loads
   MsgDecoder decoder_;
 };
-
-template <class T>
-void load_module_class(Runtime& rt) {
-  rt.add_module<T>();
-}
 
 }  // namespace fl::core

@@ -13,38 +13,82 @@ namespace {
 const Value kNil;
 }
 
-// The list's array lives to the end of the full expression that holds the call, which is as long
-// as the arguments are used.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winit-list-lifetime"
-#endif
-Args::Args(std::initializer_list<Value> values) noexcept : data_(values.begin()), size_(values.size()) {}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+Args::Args(const Value* data, std::size_t size) {
+  reserve(size);
+  for (std::size_t i = 0; i < size; ++i)
+    push_back(data[i]);
+}
 
-Args::Args(const std::vector<Value>& values) noexcept : data_(values.data()), size_(values.size()) {}
+Args::Args(Args&& other) noexcept : heap_(std::move(other.heap_)), size_(other.size_) {
+  if (size_ <= kInline)
+    for (std::size_t i = 0; i < size_; ++i)
+      inline_[i] = std::move(other.inline_[i]);
+  other.heap_.clear();
+  other.size_ = 0;
+}
+
+Args& Args::operator=(const Args& other) {
+  if (this != &other) *this = Args(other);
+  return *this;
+}
+
+Args& Args::operator=(Args&& other) noexcept {
+  if (this == &other) return *this;
+  for (Value& v : inline_)
+    v = Value();
+  heap_ = std::move(other.heap_);
+  size_ = other.size_;
+  if (size_ <= kInline)
+    for (std::size_t i = 0; i < size_; ++i)
+      inline_[i] = std::move(other.inline_[i]);
+  other.heap_.clear();
+  other.size_ = 0;
+  return *this;
+}
+
+void Args::reserve(std::size_t n) {
+  if (n > kInline) heap_.reserve(n);
+}
+
+void Args::push_back(Value v) {
+  if (size_ < kInline) {
+    inline_[size_++] = std::move(v);
+    return;
+  }
+  if (size_ == kInline) {
+    // Past the inline values every value lives on the heap, so the values stay one run.
+    heap_.reserve(kInline * 2);
+    for (Value& held : inline_)
+      heap_.push_back(std::exchange(held, Value()));
+  }
+  heap_.push_back(std::move(v));
+  ++size_;
+}
 
 const Value& Args::operator[](std::size_t index) const noexcept {
-  return index < size_ ? data_[index] : kNil;
+  return index < size_ ? data()[index] : kNil;
 }
 
-Args Args::from(std::size_t first) const noexcept {
+Args Args::from(std::size_t first) const {
   if (first >= size_) return {};
-  return Args(data_ + first, size_ - first);
+  return Args(data() + first, size_ - first);
 }
 
-Value Function::operator()(Args args) const {
-  if (!body_ || !*body_) throw ScriptError("call of an empty function");
-  return (*body_)(args);
+Value Function::operator()(const Args& args) const {
+  if (!held_ || !held_->body) throw ScriptError("call of an empty function");
+  if (expired()) return Value();  // its layer is gone: nothing of it may run
+  return held_->body(args);
 }
 
 Function make_action(std::function<void()> action) {
-  return Function([action = std::move(action)](Args) {
+  return Function([action = std::move(action)](const Args&) {
     action();
     return Value();
   });
+}
+
+Value::Value(host::IObject* o) noexcept {
+  if (o) v_ = o;
 }
 
 bool Value::get_number(double& out) const noexcept {
@@ -70,7 +114,8 @@ std::int64_t Value::to_integer(std::string_view what) const {
   if (auto i = std::get_if<std::int64_t>(&v_)) return *i;
   if (auto d = std::get_if<double>(&v_)) {
     std::int64_t whole = 0;
-    if (whole_integer(*d, whole)) return whole;
+    if (exact_integer(*d, whole)) return whole;
+    throw ScriptError(std::string(what) + " is not an integer (got " + format_number(*d) + ")");
   }
   wrong_kind(what, "an integer", *this);
 }
@@ -95,6 +140,11 @@ const Function& Value::to_function(std::string_view what) const {
   wrong_kind(what, "a function", *this);
 }
 
+const List& Value::to_list(std::string_view what) const {
+  if (const List* l = if_list()) return *l;
+  wrong_kind(what, "a list", *this);
+}
+
 std::string_view Value::kind_name() const noexcept {
   switch (kind()) {
     case Kind::Nil: return "nil";
@@ -105,6 +155,7 @@ std::string_view Value::kind_name() const noexcept {
     case Kind::Record: return "record";
     case Kind::Object: return "object";
     case Kind::Callable: return "function";
+    case Kind::List: return "list";
   }
   return "unknown";
 }
@@ -122,6 +173,11 @@ bool operator==(const Value& a, const Value& b) noexcept {
     if (ra == rb) return true;
     return ra && rb && *ra == *rb;
   }
+  if (a.kind() == Value::Kind::List && b.kind() == Value::Kind::List) {
+    const List* la = a.if_list();
+    const List* lb = b.if_list();
+    return la == lb || *la == *lb;
+  }
   return a.v_ == b.v_;
 }
 
@@ -129,6 +185,15 @@ bool whole_integer(double d, std::int64_t& out) noexcept {
   // -2^63 is exact as a double; 2^63 is already out of range.
   if (!std::isfinite(d) || d != std::trunc(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
     return false;
+  out = static_cast<std::int64_t>(d);
+  return true;
+}
+
+bool exact_integer(double d, std::int64_t& out) noexcept {
+  // From 2^53 on a double no longer tells neighbouring integers apart (9007199254740993.0 reads
+  // as ...992), so such a value cannot be trusted to be the integer that was written.
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (!std::isfinite(d) || d != std::trunc(d) || d <= -kExact || d >= kExact) return false;
   out = static_cast<std::int64_t>(d);
   return true;
 }
@@ -163,6 +228,14 @@ std::string to_text(const Value& v) {
     }
     case Value::Kind::Object: return "object";
     case Value::Kind::Callable: return "function";
+    case Value::Kind::List: {
+      std::string out = "[";
+      for (const Value& e : *v.if_list()) {
+        if (out.size() > 1) out += ", ";
+        out += e.is_text() ? "\"" + *e.if_text() + "\"" : to_text(e);
+      }
+      return out + "]";
+    }
   }
   return "nil";
 }

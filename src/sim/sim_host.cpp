@@ -6,14 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/msg.h"
+#include "sim/json_read.h"
 
 namespace fl::sim {
 
 namespace json = boost::json;
-using core::field;
-using core::Msg;
-using core::optional_field;
+using jr::field;
+using jr::Msg;
+using jr::optional_field;
 
 struct SimHost::Layout {
   host::XRect rect;
@@ -38,10 +38,10 @@ std::string read_file(const std::string& path) {
 
 host::XRect read_rect(const Msg& m) {
   host::XRect r;
-  if (auto list = optional_field<core::MsgList>(m, "rect")) {
+  if (auto list = optional_field<jr::MsgList>(m, "rect")) {
     int* parts[] = {&r.left, &r.top, &r.width, &r.height};
     for (std::size_t i = 0; i < 4 && i < list->size(); ++i)
-      *parts[i] = core::element<int>(*list, i, "rect");
+      *parts[i] = jr::element<int>(*list, i, "rect");
   }
   return r;
 }
@@ -227,10 +227,10 @@ void SimHost::apply_hero(const json::object& o) {
       for (const auto& kv : ex->get_object())
         hero_.props_ex[std::string(kv.key())] = field<std::int64_t>(Msg(ex->get_object()), kv.key());
     }
-    if (auto bag = optional_field<core::MsgList>(m, "bag")) {
+    if (auto bag = optional_field<jr::MsgList>(m, "bag")) {
       hero_.bag.clear();
       for (std::size_t i = 0; i < bag->size(); ++i) {
-        Msg entry = core::element<Msg>(*bag, i, "bag");
+        Msg entry = jr::element<Msg>(*bag, i, "bag");
         SimGoods& g = hero_.bag.add(field<std::int64_t>(entry, "goods"),
                                     optional_field<std::int64_t>(entry, "count").value_or(1));
         g.locked = optional_field<bool>(entry, "locked").value_or(false);

@@ -2,6 +2,7 @@
 // class per control kind that implements its host interface over that record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -136,6 +137,13 @@ class WindowImpl : public Base, public SimWindow {
   }
   void SetLuaEvent2(host::XWinEvent kind, Function fn) override {
     handlers[kind].values.push_back(std::move(fn));
+  }
+  void RemoveLuaEvent2(host::XWinEvent kind, const Function& fn) override {
+    auto it = handlers.find(kind);
+    if (it == handlers.end()) return;
+    auto& values = it->second.values;
+    auto at = std::find(values.begin(), values.end(), fn);
+    if (at != values.end()) values.erase(at);
   }
   void SetClientRectChangedCallback(std::string_view name) override {
     rect_changed_callback = std::string(name);

@@ -32,7 +32,7 @@ TEST_F(FailureTest, TextThatIsNotJsonFailsItsCallAndTheNextMessageIsDispatched) 
       "nul",
   };
   for (const char* text : bad) {
-    expectFailure("api_dispatch_script_msg: script message is not valid JSON at offset");
+    expectFailure("api_dispatch_script_msg: script message is not valid JSON: ");
     CallResult r = serverSends(text);
     EXPECT_FALSE(r.ok()) << text;
     EXPECT_TRUE(r.value.is_nil());
@@ -59,7 +59,8 @@ TEST_F(FailureTest, NestingDeeperThanTheLimitIsRefused) {
     CallResult r = serverSends(nested(depth));
     EXPECT_EQ(r.error, "script message is nested deeper than 64 levels") << depth;
   }
-  // The same depth as an unclosed prefix is refused the same way, before the end is looked for.
+  // The same depth as an unclosed prefix is refused too, as text that is not JSON.
+  expectFailure("api_dispatch_script_msg: script message is not valid JSON: ");
   EXPECT_FALSE(serverSends(std::string(100000, '[')).ok());
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(serverSends(R"({"module":"T"})").ok());
@@ -100,7 +101,7 @@ TEST_F(FailureTest, MissingOrMistypedFieldEndsTheHandlerWhereItIsRead) {
       {R"({"module":"Shop","msg_code":"buy","goodsId":"29103"})",
        "Shop/buy: field 'goodsId' is not an integer (got a text)"},
       {R"({"module":"Shop","msg_code":"buy","goodsId":1.5})",
-       "Shop/buy: field 'goodsId' is not an integer (got a number)"},
+       "Shop/buy: field 'goodsId' is not an integer (got the number 1.5)"},
       {R"({"module":"Shop","goodsId":[]})", "Shop/?: field 'goodsId' is not an integer (got a list)"},
   };
   for (const Case& c : cases) {
@@ -162,7 +163,7 @@ constexpr core::ModuleRow kFaultHost[] = {
 
 class Broken : public core::Module {
  public:
-  explicit Broken(core::Runtime& rt) : rt_(rt) {}
+  explicit Broken(core::Runtime& rt) : Module(rt), rt_(rt) {}
   void load() override {
     rt_.set_global_function("shared", [](Args) { return Value("broken"); });
     rt_.set_global_function("shared", [](Args) { return Value("broken again"); });

@@ -73,7 +73,7 @@ TEST(ValueText, EachKindHasItsTextForm) {
 TEST(ValueConversion, StrictReadersFaultNamingWhatWasWanted) {
   EXPECT_EQ(Value(5).to_integer("n"), 5);
   EXPECT_EQ(Value(5.0).to_integer("n"), 5);
-  EXPECT_EQ(Value(-9.2233720368547758e18).to_integer("n"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Value(9007199254740991.0).to_integer("n"), 9007199254740991);
   EXPECT_EQ(Value(3).to_number("n"), 3.0);
   EXPECT_EQ(Value("x").to_text_strict("t"), "x");
 
@@ -82,14 +82,18 @@ TEST(ValueConversion, StrictReadersFaultNamingWhatWasWanted) {
     std::string error;
   };
   const Case cases[] = {
-      {[] { Value(5.5).to_integer("goods id"); }, "goods id is not an integer (got number)"},
+      {[] { Value(5.5).to_integer("goods id"); }, "goods id is not an integer (got 5.5)"},
+      // From 2^53 on a double cannot say which integer was meant.
+      {[] { Value(9007199254740992.0).to_integer("n"); }, "n is not an integer (got 9007199254740992)"},
+      {[] { Value(-9.2233720368547758e18).to_integer("n"); },
+       "n is not an integer (got -9223372036854775808)"},
       {[] { Value("5").to_integer("goods id"); }, "goods id is not an integer (got text)"},
       {[] { Value().to_integer("goods id"); }, "goods id is not an integer (got nil)"},
       {[] { Value(true).to_integer("goods id"); }, "goods id is not an integer (got boolean)"},
-      {[] { Value(9.2233720368547758e18).to_integer("n"); }, "n is not an integer (got number)"},
-      {[] { Value(std::nan("")).to_integer("n"); }, "n is not an integer (got number)"},
+      {[] { Value(9.2233720368547758e18).to_integer("n"); }, "n is not an integer (got 9.2233720368548e+18)"},
+      {[] { Value(std::nan("")).to_integer("n"); }, "n is not an integer (got nan)"},
       {[] { Value(std::numeric_limits<double>::infinity()).to_integer("n"); },
-       "n is not an integer (got number)"},
+       "n is not an integer (got inf)"},
       {[] { Value("1").to_number("n"); }, "n is not a number (got text)"},
       {[] { Value(1).to_text_strict("name"); }, "name is not a text (got integer)"},
       {[] { Value("f").to_function("cb"); }, "cb is not a function (got text)"},
@@ -131,6 +135,50 @@ TEST(ValueArgs, PastTheEndReadsAsNothing) {
   EXPECT_TRUE(args.from(5)[0].is_nil());
 }
 
+TEST(ValueArgs, APackNamedAndKeptOwnsItsValues) {
+  // Named, then used after the statement that built it: the values are the pack's own.
+  const std::string x = std::string(40, 'x');
+  Args named{Value(x), 2};
+  Args kept = named;
+  named = Args{};
+  EXPECT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], Value(std::string(40, 'x')));
+  EXPECT_EQ(kept[1], Value(2));
+
+  // Past the inline values the pack grows on the heap and keeps order; moves and copies agree.
+  Args many{1, 2, 3, 4, "five", 6.5};
+  Args moved = std::move(many);
+  EXPECT_EQ(moved.size(), 6u);
+  EXPECT_EQ(moved[4], Value("five"));
+  EXPECT_EQ(moved.from(3).size(), 3u);
+  EXPECT_EQ(moved.from(3)[0], Value(4));
+  moved.push_back(7);
+  EXPECT_EQ(moved[6], Value(7));
+  const std::vector<Value> back(moved.begin(), moved.end());
+  EXPECT_EQ(back.size(), 7u);
+
+  // A vector passes its values, not one list value.
+  const std::vector<Value> v{1, 2};
+  EXPECT_EQ(Args(v).size(), 2u);
+  EXPECT_EQ(Args{Value(List{1, 2})}.size(), 1u);
+}
+
+TEST(ValueList, SeveralResultsAndListsHaveOneTextForm) {
+  const Value r = results(3, "宝箱", List{1, List{}}, true);
+  ASSERT_TRUE(r.is_list());
+  EXPECT_EQ(r.if_list()->size(), 4u);
+  EXPECT_EQ(to_text(r), R"([3, "宝箱", [1, []], true])");
+  EXPECT_EQ(r, results(3.0, "宝箱", List{1, List{}}, true));
+  EXPECT_NE(r, results(3, "宝箱"));
+  EXPECT_EQ(Value(List{}).to_list("answer").size(), 0u);
+  try {
+    Value(1).to_list("answer");
+    ADD_FAILURE() << "no fault";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "answer is not a list (got integer)");
+  }
+}
+
 // ---- typed readers ------------------------------------------------------------------------------
 
 enum class As { Bool, Int64, Int, Double, Text, View, Record, List };
@@ -147,8 +195,7 @@ std::string read_as_text(const core::Msg& msg, bool optional, TextOf text_of) {
   }
 }
 
-std::string read_field(const boost::json::object& record, As as, bool optional) {
-  const core::Msg msg(record);
+std::string read_field(const core::Msg& msg, As as, bool optional) {
   switch (as) {
     case As::Bool:
       return read_as_text<bool>(msg, optional, [](bool b) { return std::string(b ? "true" : "false"); });
@@ -178,22 +225,29 @@ TEST(TypedReaders, FieldAndOptionalFieldTable) {
       // Absent, and null counts as absent.
       {nullptr, As::Int64, "! field 'f' is missing", "none"},
       {"null", As::Text, "! field 'f' is missing", "none"},
-      // Integers: whole doubles accepted, fractions and out-of-range refused.
+      // Integers: exact whole doubles accepted, fractions, inexact doubles and overflow refused
+      // with what was there.
       {"5", As::Int64, "5", "some 5"},
       {"5.0", As::Int64, "5", "some 5"},
       {"-0.0", As::Int64, "0", "some 0"},
-      {"5.5", As::Int64, "! field 'f' is not an integer (got a number)", nullptr},
+      {"9007199254740991.0", As::Int64, "9007199254740991", "some 9007199254740991"},
+      {"9007199254740993.0", As::Int64, "! field 'f' is not an integer (got the number 9007199254740992)",
+       nullptr},
+      {"5.5", As::Int64, "! field 'f' is not an integer (got the number 5.5)", nullptr},
       {"\"5\"", As::Int64, "! field 'f' is not an integer (got a text)", nullptr},
       {"true", As::Int64, "! field 'f' is not an integer (got a boolean)", nullptr},
       {"9223372036854775807", As::Int64, "9223372036854775807", "some 9223372036854775807"},
       {"-9223372036854775808", As::Int64, "-9223372036854775808", "some -9223372036854775808"},
-      {"9223372036854775808", As::Int64, "! field 'f' is not an integer (got an integer)", nullptr},
-      {"1e19", As::Int64, "! field 'f' is not an integer (got a number)", nullptr},
+      {"9223372036854775808", As::Int64, "! field 'f' is not a 64-bit integer (got 9223372036854775808)",
+       nullptr},
+      {"18446744073709551615", As::Int64, "! field 'f' is not a 64-bit integer (got 18446744073709551615)",
+       nullptr},
+      {"1e19", As::Int64, "! field 'f' is not an integer (got the number 1e+19)", nullptr},
       {"2147483647", As::Int, "2147483647", "some 2147483647"},
       {"-2147483648", As::Int, "-2147483648", "some -2147483648"},
-      {"2147483648", As::Int, "! field 'f' is not an integer (got an integer)", nullptr},
-      {"-2147483649", As::Int, "! field 'f' is not an integer (got an integer)", nullptr},
-      {"3e9", As::Int, "! field 'f' is not an integer (got a number)", nullptr},
+      {"2147483648", As::Int, "! field 'f' is not a 32-bit integer (got 2147483648)", nullptr},
+      {"-2147483649", As::Int, "! field 'f' is not a 32-bit integer (got -2147483649)", nullptr},
+      {"3e9", As::Int, "! field 'f' is not a 32-bit integer (got 3000000000)", nullptr},
       // Numbers take integers of either sign and size.
       {"2.5", As::Double, "2.5", "some 2.5"},
       {"7", As::Double, "7", "some 7"},
@@ -212,46 +266,114 @@ TEST(TypedReaders, FieldAndOptionalFieldTable) {
       {"[1,2,3]", As::List, "list of 3", "some list of 3"},
       {"{}", As::List, "! field 'f' is not a list (got a record)", nullptr},
   };
+  core::MsgDecoder decoder;
   for (const Case& c : cases) {
-    boost::json::object record{{"module", "T"}};
-    if (c.f) record["f"] = boost::json::parse(c.f);
+    const std::string text = c.f ? std::string(R"({"module":"T","f":)") + c.f + "}" : R"({"module":"T"})";
+    const auto decoded = decoder.decode(text);
+    ASSERT_NE(decoded.record(), nullptr) << text;
     const std::string label = c.f ? c.f : "(absent)";
-    EXPECT_EQ(read_field(record, c.as, false), c.field) << label;
-    EXPECT_EQ(read_field(record, c.as, true), c.optional ? c.optional : c.field) << label;
+    EXPECT_EQ(read_field(*decoded.record(), c.as, false), c.field) << label;
+    EXPECT_EQ(read_field(*decoded.record(), c.as, true), c.optional ? c.optional : c.field) << label;
   }
 }
 
-TEST(TypedReaders, ElementsNameTheListAndIndex) {
-  const boost::json::object record = boost::json::parse(R"({"xs":[4,"a",null,5.0]})").as_object();
-  const core::Msg msg(record);
+std::string fault_of(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const core::FieldError& e) {
+    return e.what();
+  }
+  return "no fault";
+}
+
+TEST(TypedReaders, ListsAreReadByRowWithTheirPath) {
+  core::MsgDecoder decoder;
+  const auto decoded = decoder.decode(
+      R"({"xs":[4,"a",null,5.0],"list":[{"id":1,"items":[[7,8],[9]]},{"name":"x"},3],"info":{"rows":[{"id":"t"}]}})");
+  const core::Msg& msg = *decoded.record();
   const core::MsgList xs = core::field<core::MsgList>(msg, "xs");
-  EXPECT_EQ(core::element<std::int64_t>(xs, 0, "xs"), 4);
-  EXPECT_EQ(core::element<int>(xs, 3, "xs"), 5);
-  EXPECT_EQ(core::element<std::string>(xs, 1, "xs"), "a");
+  EXPECT_EQ(xs.at<std::int64_t>(0), 4);
+  EXPECT_EQ(xs.at<int>(3), 5);
+  EXPECT_EQ(xs.at<std::string>(1), "a");
+
+  // Rows of a list come in order through range-for, each a reader that knows where it is.
+  const core::MsgList list = core::field<core::MsgList>(msg, "list");
+  std::vector<std::string> seen;
+  for (const auto row : list.as<core::Msg>()) {
+    seen.push_back(std::string(row.path()));
+    if (seen.size() == 2) break;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"list[0]", "list[1]"}));
+  const core::Msg first = list.at<core::Msg>(0);
+  std::vector<std::int64_t> numbers;
+  for (const core::MsgList inner : core::field<core::MsgList>(first, "items").as<core::MsgList>())
+    for (const std::int64_t n : inner.as<std::int64_t>())
+      numbers.push_back(n);
+  EXPECT_EQ(numbers, (std::vector<std::int64_t>{7, 8, 9}));
 
   const std::pair<std::function<void()>, std::string> faults[] = {
-      {[&] { core::element<std::int64_t>(xs, 1, "xs"); }, "field 'xs[1]' is not an integer (got a text)"},
+      {[&] { xs.at<std::int64_t>(1); }, "field 'xs[1]' is not an integer (got a text)"},
       // Inside a list a null is a value of its own, not an absent element.
-      {[&] { core::element<std::int64_t>(xs, 2, "xs"); }, "field 'xs[2]' is not an integer (got null)"},
-      {[&] { core::element<std::int64_t>(xs, 4, "xs"); }, "field 'xs[4]' is missing"},
+      {[&] { xs.at<std::int64_t>(2); }, "field 'xs[2]' is not an integer (got null)"},
+      {[&] { xs.at<std::int64_t>(4); }, "field 'xs[4]' is missing"},
+      {[&] {
+         for (const core::Msg row : list)
+           core::field<int>(row, "id");
+       },
+       "list[1]: field 'id' is missing"},
+      {[&] {
+         for (const core::Msg row : list)
+           (void)row;
+       },
+       "field 'list[2]' is not a record (got an integer)"},
+      {[&] { core::field<core::MsgList>(first, "items").at<core::MsgList>(1).at<int>(1); },
+       "field 'list[0]/items[1][1]' is missing"},
+      {[&] {
+         const core::Msg info = core::field<core::Msg>(msg, "info");
+         for (const core::Msg row : core::field<core::MsgList>(info, "rows"))
+           core::field<int>(row, "id");
+       },
+       "info/rows[0]: field 'id' is not an integer (got a text)"},
   };
-  for (const auto& [read, error] : faults) {
-    try {
-      read();
-      ADD_FAILURE() << "no fault: " << error;
-    } catch (const core::FieldError& e) {
-      EXPECT_EQ(std::string(e.what()), error);
-    }
-  }
+  for (const auto& [read, error] : faults)
+    EXPECT_EQ(fault_of(read), error);
 }
 
 TEST(TypedReaders, MessageHasIgnoresNullFields) {
-  const boost::json::object record = boost::json::parse(R"({"a":0,"b":null,"c":""})").as_object();
-  const core::Msg msg(record);
+  core::MsgDecoder decoder;
+  const auto decoded = decoder.decode(R"({"a":0,"b":null,"c":""})");
+  const core::Msg& msg = *decoded.record();
   EXPECT_TRUE(msg.has("a"));
   EXPECT_FALSE(msg.has("b"));
   EXPECT_TRUE(msg.has("c"));
   EXPECT_FALSE(msg.has("d"));
+}
+
+TEST(TypedReaders, AKeptRecordIsAnOwnedCopy) {
+  Record kept;
+  {
+    core::MsgDecoder decoder;
+    const auto decoded = decoder.decode(R"({"a":[1,2.5,"x",true,null],"b":{"c":18446744073709551615}})");
+    kept = decoded.record()->to_record();
+    EXPECT_EQ(decoded.record()->to_json(), R"({"a":[1,2.5,"x",true,null],"b":{"c":18446744073709551615}})");
+  }
+  EXPECT_EQ(to_text(Value(kept)), R"({"a":[1,2.5E0,"x",true,null],"b":{"c":18446744073709551615}})");
+}
+
+TEST(OutgoingRecords, FieldsInOrderListsAsArrays) {
+  core::OutRecord inner{{"id", 3}};
+  core::OutRecord r{{"goodsId", 29103}, {"name", "仙桃"}, {"ok", true}, {"price", 2.5}};
+  r.set("list", List{1, "a", List{}}).set("inner", inner.record()).set("goodsId", 7);
+  EXPECT_EQ(core::script_msg_text("peach", "Pick", r),
+            R"({"module":"peach","msg_code":"Pick","goodsId":7,"name":"仙桃","ok":true,"price":2.5E0,)"
+            R"("list":[1,"a",[]],"inner":{"id":3}})");
+  EXPECT_EQ(core::json_text(Value()), "null");
+  try {
+    core::json_text(Value(make_action([] {})));
+    ADD_FAILURE() << "no fault";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "a function cannot be written as JSON");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/module.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
 #include "sim/rig.h"

@@ -87,6 +87,8 @@ class IWindow : public IObject {
   virtual void SetLuaEvent(XWinEvent kind, std::string_view callback_name) = 0;
   /// Adds a handler of an event kind as a function value (runs after the one bound by name).
   virtual void SetLuaEvent2(XWinEvent kind, Function fn) = 0;
+  /// Removes a handler bound as a function value (the first binding of that very function).
+  virtual void RemoveLuaEvent2(XWinEvent kind, const Function& fn) = 0;
   /// Binds a global function by name, called with no arguments at each client-area change.
   virtual void SetClientRectChangedCallback(std::string_view callback_name) = 0;
 

@@ -1,0 +1,78 @@
+#include "core/module.h"
+
+namespace fl::core {
+
+namespace detail {
+void no_control(host::IWindow& w, std::string_view word, std::string_view name) {
+  const host::WindowId id = w.GetID();
+  throw ScriptError((id != 0 ? "window " + std::to_string(id) : std::string("a control")) + " has no " +
+                    std::string(word) + " " + std::string(name));
+}
+}  // namespace detail
+
+host::IWindow& Event::window() const {
+  host::IObject* o = args_[0].if_object();
+  auto* w = dynamic_cast<host::IWindow*>(o);
+  if (!w)
+    throw ScriptError("the event came without its window (got " + std::string(args_[0].kind_name()) + ")");
+  return *w;
+}
+
+host::IButton& Event::button() const {
+  host::IWindow& w = window();
+  host::IButton* b = host::CastToButton(&w);
+  if (!b) throw ScriptError("the control of the event is not a button");
+  return *b;
+}
+
+void TimerHook::start(std::int64_t id, std::int64_t milliseconds) const {
+  if (!rt_) throw ScriptError("start of a timer that was never defined");
+  rt_->start_timer(name_, id, milliseconds);
+}
+
+void TimerHook::stop(std::int64_t id) const {
+  if (!rt_) throw ScriptError("stop of a timer that was never defined");
+  rt_->stop_timer(name_, id);
+}
+
+host::IWindow& Module::create_window(std::string_view layout, host::WindowId id) {
+  host::IWindow* w = host().core().createWindow(layout, id);
+  if (!w)
+    throw ScriptError("window " + std::to_string(id) + " could not be built from " + std::string(layout));
+  return *w;
+}
+
+host::IWindow& Module::create_window(std::string_view layout, host::WindowId id, host::IWindow& parent) {
+  host::IWindow* w = host().core().createWindow(layout, id, false, &parent);
+  if (!w)
+    throw ScriptError("window " + std::to_string(id) + " could not be built from " + std::string(layout));
+  return *w;
+}
+
+void Module::on(host::IWindow& window, host::XWinEvent kind, std::function<void(const Event&)> handler) {
+  rt_.bind(window, kind, rt_.function([h = std::move(handler)](const Args& a) {
+    h(Event(a));
+    return Value();
+  }));
+}
+
+void Module::global_action(std::string_view name, std::function<void()> action, Redefine redefine) {
+  rt_.set_global_function(
+      name,
+      [a = std::move(action)](const Args&) {
+        a();
+        return Value();
+      },
+      redefine);
+}
+
+TimerHook Module::timer(std::string_view name, std::function<void(std::int64_t id)> callback) {
+  const std::string what = std::string(name) + ": timer id";
+  rt_.set_global_function(name, [cb = std::move(callback), what](const Args& a) {
+    cb(a[0].to_integer(what));
+    return Value();
+  });
+  return TimerHook(rt_, std::string(name));
+}
+
+}  // namespace fl::core

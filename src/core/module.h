@@ -1,0 +1,217 @@
+// The kit every feature module is written with: the `Module` base with its runtime and host,
+// route tables, required and optional control lookups, readers for the arguments of host event
+// handlers, event bindings that the layer takes back when it goes, timers whose callback name is
+// written once, globals and listeners.
+//
+//   class PeachWnd : public core::Module {
+//    public:
+//     using Module::Module;
+//     void load() override {
+//       wnd_ = &create_window("Data/Scp/Windows/Windows_Peach.scp", 822);
+//       on_click(need<host::IButton>(*wnd_, "采摘"), [this](const Event& e) { pick(e.tag1()); });
+//       refresh_ = timer("peach_on_timer", [this](std::int64_t) { refresh(); });
+//       routes("peach", kRoutes);
+//     }
+//     static constexpr core::Route<PeachWnd> kRoutes[] = {
+//         {"OnShowReward", &PeachWnd::on_show_reward,
+//         R"({"module":"peach","msg_code":"OnShowReward",...})"}};
+//   };
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/msg.h"
+#include "core/runtime.h"
+#include "fl/host/host.h"
+#include "fl/value.h"
+
+namespace fl::core {
+
+/// The arguments a host event handler receives, read by name: (window, event kind) for clicks,
+/// shows and the like, (window, event kind, event id, param1, param2) for window events.
+class Event {
+ public:
+  explicit Event(const Args& args) noexcept : args_(args) {}
+  /// The window or control that fired; a fault when the host passed none.
+  host::IWindow& window() const;
+  /// The control that fired, as a button; a fault when it is not one.
+  host::IButton& button() const;
+  /// The first tag of the button that fired.
+  std::int64_t tag1() const { return button().GetTag1(); }
+  /// The event kind.
+  std::int64_t kind() const { return args_[1].to_integer("event kind"); }
+  /// The window event's id (`XWIN_EVENT_ON_EVENT`).
+  std::int64_t event_id() const { return args_[2].to_integer("window event id"); }
+  /// The window event's first parameter.
+  std::int64_t param1() const { return args_[3].to_integer("window event param1"); }
+  /// The window event's second parameter.
+  std::int64_t param2() const { return args_[4].to_integer("window event param2"); }
+  /// An argument by position (nothing past the end).
+  const Value& arg(std::size_t index) const noexcept { return args_[index]; }
+  /// All arguments.
+  const Args& args() const noexcept { return args_; }
+
+ private:
+  const Args& args_;
+};
+
+namespace detail {
+// The host's typed getter for each control kind, and the word a fault names it by.
+template <class T>
+struct ControlGetter;
+#define FL_CONTROL_GETTER(Type, Getter, word)                                            \
+  template <>                                                                            \
+  struct ControlGetter<host::Type> {                                                     \
+    static host::Type* get(host::IWindow& w, std::string_view n) { return w.Getter(n); } \
+    static constexpr std::string_view kWord = word;                                      \
+  };
+FL_CONTROL_GETTER(IWindow, getWindow, "control")
+FL_CONTROL_GETTER(IButton, GetButton, "button")
+FL_CONTROL_GETTER(ICheckBox, GetCheckBox, "check box")
+FL_CONTROL_GETTER(ILabel, GetLabel, "label")
+FL_CONTROL_GETTER(IHtml, GetHtml, "rich text")
+FL_CONTROL_GETTER(IStaticBitmap, GetStaticBitmap, "bitmap")
+FL_CONTROL_GETTER(IAni, GetAni, "animation")
+FL_CONTROL_GETTER(IItemViewBox, GetItemViewBox, "goods box")
+FL_CONTROL_GETTER(IViewBoxMgr, GetViewBoxMgr, "goods-box row")
+FL_CONTROL_GETTER(IListBox, GetListBox, "list box")
+#undef FL_CONTROL_GETTER
+[[noreturn]] void no_control(host::IWindow& w, std::string_view word, std::string_view name);
+}  // namespace detail
+
+/// A control of a window by name, or null when the layout lacks it.
+template <class T>
+T* find(host::IWindow& window, std::string_view name) {
+  return detail::ControlGetter<T>::get(window, name);
+}
+
+/// A control the module cannot work without: a fault naming the window and the control
+/// ("window 792 has no button 按钮1") when the layout lacks it.
+template <class T>
+T& need(host::IWindow& window, std::string_view name) {
+  if (T* c = detail::ControlGetter<T>::get(window, name)) return *c;
+  detail::no_control(window, detail::ControlGetter<T>::kWord, name);
+}
+
+/// A timer whose callback is a global of one name, defined once with the callback; started and
+/// stopped by id. The layer stops it when it goes.
+class TimerHook {
+ public:
+  TimerHook() = default;
+  TimerHook(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)) {}
+  /// Starts (or restarts) the timer with an id and a period in milliseconds.
+  void start(std::int64_t id, std::int64_t milliseconds) const;
+  /// Stops the timer with an id; nothing happens when it is not running.
+  void stop(std::int64_t id) const;
+  /// The callback's global name.
+  const std::string& name() const noexcept { return name_; }
+
+ private:
+  Runtime* rt_ = nullptr;
+  std::string name_;
+};
+
+/// A feature module. Its constructor only keeps what it is given; `load()` is its load-time work
+/// (build its windows, bind their events, register its routes, listeners and globals). A module
+/// whose load fails stays a live object, so host bindings it made never dangle, and everything it
+/// registered is rolled back.
+class Module {
+ public:
+  explicit Module(Runtime& rt) noexcept : rt_(rt) {}
+  virtual ~Module() = default;
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  /// The module's load-time work.
+  virtual void load() {}
+
+  /// The script core.
+  Runtime& rt() const noexcept { return rt_; }
+  /// The host client.
+  host::IHost& host() const noexcept { return rt_.host(); }
+
+ protected:
+  using Event = core::Event;
+
+  /// Builds a top-level window from its layout; a fault when the host cannot build it.
+  host::IWindow& create_window(std::string_view layout, host::WindowId id);
+  /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
+  host::IWindow& create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
+
+  /// Registers the module's route table under its message module name.
+  template <class T, std::size_t N>
+  void routes(std::string_view module, const Route<T> (&table)[N],
+              UnknownCode unknown = UnknownCode::error()) {
+    std::vector<BoundRoute> bound;
+    bound.reserve(N);
+    T* self = static_cast<T*>(this);
+    for (const Route<T>& r : table)
+      bound.push_back(BoundRoute{std::string(r.code), [self, h = r.handle](const Msg& m) { (self->*h)(m); },
+                                 std::string(r.sample)});
+    rt_.reg_routes(module, std::move(bound), unknown);
+  }
+
+  /// Binds a handler to an event kind of a window or control as an owned function value.
+  void on(host::IWindow& window, host::XWinEvent kind, std::function<void(const Event&)> handler);
+  /// A click handler.
+  void on_click(host::IWindow& control, std::function<void(const Event&)> handler) {
+    on(control, host::XWIN_EVENT_CLICK, std::move(handler));
+  }
+  /// A show handler.
+  void on_show(host::IWindow& window, std::function<void(const Event&)> handler) {
+    on(window, host::XWIN_EVENT_SHOW, std::move(handler));
+  }
+  /// A hide handler.
+  void on_hide(host::IWindow& window, std::function<void(const Event&)> handler) {
+    on(window, host::XWIN_EVENT_HIDE, std::move(handler));
+  }
+  /// A window-event handler (event id, param1, param2 through the `Event`).
+  void on_event(host::IWindow& window, std::function<void(const Event&)> handler) {
+    on(window, host::XWIN_EVENT_ON_EVENT, std::move(handler));
+  }
+
+  /// Publishes a global function (a host entry point, or a callback the host calls by name).
+  void global(std::string_view name, Function::Body body, Redefine redefine = Redefine::No) {
+    rt_.set_global_function(name, std::move(body), redefine);
+  }
+  /// Publishes a global that takes no arguments and gives nothing.
+  void global_action(std::string_view name, std::function<void()> action, Redefine redefine = Redefine::No);
+  /// Defines a timer's callback by name once; start and stop it through the hook.
+  TimerHook timer(std::string_view name, std::function<void(std::int64_t id)> callback);
+  /// Appends a listener to a list.
+  void listen(ListenerList list, Function::Body body) {
+    rt_.add_listener(list, rt_.function(std::move(body)));
+  }
+  /// A function value owned by the layer (for hosts that take one: popup lists, triggers...).
+  Function function(Function::Body body) const { return rt_.function(std::move(body)); }
+
+  /// Traces an information line.
+  void trace(std::string_view text) const { rt_.host().API_Trace(text); }
+  /// Traces an error line.
+  void trace_error(std::string_view text) const { rt_.host().API_TraceError(text); }
+  /// Sends a script message of a module and code with payload fields.
+  void send(std::string_view module, std::string_view msg_code,
+            std::initializer_list<OutField> payload = {}) const {
+    send_script_msg(rt_.host().g_pGlobal(), module, msg_code, payload);
+  }
+  /// Sends a script message with a payload built field by field.
+  void send(std::string_view module, std::string_view msg_code, const OutRecord& payload) const {
+    send_script_msg(rt_.host().g_pGlobal(), module, msg_code, payload);
+  }
+
+ private:
+  Runtime& rt_;
+};
+
+/// Loader of a module class: creates it, keeps it, runs its load-time work.
+template <class T>
+void load_module_class(Runtime& rt) {
+  rt.add_module<T>();
+}
+
+}  // namespace fl::core
