@@ -1,94 +1,87 @@
 // The cost of one host call into the layer on the simulated host (transcript off): start-up with
-// every module loaded, one script message dispatched, one click. Each dispatch figure stands
-// beside the bare parse of the same text, so the layer's own routing cost reads as the ratio.
-#include <benchmark/benchmark.h>
-
+// every module loaded, one script message dispatched, one click. Each message stands beside its
+// bare simdjson parse and its decode, so the layer's own cost reads as the ratios.
 #include <boost/json.hpp>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "core/module.h"
 #include "core/msg.h"
 #include "core/runtime.h"
-#include "fl/layer.h"
-#include "sim/rig.h"
-#include "sim/sim_host.h"
+#include "support.h"
 
 namespace {
 
 using fl::Value;
-using fl::sim::SimHost;
+using fl::bench::Quiet;
 
-const std::string& host_json() {
-  static const std::string text = [] {
-    const std::string path = SimHost::default_data_dir() + "/host.json";
-    std::optional<std::string> text = fl::sim::read_text_file(path);
-    if (!text) throw std::runtime_error("cannot read " + path);
-    return std::move(*text);
-  }();
-  return text;
-}
-
-std::string csv_dir() {
-  return SimHost::default_data_dir() + "/csv";
-}
-
-// A ranking page as the server sends it: 66 rows of about 90 bytes, some 6 KB in all.
+// A ranking reply as the server sends it: 75 rows over three lists and the own counts, some 5 KB.
 std::string ranking_text() {
-  boost::json::array rows;
-  for (int i = 1; i <= 66; ++i) {
-    rows.push_back(boost::json::object{{"rank", i},
-                                       {"actorId", 100000 + i * 37},
-                                       {"name", "玩家" + std::to_string(1000 + i)},
-                                       {"level", 90 - i / 3},
-                                       {"power", 1500000 - i * 9731},
-                                       {"clan", i % 3 ? "长风" : ""}});
+  boost::json::object reply{{"module", "Ranking"}, {"msg_code", "RankList"}, {"rankType", 3}, {"page", 1}};
+  const char* lists[] = {"clanRank", "killRank", "scoreRank"};
+  for (int l = 0; l < 3; ++l) {
+    boost::json::array rows;
+    for (int i = 1; i <= 25; ++i)
+      rows.push_back(boost::json::object{{"rank", i},
+                                         {"name", "玩家" + std::to_string(1000 + i + l * 25)},
+                                         {"clanName", i % 3 ? "长风" : ""},
+                                         {"value", 1500000 - i * 9731}});
+    reply[lists[l]] = std::move(rows);
   }
-  return boost::json::serialize(boost::json::object{{"module", "Ranking"},
-                                                    {"msg_code", "RankList"},
-                                                    {"rankType", 3},
-                                                    {"page", 1},
-                                                    {"list", std::move(rows)}});
+  reply["myKill"] = 12;
+  reply["myScore"] = 3400;
+  return boost::json::serialize(reply);
 }
 
-enum class Message { OpenWnd, NoHandler, Ranking };
-
-const std::string& message_text(Message m) {
-  static const std::string open_wnd = R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})";
-  static const std::string no_handler = R"({"module":"NoSuchModule","msg_code":"OpenWnd","wndID":1028})";
-  static const std::string ranking = ranking_text();
-  switch (m) {
-    case Message::OpenWnd: return open_wnd;
-    case Message::NoHandler: return no_handler;
-    case Message::Ranking: return ranking;
-  }
-  return open_wnd;
-}
-
-// One started layer on a quiet host, with a test module "Ranking" whose handler reads a few fields
-// the way a feature module does.
-struct Started : fl::sim::SimRig {
-  std::int64_t checksum = 0;
-
-  Started() : SimRig(host_json(), csv_dir(), /*recording=*/false) {
-    layer.runtime().reg_module_msg_handler("Ranking", [this](const fl::core::Msg& msg) {
-      using fl::core::field;
-      if (field<std::string_view>(msg, "msg_code") != "RankList") return;
-      checksum += field<int>(msg, "rankType") + field<int>(msg, "page");
-      int shown = 0;
-      for (const fl::core::Msg row : field<fl::core::MsgList>(msg, "list")) {
-        if (shown++ == 10) break;
-        checksum +=
-            field<int>(row, "rank") + static_cast<std::int64_t>(field<std::string_view>(row, "name").size());
-      }
-    });
-  }
+// A test module "Ranking" whose handler reads every row into typed rows, as a feature does.
+struct RankRow {
+  int rank;
+  std::string name;
+  std::string clan;
+  std::int64_t value;
 };
 
+void ranking_module(Quiet& q) {
+  auto rows = std::make_shared<std::vector<RankRow>>();
+  rows->reserve(80);
+  q.layer.runtime().reg_module_msg_handler("Ranking", [rows](const fl::core::Msg& msg) {
+    using fl::core::field;
+    rows->clear();
+    for (const char* list : {"clanRank", "killRank", "scoreRank"})
+      for (const fl::core::Msg row : field<fl::core::MsgList>(msg, list))
+        rows->push_back(RankRow{field<int>(row, "rank"), std::string(field<std::string_view>(row, "name")),
+                                std::string(field<std::string_view>(row, "clanName")),
+                                field<std::int64_t>(row, "value")});
+  });
+}
+
+// A module "Probe" with a route table whose handler reads one field: the layer's own cost of a
+// small message (decode, module, route, field) with no host work after it.
+struct Probe : fl::core::Module {
+  using Module::Module;
+  std::int64_t sum = 0;
+  void on_ping(const fl::core::Msg& msg) { sum += fl::core::field<std::int64_t>(msg, "n"); }
+  static constexpr fl::core::Route<Probe> kRoutes[] = {
+      {"other", &Probe::on_ping, R"({"module":"Probe","msg_code":"other","n":1})"},
+      {"ping", &Probe::on_ping, R"({"module":"Probe","msg_code":"ping","n":1})"},
+  };
+  void load() override { routes("Probe", kRoutes); }
+};
+
+FL_MESSAGE_BENCHMARK(
+    small_routed, [] { return std::string(R"({"module":"Probe","msg_code":"ping","n":7})"); },
+    [](Quiet& q) { q.layer.runtime().add_module<Probe>(); });
+FL_MESSAGE_BENCHMARK(open_wnd, [] {
+  return std::string(R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})");
+});
+FL_MESSAGE_BENCHMARK(no_handler, [] {
+  return std::string(R"({"module":"NoSuchModule","msg_code":"OpenWnd","wndID":1028})");
+});
+FL_MESSAGE_BENCHMARK(ranking_5k, ranking_text, ranking_module);
+
 void BM_Startup(benchmark::State& state) {
-  const std::string& json = host_json();
-  const std::string dir = csv_dir();
+  const std::string& json = fl::bench::host_json();
+  const std::string dir = fl::sim::SimHost::default_data_dir() + "/csv";
   for (auto _ : state) {
     fl::sim::SimRig rig(json, dir, /*recording=*/false);
     if (!rig.started.ok()) {
@@ -100,51 +93,24 @@ void BM_Startup(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMicrosecond);
 
-void BM_BareParse(benchmark::State& state, Message m) {
-  const std::string& text = message_text(m);
-  boost::json::parse_options opt;
-  opt.max_depth = fl::core::kMaxScriptMsgDepth;
-  boost::json::parser parser(boost::json::storage_ptr(), opt);
+// A layer destroyed and started again on one host, as a script reload does.
+void BM_Reload(benchmark::State& state) {
+  fl::sim::SimHost host(fl::bench::host_json(), fl::sim::SimHost::default_data_dir() + "/csv");
+  host.transcript().set_recording(false);
   for (auto _ : state) {
-    parser.reset();
-    boost::json::error_code ec;
-    parser.write(text.data(), text.size(), ec);
-    boost::json::value v = parser.release();
-    benchmark::DoNotOptimize(v);
+    fl::Layer layer(host);
+    host.attach(layer);
+    layer.start();
+    layer.call("MsgAskBox.ShowAskBox", {"确定吗？", Value(), Value(), Value()});
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["msg_bytes"] = static_cast<double>(text.size());
 }
-
-void BM_Dispatch(benchmark::State& state, Message m) {
-  const std::string& text = message_text(m);
-  Started s;
-  if (fl::CallResult r = s.layer.dispatch_script_msg(text); !r.ok()) {
-    state.SkipWithError(r.error.c_str());
-    return;
-  }
-  for (auto _ : state) {
-    fl::CallResult r = s.layer.dispatch_script_msg(text);
-    benchmark::DoNotOptimize(r);
-  }
-  benchmark::DoNotOptimize(s.checksum);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["msg_bytes"] = static_cast<double>(text.size());
-}
-
-BENCHMARK_CAPTURE(BM_BareParse, open_wnd, Message::OpenWnd);
-BENCHMARK_CAPTURE(BM_Dispatch, open_wnd, Message::OpenWnd);
-BENCHMARK_CAPTURE(BM_BareParse, no_handler, Message::NoHandler);
-BENCHMARK_CAPTURE(BM_Dispatch, no_handler, Message::NoHandler);
-BENCHMARK_CAPTURE(BM_BareParse, ranking_6k, Message::Ranking);
-BENCHMARK_CAPTURE(BM_Dispatch, ranking_6k, Message::Ranking);
+BENCHMARK(BM_Reload)->Unit(benchmark::kMicrosecond);
 
 // One question of the ask box and its answer by a click on the first button.
 void BM_AskAndClick(benchmark::State& state) {
-  Started s;
-  const Value args[] = {Value("确定吗？"), Value(), Value(), Value()};
+  Quiet s;
   for (auto _ : state) {
-    fl::CallResult r = s.layer.call("MsgAskBox.ShowAskBox", fl::Args(args, 4));
+    fl::CallResult r = s.layer.call("MsgAskBox.ShowAskBox", {"确定吗？", Value(), Value(), Value()});
     if (!r.ok()) {
       state.SkipWithError(r.error.c_str());
       break;
@@ -156,10 +122,9 @@ BENCHMARK(BM_AskAndClick);
 
 // The question alone, on a box already shown, so the click's share reads as the difference.
 void BM_Ask(benchmark::State& state) {
-  Started s;
-  const Value args[] = {Value("确定吗？"), Value(), Value(), Value()};
+  Quiet s;
   for (auto _ : state) {
-    fl::CallResult r = s.layer.call("MsgAskBox.ShowAskBox", fl::Args(args, 4));
+    fl::CallResult r = s.layer.call("MsgAskBox.ShowAskBox", {"确定吗？", Value(), Value(), Value()});
     benchmark::DoNotOptimize(r);
   }
 }

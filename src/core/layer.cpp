@@ -16,14 +16,12 @@ template <class F>
 CallResult Layer::guarded(std::string_view entry, F&& body) {
   CallResult result;
   try {
-    result.value = body();
-    return result;
+    return CallResult{body(), {}};
   } catch (const std::exception& e) {
     result.error = *e.what() ? e.what() : "unknown fault";
   } catch (...) {
     result.error = "unknown fault";
   }
-  result.value = Value();
   host_.ReportScriptFailure(entry, result.error);
   return result;
 }
@@ -56,7 +54,7 @@ CallResult Layer::dispatch_script_msg(std::string_view text) {
   return guarded("api_dispatch_script_msg", [&] {
     runtime_->dispatch(text);
     return Value();
-  });
+  });  // the message's own cost stays close to its parse: no copy of the text, no allocation
 }
 
 bool Layer::has_global(std::string_view name) const {

@@ -20,8 +20,6 @@ namespace json = boost::json;
 // plain `Node` so no simdjson type reaches a module's headers.
 static_assert(sizeof(dom::element) == sizeof(detail::Node));
 static_assert(std::is_trivially_copyable_v<dom::element>);
-static_assert(sizeof(dom::array::iterator) == sizeof(detail::Node));
-static_assert(std::is_trivially_copyable_v<dom::array::iterator>);
 
 namespace {
 
@@ -34,18 +32,6 @@ dom::element element_of(detail::Node n) noexcept {
 detail::Node node_of(const dom::element& e) noexcept {
   detail::Node n;
   std::memcpy(&n, static_cast<const void*>(&e), sizeof n);
-  return n;
-}
-
-dom::array::iterator iterator_of(detail::Node n) noexcept {
-  dom::array::iterator it;
-  std::memcpy(static_cast<void*>(&it), &n, sizeof n);
-  return it;
-}
-
-detail::Node node_of(const dom::array::iterator& it) noexcept {
-  detail::Node n;
-  std::memcpy(&n, static_cast<const void*>(&it), sizeof n);
   return n;
 }
 
@@ -145,6 +131,10 @@ std::string double_text(double d) {
 
 }  // namespace
 
+bool same_long_text(std::string_view a, std::string_view b) noexcept {
+  return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 void missing(const Where& w) {
   throw FieldError(subject(w) + " is missing");
 }
@@ -213,50 +203,110 @@ void read(Node n, const Where& w, std::optional<MsgList>& out) {
   out.emplace(n, w.name.empty() ? w.path->index(w.index) : w.path->key(w.name), as<dom::array>(e).size());
 }
 
+// Field lookups walk the document's tape directly: a record is a '{' word holding the index after
+// its closing '}', then key and value words in turn; a key is a string word holding an offset into
+// the string buffer, where its length (4 bytes) and its characters lie. Scalars take one word,
+// numbers two, nested records and lists jump past their end. This spares the general iterators
+// their bookkeeping on every key of every message.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3, "the tape layout read below is simdjson 3's");
+
+namespace {
+
+struct Tape {
+  const std::uint64_t* words;
+  const std::uint8_t* strings;
+};
+
+inline Tape tape_of(const void* doc) noexcept {
+  const auto* d = static_cast<const dom::document*>(doc);
+  return Tape{d->tape.get(), d->string_buf.get()};
+}
+
+inline char word_type(std::uint64_t w) noexcept {
+  return static_cast<char>(w >> 56);
+}
+
+inline std::size_t after(const Tape& t, std::size_t i) noexcept {
+  const std::uint64_t w = t.words[i];
+  switch (word_type(w)) {
+    case '{':
+    case '[': return static_cast<std::uint32_t>(w);
+    case 'l':
+    case 'u':
+    case 'd': return i + 2;
+    default: return i + 1;
+  }
+}
+
+inline std::string_view string_at(const Tape& t, std::size_t i) noexcept {
+  const std::size_t offset = static_cast<std::size_t>(t.words[i] & simdjson::internal::JSON_VALUE_MASK);
+  std::uint32_t length;
+  std::memcpy(&length, t.strings + offset, sizeof length);
+  return {reinterpret_cast<const char*>(t.strings + offset + sizeof length), length};
+}
+
+inline bool same(std::string_view a, std::string_view b) noexcept {
+  return same_text(a, b);
+}
+
+}  // namespace
+
 bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept {
-  const dom::element e = element_of(msg.node());
-  dom::object object;
-  if (e.get(object) != simdjson::SUCCESS) return false;
-  dom::element found;
-  if (object.at_key(name).get(found) != simdjson::SUCCESS) return false;
-  if (found.is_null()) return false;
-  out = node_of(found);
-  return true;
+  const Node n = msg.node();
+  const Tape t = tape_of(n.doc);
+  if (word_type(t.words[n.index]) != '{') return false;
+  const std::size_t end = static_cast<std::uint32_t>(t.words[n.index]) - 1;
+  for (std::size_t key = n.index + 1; key < end; key = after(t, key + 1)) {
+    if (!same(string_at(t, key), name)) continue;
+    if (word_type(t.words[key + 1]) == 'n') return false;  // a null field counts as absent
+    out = Node{n.doc, key + 1};
+    return true;
+  }
+  return false;
+}
+
+void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept {
+  const Node n = msg.node();
+  const Tape t = tape_of(n.doc);
+  if (word_type(t.words[n.index]) != '{') return;
+  const std::size_t end = static_cast<std::uint32_t>(t.words[n.index]) - 1;
+  bool have_module = false, have_code = false;
+  for (std::size_t key = n.index + 1; key < end && !(have_module && have_code); key = after(t, key + 1)) {
+    const std::string_view k = string_at(t, key);
+    const bool is_text = word_type(t.words[key + 1]) == '"';
+    if (!have_module && same(k, "module")) {
+      have_module = true;
+      if (is_text) module = string_at(t, key + 1);
+    } else if (!have_code && same(k, "msg_code")) {
+      have_code = true;
+      if (is_text) code = string_at(t, key + 1);
+    }
+  }
 }
 
 bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept {
   Node n;
   if (!find_field(msg, name, n)) return false;
-  const dom::element e = element_of(n);
-  if (!e.is_string()) return false;
-  out = e.get_string().value_unsafe();
+  const Tape t = tape_of(n.doc);
+  if (word_type(t.words[n.index]) != '"') return false;
+  out = string_at(t, n.index);
   return true;
 }
 
-namespace {
-dom::array array_of(const MsgList& list) noexcept {
-  return as<dom::array>(element_of(list.node()));
-}
-}  // namespace
-
 Node first_element(const MsgList& list) noexcept {
-  const dom::array a = array_of(list);
-  return node_of(a.begin());
+  return Node{list.node().doc, list.node().index + 1};
 }
 
 Node next_element(Node n) noexcept {
-  dom::array::iterator it = iterator_of(n);
-  ++it;
-  return node_of(it);
+  return Node{n.doc, after(tape_of(n.doc), n.index)};
 }
 
 bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
   if (index >= list.size()) return false;
-  const dom::array a = array_of(list);
-  dom::array::iterator it = a.begin();
+  Node at = first_element(list);
   for (std::size_t i = 0; i < index; ++i)
-    ++it;
-  out = node_of(it);
+    at = next_element(at);
+  out = at;
   return true;
 }
 

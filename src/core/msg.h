@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -53,14 +54,27 @@ struct Node {
 /// never allocates; a path too long for it keeps its start and ends in "...".
 class Path {
  public:
+  Path() noexcept = default;
+  // Copies only the characters in use: paths are copied into every row read.
+  Path(const Path& other) noexcept : size_(other.size_), cut_(other.cut_) { copy(other); }
+  Path& operator=(const Path& other) noexcept {
+    size_ = other.size_;
+    cut_ = other.cut_;
+    copy(other);
+    return *this;
+  }
   std::string_view view() const noexcept { return {text_, size_}; }
   Path key(std::string_view name) const noexcept;
   Path index(std::size_t i) const noexcept;
 
  private:
   void append(std::string_view s) noexcept;
+  void copy(const Path& other) noexcept {
+    for (std::size_t i = 0; i < size_; ++i)
+      text_[i] = other.text_[i];
+  }
   static constexpr std::size_t kCapacity = 78;
-  char text_[kCapacity] = {};
+  char text_[kCapacity];  // only the first size_ are ever read
   std::uint8_t size_ = 0;
   bool cut_ = false;
 };
@@ -164,8 +178,36 @@ Node first_element(const MsgList& list) noexcept;
 Node next_element(Node n) noexcept;
 
 [[noreturn]] void missing(const Where& w);
+/// Whether two short texts (field names, codes, module names) are equal; compared in place,
+/// which beats a call to memcmp at these sizes.
+inline std::uint64_t load_up_to_8(const char* p, std::size_t n) noexcept {
+  std::uint64_t v = 0;
+  switch (n) {
+    case 8: std::memcpy(&v, p, 8); break;
+    case 7: std::memcpy(&v, p, 7); break;
+    case 6: std::memcpy(&v, p, 6); break;
+    case 5: std::memcpy(&v, p, 5); break;
+    case 4: std::memcpy(&v, p, 4); break;
+    case 3: std::memcpy(&v, p, 3); break;
+    case 2: std::memcpy(&v, p, 2); break;
+    case 1: std::memcpy(&v, p, 1); break;
+    default: break;
+  }
+  return v;
+}
+bool same_long_text(std::string_view a, std::string_view b) noexcept;
+inline bool same_text(std::string_view a, std::string_view b) noexcept {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n <= 8) return load_up_to_8(a.data(), n) == load_up_to_8(b.data(), n);
+  return same_long_text(a, b);
+}
+
 /// A text field without a fault: false when absent, null or not a text.
 bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept;
+/// The envelope of a message in one pass: `module` and `msg_code` where they are texts (each
+/// left as it was otherwise).
+void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept;
 
 template <class T>
 using Slot = std::conditional_t<std::is_same_v<T, Msg> || std::is_same_v<T, MsgList>, std::optional<T>, T>;

@@ -138,7 +138,54 @@ void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler
                                      std::vector<std::string> samples) {
   auto h = std::make_shared<Handler>();
   h->generic = std::move(handler);
-  journaled_assign(handlers_, module, HandlerEntry{std::move(h), std::move(samples)});
+  set_handler(module, HandlerEntry{std::move(h), std::move(samples)});
+}
+
+void Runtime::set_handler(std::string_view module, HandlerEntry entry) {
+  if (auto it = handlers_.find(module); it != handlers_.end()) retired_.push_back(it->second.handler);
+  retired_.push_back(entry.handler);
+  journaled_assign(handlers_, module, std::move(entry));
+  index_stale_ = true;
+}
+
+namespace {
+std::uint64_t name_hash(std::string_view s) noexcept {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : s)
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+void Runtime::rebuild_index() {
+  std::size_t size = 16;
+  while (size < handlers_.size() * 2)
+    size *= 2;
+  index_.assign(size, Slot{});
+  for (const auto& [name, entry] : handlers_) {
+    std::size_t at = name_hash(name) & (size - 1);
+    while (index_[at].handler)
+      at = (at + 1) & (size - 1);
+    index_[at] = Slot{name, entry.handler.get()};
+  }
+  index_stale_ = false;
+}
+
+const Runtime::Handler* Runtime::lookup(std::string_view module) noexcept {
+  if (index_stale_) {
+    rebuild_index();
+    last_ = Slot{};
+  }
+  if (last_.handler && detail::same_text(last_.name, module)) return last_.handler;
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t at = name_hash(module) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = index_[at];
+    if (!slot.handler) return nullptr;
+    if (detail::same_text(slot.name, module)) {
+      last_ = slot;
+      return slot.handler;
+    }
+  }
 }
 
 void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown) {
@@ -149,22 +196,22 @@ void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes
   auto h = std::make_shared<Handler>();
   h->routes = std::move(routes);
   h->unknown = unknown;
-  journaled_assign(handlers_, module, HandlerEntry{std::move(h), std::move(samples)});
+  set_handler(module, HandlerEntry{std::move(h), std::move(samples)});
 }
 
-void Runtime::route(const Handler& handler, const Msg& msg, std::string_view module) {
+void Runtime::route(const Handler& handler, const Msg& msg, std::string_view code) {
   if (handler.generic) {
     handler.generic(msg);
     return;
   }
-  const auto code = field<std::string_view>(msg, "msg_code");
+  // The envelope scan took a text code; anything else is read again for its fault.
+  if (code.data() == nullptr) code = field<std::string_view>(msg, "msg_code");
   for (const BoundRoute& r : handler.routes) {
-    if (r.code == code) {
+    if (detail::same_text(r.code, code)) {
       r.handle(msg);
       return;
     }
   }
-  (void)module;
   switch (handler.unknown.kind) {
     case UnknownCode::Kind::Ignore: break;
     case UnknownCode::Kind::Info:
@@ -180,19 +227,17 @@ void Runtime::dispatch(std::string_view text) {
   const MsgDecoder::Decoded decoded = decoder_.decode(text);
   const Msg* record = decoded.record();
   if (!record) return;
-  std::string_view module;
-  if (!detail::peek_text(*record, "module", module)) return;
-  auto it = handlers_.find(module);
-  if (it == handlers_.end()) return;
+  std::string_view module, code;
+  detail::envelope(*record, module, code);
+  if (module.data() == nullptr) return;
+  const Handler* handler = lookup(module);
+  if (!handler) return;
 
-  // Held for the call: a handler may register another one under its own name.
-  const std::shared_ptr<const Handler> handler = it->second.handler;
+  // A plain pointer is enough: a handler replaced during its own call is retired, not freed.
   try {
-    route(*handler, *record, module);
+    route(*handler, *record, code);
   } catch (const std::exception& e) {
-    std::string_view code = "?";
-    detail::peek_text(*record, "msg_code", code);
-    throw ScriptError(std::string(module) + "/" + std::string(code) + ": " + e.what());
+    throw ScriptError(std::string(module) + "/" + std::string(code.data() ? code : "?") + ": " + e.what());
   }
 }
 
@@ -295,6 +340,7 @@ void Runtime::load_module(std::string_view path) {
     undo_ = outer;
     for (auto it = log.rbegin(); it != log.rend(); ++it)
       (*it)();
+    index_stale_ = true;  // the rollback may have put another handler back
     throw;
   }
   loading_.pop_back();

@@ -246,7 +246,7 @@ class Runtime {
     UnknownCode unknown;
   };
   struct HandlerEntry {
-    std::shared_ptr<const Handler> handler;
+    std::shared_ptr<const Handler> handler;  // replaced ones are retired, never freed mid-call
     std::vector<std::string> samples;
     friend bool operator==(const HandlerEntry& a, const HandlerEntry& b) noexcept {
       return a.handler == b.handler;
@@ -264,7 +264,8 @@ class Runtime {
   template <class Map, class V>
   void journaled_assign(Map& map, std::string_view key, V value);
   const ModuleRow* find_row(std::string_view path) const;
-  void route(const Handler& handler, const Msg& msg, std::string_view module);
+  void route(const Handler& handler, const Msg& msg, std::string_view code);
+  void set_handler(std::string_view module, HandlerEntry entry);
 
   host::IHost& host_;
   const ModuleTable& table_;
@@ -281,6 +282,20 @@ class Runtime {
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
   UndoLog* undo_ = nullptr;  // set while a module loads
   MsgDecoder decoder_;
+  // The handlers by module name again, as an open-addressed table with a cheap hash: the lookup
+  // of every message's module costs a few nanoseconds. Rebuilt whenever a handler changes.
+  struct Slot {
+    std::string_view name;  // the key held by `handlers_`
+    const Handler* handler = nullptr;
+  };
+  std::vector<Slot> index_;
+  bool index_stale_ = true;
+  Slot last_;  // the module of the last message: messages of one module tend to come in runs
+  void rebuild_index();
+  const Handler* lookup(std::string_view module) noexcept;
+  // Handlers replaced while the layer runs stay alive to its end: one may be replaced from inside
+  // its own call, and dispatch holds it only by a plain pointer.
+  std::vector<std::shared_ptr<const Handler>> retired_;
 };
 
 }  // namespace fl::core
