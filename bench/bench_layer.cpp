@@ -61,12 +61,16 @@ struct Probe : fl::core::Module {
   using Module::Module;
   std::int64_t sum = 0;
   void on_ping(const fl::core::Msg& msg) { sum += fl::core::field<std::int64_t>(msg, "n"); }
-  static constexpr fl::core::Route<Probe> kRoutes[] = {
-      {"other", &Probe::on_ping, R"({"module":"Probe","msg_code":"other","n":1})"},
-      {"ping", &Probe::on_ping, R"({"module":"Probe","msg_code":"ping","n":1})"},
-  };
-  void load() override { routes("Probe", kRoutes); }
+  static const fl::core::Route<Probe> kRoutes[];
+  void load() override;
 };
+const fl::core::Route<Probe> Probe::kRoutes[] = {
+    {"other", &Probe::on_ping, R"({"module":"Probe","msg_code":"other","n":1})"},
+    {"ping", &Probe::on_ping, R"({"module":"Probe","msg_code":"ping","n":1})"},
+};
+void Probe::load() {
+  routes("Probe", kRoutes);
+}
 
 FL_MESSAGE_BENCHMARK(
     small_routed, [] { return std::string(R"({"module":"Probe","msg_code":"ping","n":7})"); },

@@ -158,6 +158,33 @@ TEST_F(AskBoxTest, QuestionAskedFromTheCallbackDoesNotStayOnScreen) {
   EXPECT_TRUE(inner.empty());
 }
 
+TEST_F(AskBoxTest, AClickWithNoQuestionOpenHidesTheBox) {
+  // After an answer the server's "OpenWnd" may show the box again: its buttons have nothing to
+  // answer, and a click takes the box away instead of leaving it on screen.
+  std::vector<Answer> answers;
+  ask("?", "q", recorder(answers), 0);
+  answer(1, false);
+  serverSends(R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":792})");
+  ASSERT_TRUE(box_visible());
+  click("792/按钮2");
+  EXPECT_FALSE(box_visible());
+  EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(AskBoxTest, ANumberFlagAndATextFlagAreTwoFlags) {
+  std::vector<Answer> answers;
+  ask("?", 7, recorder(answers), "number");
+  answer(2, true);
+  ask("?", "7", recorder(answers), "text");
+  EXPECT_TRUE(box_visible()) << "the text flag \"7\" has no remembered answer";
+  answer(1, true);
+  ask("?", 7.0, recorder(answers), "again");
+  ask("?", "7", recorder(answers), "again");
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[2].button, 2);  // 7.0 is the number 7
+  EXPECT_EQ(answers[3].button, 1);
+}
+
 TEST(AskBoxLayout, MissingControlFailsTheQuestionNotTheLayer) {
   // A layout without "按钮2": each question fails and says which control is missing.
   sim::SimRig rig(R"({"layouts":[{"file":"Data/Scp/Windows/Windows_Main.scp","id":792,"controls":[

@@ -1,0 +1,166 @@
+// The kit feature modules are written with: route tables, control lookups, event arguments,
+// timers, owned functions, and what a layer takes back from its host when it goes.
+#include "core/module.h"
+
+#include "support/fixture.h"
+
+namespace fl::test {
+namespace {
+
+// A module with a route table and one of each kit piece, on the bundled ask-box layout.
+class Probe : public core::Module {
+ public:
+  using Module::Module;
+  std::vector<std::string> seen;
+  core::TimerHook tick;
+  host::IWindow* box = nullptr;
+
+  static const core::Route<Probe> kRoutes[];
+
+  void load() override;
+  void load_rest() {
+    tick = timer("probe_on_timer", [this](std::int64_t id) { seen.push_back("tick " + std::to_string(id)); });
+    global("probe_open", [this](const Args&) {
+      box = &create_window("Data/Scp/Windows/Windows_Main.scp", 792);
+      host::IButton& ok = core::need<host::IButton>(*box, "按钮1");
+      ok.SetTag1(std::int64_t{1} << 40);
+      on_click(ok, [this](const Event& e) { seen.push_back("click " + std::to_string(e.tag1())); });
+      on_event(*box, [this](const Event& e) {
+        seen.push_back("event " + std::to_string(e.event_id()) + " " + std::to_string(e.param1()) + " " +
+                       std::to_string(e.param2()));
+      });
+      return Value();
+    });
+    global("probe_need", [this](const Args& a) {
+      core::need<host::ILabel>(*box, a[0].to_text_strict("name"));
+      return Value();
+    });
+    global("probe_find", [this](const Args& a) {
+      return core::find<host::ILabel>(*box, a[0].to_text_strict("name")) != nullptr;
+    });
+  }
+
+  void on_list(const core::Msg& msg) {
+    for (const core::Msg row : core::field<core::MsgList>(msg, "list"))
+      seen.push_back("row " + std::to_string(core::field<int>(row, "id")));
+  }
+  void on_one(const core::Msg& msg) { seen.push_back("one " + std::to_string(core::field<int>(msg, "n"))); }
+};
+
+const core::Route<Probe> Probe::kRoutes[] = {
+    {"list", &Probe::on_list, R"({"module":"Probe","msg_code":"list","list":[{"id":1}]})"},
+    {"one", &Probe::on_one, R"({"module":"Probe","msg_code":"one","n":2})"},
+};
+
+void Probe::load() {
+  routes("Probe", kRoutes);
+  load_rest();
+}
+
+class ModuleKitTest : public LayerTest {
+ protected:
+  Probe& probe(core::UnknownCode unknown = core::UnknownCode::error()) {
+    Probe& p = runtime().add_module<Probe>();
+    if (unknown.kind != core::UnknownCode::Kind::Error) runtime().reg_routes("Probe", bound(p), unknown);
+    return p;
+  }
+  static std::vector<core::BoundRoute> bound(Probe& p) {
+    std::vector<core::BoundRoute> out;
+    for (const auto& r : Probe::kRoutes)
+      out.push_back({std::string(r.code), [&p, h = r.handle](const core::Msg& m) { (p.*h)(m); },
+                     std::string(r.sample)});
+    return out;
+  }
+};
+
+TEST_F(ModuleKitTest, RoutesByCodeAndFaultsOnAMissingOrMistypedCode) {
+  Probe& p = probe();
+  serverSends(R"({"module":"Probe","msg_code":"one","n":5})");
+  serverSends(R"({"module":"Probe","msg_code":"list","list":[{"id":1},{"id":2}]})");
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"one 5", "row 1", "row 2"}));
+
+  expectError("unknown cmd nope");
+  serverSends(R"({"module":"Probe","msg_code":"nope"})");
+
+  const std::pair<const char*, const char*> faults[] = {
+      {R"({"module":"Probe"})", "Probe/?: field 'msg_code' is missing"},
+      {R"({"module":"Probe","msg_code":3})", "Probe/?: field 'msg_code' is not a text (got an integer)"},
+      {R"({"module":"Probe","msg_code":"list","list":[{"id":1},{}]})",
+       "Probe/list: list[1]: field 'id' is missing"},
+  };
+  for (const auto& [text, error] : faults) {
+    expectFailure(std::string("api_dispatch_script_msg: ") + error);
+    EXPECT_EQ(serverSends(text).error, error);
+  }
+  EXPECT_EQ(runtime().routed_codes("Probe"), (std::vector<std::string>{"list", "one"}));
+  EXPECT_EQ(runtime().message_samples("Probe").size(), 2u);
+}
+
+TEST_F(ModuleKitTest, UnknownCodesAreTracedOrIgnoredAsTheTableSays) {
+  const std::pair<core::UnknownCode, std::vector<std::string>> cases[] = {
+      {core::UnknownCode::ignore(), {}},
+      {core::UnknownCode::info("unknown msg_code:"), {"trace unknown msg_code:nope"}},
+  };
+  for (const auto& [unknown, lines] : cases) {
+    restart();
+    probe(unknown);
+    const auto before = mark();
+    serverSends(R"({"module":"Probe","msg_code":"nope"})");
+    std::vector<std::string> got;
+    for (const auto& e : events_since(before))
+      if (e.kind == "trace" || e.kind == "error") got.push_back(e.kind + " " + e.text);
+    EXPECT_EQ(got, lines);
+  }
+}
+
+TEST_F(ModuleKitTest, ControlsAreFoundOrNamedInTheFault) {
+  probe();
+  call("probe_open");
+  EXPECT_TRUE(call("probe_find", {"Html控件"}).value.is_true() == false);  // a rich text is no label
+  expectFailure("probe_need: window 792 has no label 标题");
+  EXPECT_EQ(call("probe_need", {"标题"}).error, "window 792 has no label 标题");
+}
+
+TEST_F(ModuleKitTest, EventArgumentsAreReadByName) {
+  Probe& p = probe();
+  call("probe_open");
+  window(792).visible = true;
+  click("792/按钮1");
+  host().OnEvent(792, 79201, 3, -4);
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"click 1099511627776", "event 79201 3 -4"}));
+}
+
+TEST_F(ModuleKitTest, TimersAreDefinedOnceAndStartedAndStoppedById) {
+  Probe& p = probe();
+  p.tick.start(7, 500);
+  advance(1.1);
+  p.tick.stop(7);
+  advance(2);
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"tick 7", "tick 7"}));
+}
+
+TEST(ModuleKitLifetime, ALayerTakesBackWhatItGaveItsHost) {
+  sim::SimHost host;
+  host.transcript().set_recording(false);
+  Function kept;
+  {
+    Layer layer(host);
+    host.attach(layer);
+    layer.start();
+    Probe& p = layer.runtime().add_module<Probe>();
+    layer.call("probe_open");
+    p.tick.start(1, 1000);
+    kept = layer.runtime().function([](const Args&) { return Value("ran"); });
+    EXPECT_EQ(kept({}), Value("ran"));
+    EXPECT_EQ(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.size(), 1u);
+  }
+  // The click binding is gone from the host's button, the timer is stopped, and a function the
+  // host still holds does nothing.
+  EXPECT_TRUE(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.empty());
+  EXPECT_TRUE(host.timers().empty());
+  EXPECT_TRUE(kept.expired());
+  EXPECT_TRUE(kept({}).is_nil());
+}
+
+}  // namespace
+}  // namespace fl::test
