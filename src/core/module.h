@@ -138,6 +138,17 @@ class Module {
  protected:
   using Event = core::Event;
 
+  /// A control the module needs (see `core::need`).
+  template <class T>
+  static T& need(host::IWindow& window, std::string_view name) {
+    return core::need<T>(window, name);
+  }
+  /// A control the module can do without (see `core::find`).
+  template <class T>
+  static T* find(host::IWindow& window, std::string_view name) {
+    return core::find<T>(window, name);
+  }
+
   /// Builds a top-level window from its layout; a fault when the host cannot build it.
   host::IWindow& create_window(std::string_view layout, host::WindowId id);
   /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
