@@ -1,9 +1,10 @@
 // fl-sim: plays a session against the simulated host and prints what the layer did.
 //
-//   fl-sim [--json] [--data DIR] [SESSION]
+//   fl-sim [--json] [--host-calls] [--data DIR] [SESSION]
 //
-// With no session it plays the bundled demo (data/demo.session). Exit status: 0 played to the
-// end, 1 bad usage or unreadable file, 2 a step of the session could not be played.
+// With no session it plays the bundled demo (data/demo.session). With --host-calls every host call
+// the layer makes is printed too (kind "hostcall"). Exit status: 0 played to the end, 1 bad usage
+// or an unreadable file or folder, 2 a step of the session could not be played.
 #include <iostream>
 #include <string>
 
@@ -15,7 +16,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: fl-sim [--json] [--data DIR] [SESSION]\n";
+  std::cerr << "usage: fl-sim [--json] [--host-calls] [--data DIR] [SESSION]\n";
   return 1;
 }
 
@@ -23,12 +24,15 @@ int usage() {
 
 int main(int argc, char** argv) {
   bool as_json = false;
+  bool host_calls = false;
   std::string data_dir = fl::sim::SimHost::default_data_dir();
   std::string session_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--json")
       as_json = true;
+    else if (arg == "--host-calls")
+      host_calls = true;
     else if (arg == "--data" && i + 1 < argc)
       data_dir = argv[++i];
     else if (arg == "--help" || arg == "-h")
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     }
     fl::sim::SimRig rig(*host_data, data_dir + "/csv");
     fl::sim::SimHost& host = rig.host;
+    host.set_record_host_calls(host_calls);
     auto flush = [&] {
       const auto& events = host.transcript().events();
       for (; printed < events.size(); ++printed)

@@ -1,110 +1,139 @@
 #include "sim/json_read.h"
 
-#include <limits>
+#include <cmath>
 
 namespace fl::sim::jr {
 
 namespace json = boost::json;
 
-const json::value* Msg::find(std::string_view name) const noexcept {
-  auto it = object_->find(name);
-  if (it == object_->end() || it->value().is_null()) return nullptr;
-  return &it->value();
-}
-
-bool Msg::has(std::string_view name) const noexcept {
-  return find(name) != nullptr;
-}
-
-namespace detail {
-
-namespace {
-std::string_view json_kind(const json::value& v) noexcept {
+std::string got(const json::value& v) {
   switch (v.kind()) {
     case json::kind::null: return "null";
-    case json::kind::bool_: return "a boolean";
-    case json::kind::int64:
-    case json::kind::uint64: return "an integer";
-    case json::kind::double_: return "a number";
-    case json::kind::string: return "a text";
+    case json::kind::bool_: return v.get_bool() ? "true" : "false";
+    case json::kind::string: {
+      std::string s(v.get_string());
+      if (s.size() > 40) s = s.substr(0, 40) + "...";
+      return "the text \"" + s + "\"";
+    }
     case json::kind::array: return "a list";
     case json::kind::object: return "a record";
+    default: return json::serialize(v);
   }
-  return "an unknown value";
+}
+
+namespace {
+[[noreturn]] void fail(std::string_view what, std::string_view problem, const json::value& v) {
+  throw SimError("field '" + std::string(what) + "' " + std::string(problem) + " (got " + got(v) + ")");
 }
 }  // namespace
 
-void missing_field(std::string_view name) {
-  throw FieldError("field '" + std::string(name) + "' is missing");
-}
-
-void mistyped_field(std::string_view name, std::string_view wanted, const json::value& got) {
-  throw FieldError("field '" + std::string(name) + "' is not " + std::string(wanted) + " (got " +
-                   std::string(json_kind(got)) + ")");
-}
-
-bool read_as(const json::value& v, bool& out) noexcept {
-  if (!v.is_bool()) return false;
-  out = v.get_bool();
-  return true;
-}
-
-bool read_as(const json::value& v, std::int64_t& out) noexcept {
-  switch (v.kind()) {
-    case json::kind::int64: out = v.get_int64(); return true;
-    case json::kind::uint64:
-      if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-      out = static_cast<std::int64_t>(v.get_uint64());
-      return true;
-    case json::kind::double_: {
-      // Some servers write whole numbers as 5.0; accept them, refuse fractions and overflow.
-      return whole_integer(v.get_double(), out);
-    }
-    default: return false;
+std::int64_t to_int(const json::value& v, std::string_view what) {
+  if (v.is_int64()) return v.get_int64();
+  if (v.is_uint64()) fail(what, "is an integer beyond 64 bits", v);
+  if (v.is_double()) {
+    const double d = v.get_double();
+    if (!std::isfinite(d) || std::fabs(d) > 9007199254740992.0) fail(what, "is a number beyond 2^53", v);
+    if (d != std::floor(d)) fail(what, "is not an integer", v);
+    return static_cast<std::int64_t>(d);
   }
+  fail(what, "is not an integer", v);
 }
 
-bool read_as(const json::value& v, int& out) noexcept {
-  std::int64_t wide = 0;
-  if (!read_as(v, wide)) return false;
-  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
-  out = static_cast<int>(wide);
-  return true;
+int to_int_in(const json::value& v, std::string_view what, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t i = to_int(v, what);
+  if (i < lo || i > hi) fail(what, "is out of range " + std::to_string(lo) + " to " + std::to_string(hi), v);
+  return static_cast<int>(i);
 }
 
-bool read_as(const json::value& v, double& out) noexcept {
-  switch (v.kind()) {
-    case json::kind::int64: out = static_cast<double>(v.get_int64()); return true;
-    case json::kind::uint64: out = static_cast<double>(v.get_uint64()); return true;
-    case json::kind::double_: out = v.get_double(); return true;
-    default: return false;
+double to_number(const json::value& v, std::string_view what) {
+  if (v.is_int64()) return static_cast<double>(v.get_int64());
+  if (v.is_uint64()) return static_cast<double>(v.get_uint64());
+  if (v.is_double() && std::isfinite(v.get_double())) return v.get_double();
+  fail(what, "is not a number", v);
+}
+
+bool to_bool(const json::value& v, std::string_view what) {
+  if (v.is_bool()) return v.get_bool();
+  fail(what, "is not a boolean", v);
+}
+
+std::string to_text(const json::value& v, std::string_view what) {
+  if (v.is_string()) return std::string(v.get_string());
+  fail(what, "is not a text", v);
+}
+
+Rec Rec::of(const json::value& v, std::string path) {
+  if (!v.is_object()) fail(path, "is not a record", v);
+  return Rec(v.get_object(), std::move(path));
+}
+
+std::string Rec::at(std::string_view key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+std::optional<std::int64_t> Rec::opt_int(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return to_int(*v, at(key));
+}
+
+std::optional<int> Rec::opt_int_in(std::string_view key, std::int64_t lo, std::int64_t hi) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return to_int_in(*v, at(key), lo, hi);
+}
+
+std::optional<double> Rec::opt_number(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return to_number(*v, at(key));
+}
+
+std::optional<bool> Rec::opt_bool(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return to_bool(*v, at(key));
+}
+
+std::optional<std::string> Rec::opt_text(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return to_text(*v, at(key));
+}
+
+std::int64_t Rec::need_int(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) throw SimError("field '" + at(key) + "' is missing");
+  return to_int(*v, at(key));
+}
+
+std::string Rec::need_text(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) throw SimError("field '" + at(key) + "' is missing");
+  return to_text(*v, at(key));
+}
+
+std::optional<Rec> Rec::opt_rec(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return of(*v, at(key));
+}
+
+const json::array* Rec::opt_list(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return nullptr;
+  if (!v->is_array()) fail(at(key), "is not a list", *v);
+  return &v->get_array();
+}
+
+std::vector<Rec> Rec::recs(std::string_view key) const {
+  std::vector<Rec> out;
+  if (const json::array* list = opt_list(key)) {
+    out.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i)
+      out.push_back(of((*list)[i], at(key) + "[" + std::to_string(i) + "]"));
   }
+  return out;
 }
-
-bool read_as(const json::value& v, std::string& out) {
-  if (!v.is_string()) return false;
-  out.assign(v.get_string().data(), v.get_string().size());
-  return true;
-}
-
-bool read_as(const json::value& v, std::string_view& out) noexcept {
-  if (!v.is_string()) return false;
-  out = std::string_view(v.get_string().data(), v.get_string().size());
-  return true;
-}
-
-bool read_as(const json::value& v, std::optional<Msg>& out) noexcept {
-  if (!v.is_object()) return false;
-  out.emplace(v.get_object());
-  return true;
-}
-
-bool read_as(const json::value& v, std::optional<MsgList>& out) noexcept {
-  if (!v.is_array()) return false;
-  out.emplace(v.get_array());
-  return true;
-}
-
-}  // namespace detail
 
 }  // namespace fl::sim::jr

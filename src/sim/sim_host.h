@@ -1,6 +1,7 @@
 // The simulated host client: an in-memory implementation of the whole host interface that tests,
-// benchmarks and the fl-sim app run the layer against. Layouts, host windows, the hero and goods
-// come from a data description (data/host.json); CSV tables from files in a folder.
+// benchmarks and the fl-sim app run the layer against. Layouts, host windows, the hero, goods,
+// equipment and monster records, tasks, pets and host answers come from host data (data/host.json
+// and the files it includes); CSV tables from files in a folder.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -19,21 +22,15 @@
 #include "fl/host/host.h"
 #include "fl/layer.h"
 #include "sim/csv.h"
+#include "sim/json_read.h"
 #include "sim/transcript.h"
 #include "sim/windows.h"
 
 namespace fl::sim {
 
-/// A request of a test or a session that the simulated host cannot carry out (an unknown path,
-/// no open box, bad host data). The layer never sees it.
-class SimError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class SimHost;
 
-/// The whole content of a file, or nothing when it cannot be read.
+/// The whole content of a file, or nothing when it cannot be read (a folder cannot).
 std::optional<std::string> read_text_file(const std::string& path);
 
 /// Orders (name, id) keys, and finds them by a borrowed name.
@@ -46,34 +43,54 @@ struct NameIdLess {
   }
 };
 
+/// The goods object of a bag entry: its goods id and properties.
+class SimGoodsObject final : public host::IGoods {
+ public:
+  bool IsHero() const override { return false; }
+  int GetThingClass() const override { return host::enThing_Class_Goods; }
+  std::int64_t GetPropNum(int prop) const override;
+  host::GoodsId GetGoodsID() const override { return goods; }
+
+  host::GoodsId goods = 0;
+  std::map<int, std::int64_t> props;  ///< by enProp number or plain number (4034-4036)
+};
+
 /// One entry of the hero's bag.
 class SimGoods final : public host::IContainerGoods {
  public:
-  SimGoods(host::UID uid, host::GoodsId goods, std::int64_t count) : uid_(uid), goods_(goods), count(count) {}
-  host::GoodsId GetGoodsID() const override { return goods_; }
+  SimGoods(host::UID uid, host::GoodsId goods, std::int64_t count)
+      : uid_(uid), count(count), destroyable(count) {
+    object.goods = goods;
+  }
+  host::GoodsId GetGoodsID() const override { return object.goods; }
   host::UID GetUID() const override { return uid_; }
   bool IsLock() const override { return locked; }
   void SetLock(bool l) override { locked = l; }
+  host::IGoods* GetGoods2() override { return &object; }
 
  private:
   host::UID uid_;
-  host::GoodsId goods_;
 
  public:
   std::int64_t count;
+  std::int64_t destroyable;  ///< how many of `count` can be consumed
   bool locked = false;
-  bool consumable = true;
+  SimGoodsObject object;
 };
 
 class SimBag final : public host::IPacketPart {
  public:
   std::int64_t GetNumByGoodsID(host::GoodsId goods) const override;
   std::int64_t GetDestroyNumByGoodsID(host::GoodsId goods) const override;
+  void LockGoods(host::GoodsId goods, bool locked) override;
   host::UID FindGoods(host::GoodsId goods) const override;
-  host::IContainerGoods* GetContainerGoods2(host::UID uid) override;
+  host::IContainerGoods* GetContainerGoods2(host::UID uid) override { return entry(uid); }
 
-  /// Puts goods into the bag as a new entry and gives it.
-  SimGoods& add(host::GoodsId goods, std::int64_t count);
+  /// Puts goods into the bag as a new entry (with a given uid, or the next free one) and gives it.
+  SimGoods& add(host::GoodsId goods, std::int64_t count, host::UID uid = {});
+  /// The entry with an object id, or null.
+  SimGoods* entry(host::UID uid) const noexcept;
+  const std::vector<std::unique_ptr<SimGoods>>& entries() const noexcept { return entries_; }
   /// Empties the bag.
   void clear() noexcept { entries_.clear(); }
 
@@ -82,23 +99,57 @@ class SimBag final : public host::IPacketPart {
   std::uint64_t next_uid_ = 0x5000'0000'0000'0001ULL;
 };
 
+class SimPet final : public host::IPet {
+ public:
+  bool IsHero() const override { return false; }
+  int GetThingClass() const override { return host::enThing_Class_NPC; }
+  std::int64_t GetCrtProp(host::enProp prop) const override;
+  std::string GetName() const override { return name; }
+  host::UID GetUID() const override { return uid; }
+
+  host::UID uid;
+  std::string name;
+  std::map<host::enProp, std::int64_t> props;
+};
+
+class SimEquipment final : public host::IEquipmentPart {
+ public:
+  std::string GetSuitUpgradeFactorEx() const override { return suit; }
+  std::string suit = "{}";
+};
+
 class SimHero final : public host::IHero {
  public:
+  bool IsHero() const override { return true; }
+  int GetThingClass() const override { return 0; }
   std::int64_t GetCrtProp(host::enProp prop) const override;
   std::int64_t GetPropEx(std::string_view name) const override;
   int GetVipLevel() const override { return vip; }
   int GetTempVipLevel() const override { return temp_vip; }
   std::int64_t GetActorDBID() const override { return actor_id; }
+  std::int64_t GetHeadPicResID() const override { return head_pic; }
   host::IPacketPart* GetPacketPart() override { return &bag; }
+  host::IEquipmentPart* GetEquipmentPart() override { return &equipment; }
 
   std::map<host::enProp, std::int64_t> props;
   std::map<std::string, std::int64_t, std::less<>> props_ex;
   int vip = 0;
   int temp_vip = 0;
   std::int64_t actor_id = 0;
+  std::int64_t head_pic = 0;
   std::uint64_t uid = 0;
   std::int64_t map_id = 0;
   SimBag bag;
+  SimEquipment equipment;
+  std::vector<std::unique_ptr<SimPet>> pets;
+};
+
+/// An image of the resource manager.
+class SimImage final : public host::IImage {
+ public:
+  explicit SimImage(int width) : width(width) {}
+  int GetWidth() const override { return width; }
+  int width;
 };
 
 /// A message box the layer opened, until a test or a session answers it.
@@ -110,8 +161,19 @@ struct SimBox {
   std::int64_t lparam = 0;
   std::string button1;
   std::string button2;
+  std::string title;  // a styled box
   int style = 0;
   bool open = true;
+};
+
+/// A guidance trigger until it fires or is dropped.
+struct SimTrigger {
+  std::uint64_t serial = 0;
+  bool on_window = true;  // a window trigger (path, event kind) or an event trigger
+  std::string path;
+  int kind = 0;  // XWinEvent for window triggers, enFreshmanHelpEvent for event triggers
+  std::string step;
+  std::string group;
 };
 
 class SimHost final : public host::IHost,
@@ -124,10 +186,21 @@ class SimHost final : public host::IHost,
                       public host::IBcl,
                       public host::IGoodsClient,
                       public host::IMainUI,
-                      public host::IScriptEngine {
+                      public host::IScriptEngine,
+                      public host::IWorkSkillSystem,
+                      public host::IResourceMgr,
+                      public host::IHostActivityClient,
+                      public host::IPetSystem,
+                      public host::IKeywordFilter,
+                      public host::IClientWorld,
+                      public host::IEventServer,
+                      public host::IPetUtil,
+                      public host::IQVHelper,
+                      public host::IEnv {
  public:
   /// A host described by a host data text (JSON), with CSV tables from a folder ("" for none).
-  SimHost(std::string_view host_data_json, std::string csv_dir);
+  /// Files the data includes are read from `data_dir`, by default the CSV folder's parent.
+  SimHost(std::string_view host_data_json, std::string csv_dir, std::string data_dir = {});
   /// A host over the bundled data folder (data/host.json, data/csv).
   SimHost();
   ~SimHost() override;
@@ -141,15 +214,47 @@ class SimHost final : public host::IHost,
   /// Connects the layer whose globals the host calls (handlers by name, timers, box answers).
   void attach(Layer& layer) noexcept { layer_ = &layer; }
   Transcript& transcript() noexcept { return transcript_; }
+  /// Records every host call the layer makes (kind "hostcall": target, method, arguments).
+  void set_record_host_calls(bool on) noexcept { record_calls_ = on && transcript_.recording(); }
+  bool record_host_calls() const noexcept { return record_calls_; }
   /// The host calls a global function of the layer, as its callbacks do.
-  CallResult call(std::string_view name, Args args = {});
+  CallResult call(std::string_view name, const Args& args = {});
   /// The server delivers one script message text.
   CallResult server(std::string_view text);
-  /// The player clicks the control at a path; a check box toggles first. A click on a hidden or
-  /// disabled control is noted and does nothing. An unknown path is a `SimError`.
+  /// The player clicks the control at a path; a check box toggles first (then its click and
+  /// check-changed handlers run). A click on a hidden or disabled control is noted and does
+  /// nothing. An unknown path is a `SimError`.
   void click(std::string_view path);
+  /// A pointer event (double click, mouse down, up, move) on the control at a path at a point.
+  void pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at);
+  /// The player types a text into an edit box (its edit-changed handlers run).
+  void type_text(std::string_view path, std::string_view text);
+  /// The player sets a check box without a click (its check-changed handlers get the state).
+  void set_check(std::string_view path, bool ticked);
+  /// The player picks a list row (selection and its handlers), or the host selects it alone.
+  void pick_row(std::string_view path, int row, bool by_player);
+  /// The player picks the page of a flip control whose page button has that `Tag1`.
+  void flip_to(std::string_view path, std::int64_t tag);
+  /// The player scrolls a scroll manager to a chunk (its chunk handlers run).
+  void scroll_to(std::string_view path, int chunk);
+  /// The host shows, hides, activates or deactivates a window on its own.
+  void host_window(std::string_view path, host::XWinEvent kind);
+  /// An event raised on a window (its window-event handlers get the id and two parameters).
+  void raise_event(std::string_view path, std::int64_t event_id, std::int64_t param1, std::int64_t param2);
+  /// A guidance event (its one-shot triggers fire).
+  void guidance_event(host::enFreshmanHelpEvent event);
+  /// The player picks a popup list entry (index from 0) of the most recent shown popup list.
+  void pick_popup(int index);
+  /// The player picks a tree item (selection) or expands or collapses it (its handlers run).
+  void tree_item(std::string_view path, const boost::json::value& item, std::optional<bool> expand);
+  /// Completes the animated move of the window at a path (its end callbacks run).
+  void complete_move(std::string_view path);
+  /// Calls a timer's callback with its id, as its due time would.
+  void fire_timer(std::string_view callback, std::int64_t id);
   /// The virtual clock moves on; due timers fire in order.
   void advance_ms(std::int64_t milliseconds);
+  /// Sets the clock to a time (seconds) without firing timers; running timers keep their delays.
+  void set_time(std::int64_t seconds);
   /// The player answers the most recent open message box with an answer code.
   void answer_box(int answer);
   /// Every script message text the layer sent, in order.
@@ -161,21 +266,39 @@ class SimHost final : public host::IHost,
   void set_hero_present(bool present) noexcept { hero_present_ = present; }
   /// A top-level window by id, or null.
   SimWindow* window(host::WindowId id) const noexcept;
-  /// A window by path ("792/按钮1": ids or control names), or null.
+  /// A window by path ("792/按钮1": ids, control names, "[n]" for the n-th panel or box), or null.
   SimWindow* find(std::string_view path) const;
-  /// Sets hero state from a record: level, vip, temp_vip, actor_id, uid, map, present, props
-  /// (by enProp name), props_ex, bag (a list of {goods, count, locked}; replaces the bag).
+  /// Writes an `inspect` line with the state of the control at a path.
+  void inspect(std::string_view path);
+  /// Sets hero state from a record: level, vip, temp_vip, actor_id, uid, map, head_pic, present,
+  /// props (by enProp name), props_ex, bag (replaces the bag), pets (replaces them), suit.
   void apply_hero(const boost::json::object& hero);
+  /// Applies a host data record (the keys of host.json); also mid-session.
+  void apply_host_data(const boost::json::object& data);
   /// Adds a note line to the transcript.
   void note(std::string text);
   /// Serves a CSV table from text (replaces one of that name).
   void add_csv(std::string_view name, std::string_view csv_text);
   /// Adds or replaces a static goods record.
   void add_goods(host::GoodsConfig config);
+  /// Sets a host answer for a key ("*" for every key): IsLegalString, NeedCompare, ...
+  void set_answer(std::string_view name, std::string_view key, boost::json::value answer);
+  /// Marks a task held or completed.
+  void set_task(std::int64_t task, bool held, bool completed);
   /// The running timers by (callback name, id) with their period in milliseconds.
   std::map<std::pair<std::string, std::int64_t>, std::int64_t> timers() const;
   /// Counts of named host calls worth seeing (CheckPacketEquipTip, Recharge, ...).
   int host_calls(std::string_view name) const;
+  /// The triggers waiting to fire.
+  const std::vector<SimTrigger>& triggers() const noexcept { return triggers_; }
+  /// The current highlight ("" for none).
+  const std::string& highlight() const noexcept { return highlight_; }
+  /// How many windows the host holds (the desktop included).
+  std::size_t window_count() const noexcept { return windows_.size(); }
+  /// The last pointer position.
+  host::XPoint pointer() const noexcept { return pointer_; }
+  /// Moves the pointer (what `GetMouseXY` answers).
+  void set_pointer(host::XPoint p) noexcept { pointer_ = p; }
 
   // ---- host::IHost --------------------------------------------------------------------------
   host::ICore& core() override { return *this; }
@@ -185,6 +308,10 @@ class SimHost final : public host::IHost,
   host::IXDate& XDate() override { return *this; }
   host::ITimer& timer() override { return *this; }
   host::IBcl& bcl() override { return *this; }
+  host::IQVHelper& QVHelper() override { return *this; }
+  host::IPetUtil& petutil() override { return *this; }
+  host::IEnv& env() override { return *this; }
+  std::int64_t LaddersMatchMaxTimesPerDay() override;
   void API_Trace(std::string_view text) override;
   void API_TraceError(std::string_view text) override;
   void API_ShowSystemMessage(host::enSysMsgDisplayType type, std::string_view text) override;
@@ -196,22 +323,51 @@ class SimHost final : public host::IHost,
   bool API_IsWindowVisible(std::string_view path) override;
   void API_SetWindowVisible(host::WindowId id, bool visible) override;
   host::IWindow* API_GetWindowByPath(std::string_view path) override;
+  void API_ShowWndRect(std::string_view path, int n, int a, int b, int c) override;
+  void API_ShowWndRect2(std::string_view path, int n, int dx, int dy, int w, int h) override;
+  void API_ShowGoodsRect(host::GoodsId goods, int a, int b, int c, int d) override;
+  void API_RemoveScreenEffect() override;
+  void API_RegisterWinTrigger(std::string_view path, host::XWinEvent kind, std::string_view step, bool once,
+                              std::string_view group) override;
+  void API_RegisterEventTrigger(host::enFreshmanHelpEvent event, std::string_view step, bool once,
+                                std::string_view group) override;
+  void API_UnregisterAllWinTrigger(std::string_view group) override;
+  bool API_HaveTask(std::int64_t task) override;
+  bool API_IsTaskComplete(std::int64_t task) override;
+  std::int64_t API_GetHeadIcon(std::int64_t head_pic) override;
+  void API_ViewActorInfo(std::int64_t actor_id) override;
+  void API_ShowHelpTips(std::string_view key, std::string_view image) override;
+  void API_ShowShiLianGuDieWnd() override;
+  void API_FlyToTask(std::int64_t task) override;
+  void API_ExecuteTaskAutoGo(std::int64_t task) override;
+  void API_MoveTo(std::int64_t map_id, host::XPoint point) override;
+  void API_HeroStopMove() override;
   void ReportScriptFailure(std::string_view entry, std::string_view error) override;
 
   // ---- host::ICore --------------------------------------------------------------------------
   host::IWindow* createWindow(std::string_view layout_path, host::WindowId id) override;
   host::IWindow* createWindow(std::string_view layout_path, host::WindowId id, bool top_level,
                               host::IWindow* parent) override;
-  host::IHero* getHero() override { return hero_present_ ? &hero_ : nullptr; }
+  host::IWindow* newControl(std::string_view class_name, host::WindowId id) override;
+  host::IHero* getHero() override;
   const host::GoodsConfig* getGoodsConfig(host::GoodsId goods) override;
-  host::IScriptEngine* getScripEngine() override { return this; }
+  const host::EquipConfig* getEquipConfig(host::GoodsId goods) override;
+  const host::MonsterConfig* getMonsterConfig(std::int64_t monster) override;
+  host::IScriptEngine* getScripEngine() override;
   host::UID strToUID(std::string_view text) override;
-  host::UID getHeroUID() override { return host::UID{hero_.uid}; }
+  host::UID getHeroUID() override;
 
   // ---- host::IGlobal ------------------------------------------------------------------------
   void SendScriptMsg(std::string_view json_text) override;
   host::IGoodsClient& GetGoodsClient() override { return *this; }
   host::IMainUI& GetMainUI() override { return *this; }
+  host::IWorkSkillSystem& GetWorkSkillSystem() override { return *this; }
+  host::IResourceMgr& GetResourceMgr() override { return *this; }
+  host::IHostActivityClient& GetActivityClient() override { return *this; }
+  host::IPetSystem& GetPetSystem() override { return *this; }
+  host::IKeywordFilter& GetKeywordFilter() override { return *this; }
+  host::IClientWorld& GetClientWorld() override { return *this; }
+  host::IEventServer& GetEventServer() override { return *this; }
 
   // ---- host::IWndSystem ---------------------------------------------------------------------
   void ShowWnd(host::WindowId id, int show) override;
@@ -219,23 +375,31 @@ class SimHost final : public host::IHost,
   bool IsWindowVisible(host::WindowId id) override;
   void OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t param1, std::int64_t param2) override;
   host::IDesktop& GetGameDesktop() override;
+  host::IPopupList* CreatePopupListWnd(host::IWindow* parent) override;
 
   // ---- host::IXWinUtil ----------------------------------------------------------------------
   void AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
                    host::enXUAlign vertical, int dx, int dy) override;
+  void AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+                   host::enXUAlign vertical, int dx, int dx2, int dy, int dy2, bool flag) override;
+  void AlignWindow(host::WindowOrId reference, host::WindowOrId window, int code, int offset) override;
 
   // ---- host::IXDate -------------------------------------------------------------------------
-  std::int64_t GetCurrentVTime() override { return start_time_ + now_ms_ / 1000; }
-  bool IsSameDay(std::int64_t t1, std::int64_t t2) override { return day_of(t1) == day_of(t2); }
-  std::int64_t GetDays(std::int64_t earlier, std::int64_t later) override {
-    return day_of(later) - day_of(earlier);
-  }
-  bool IsToday(std::int64_t t) override { return IsSameDay(t, GetCurrentVTime()); }
+  std::int64_t GetCurrentVTime() override;
+  bool IsSameDay(std::int64_t t1, std::int64_t t2) override;
+  std::int64_t GetDays(std::int64_t earlier, std::int64_t later) override;
+  bool IsToday(std::int64_t t) override;
   int GetWeekDay() override;
-  host::DateStruct GetDateStruct() override { return date_of(GetCurrentVTime()); }
+  host::DateStruct GetDateStruct() override;
   std::int64_t GetTimeFromSTime(const host::DateStruct& date) override;
+  host::TimeStruct GetTimeStruct(std::int64_t seconds) override;
+  std::string GetTimeString(const host::TimeStruct& time) override;
   /// A time as the host's calendar sees it (in the host's time zone).
   host::DateStruct date_of(std::int64_t time) const noexcept;
+  /// The current time without recording a host call.
+  std::int64_t now() const noexcept { return start_time_ + now_ms_ / 1000; }
+  /// Seconds of a calendar time in the host's time zone.
+  std::int64_t seconds_of(const host::DateStruct& date) const noexcept;
 
   // ---- host::ITimer -------------------------------------------------------------------------
   void setTimer(std::string_view callback, std::int64_t id, std::int64_t milliseconds) override;
@@ -245,28 +409,96 @@ class SimHost final : public host::IHost,
   void setProperty(std::string_view name, std::int64_t value) override;
 
   // ---- host::IGoodsClient -------------------------------------------------------------------
-  void CheckPacketEquipTip() override { host_call("CheckPacketEquipTip", ""); }
+  void CheckPacketEquipTip() override;
   void ShowQuickPaymentShop(host::GoodsId goods, std::string_view callback) override;
   bool NeedCompare(host::GoodsId goods, std::int64_t occupation, std::int64_t sex) override;
-  void Recharge() override { host_call("Recharge", ""); }
+  host::WindowId ShowSelPetWnd(std::string_view callback, std::int64_t user_value, host::UID pet) override;
+  void UseGoods(host::UID item, host::UID target, host::XPoint point) override;
+  void Recharge() override;
+  void ShowBuyConfirmDlg(host::GoodsId goods, int pay_type, std::int64_t price,
+                         std::string_view callback) override;
+  void ShowQuickPayShopDlg(host::GoodsId goods, int pay_type, std::int64_t price, std::string_view tips,
+                           bool nosell, std::string_view callback, std::int64_t param1,
+                           std::int64_t param2) override;
+  void ShowPreviewWnd(const host::SPreView& preview, host::IWindow* anchor) override;
 
   // ---- host::IMainUI ------------------------------------------------------------------------
   void ShowMessageBox(std::string_view markup, std::string_view callback, std::int64_t wparam,
                       std::int64_t lparam, std::string_view button1, std::string_view button2) override;
   host::IWindow* GetSystemIconSet(int which, bool flag) override;
+  void SelectPacketItem(host::GoodsId goods) override;
+  void ShowCreaturePopMenu(std::int64_t actor_id, host::XPoint point) override;
+  void ShowHelpWnd(host::WindowId help_window, std::string_view markup,
+                   std::string_view title_image) override;
+  void AddActorSubWnd(host::IWindow* window, int position) override;
 
-  // ---- host::IScriptEngine ------------------------------------------------------------------
+  // ---- the other host objects ---------------------------------------------------------------
   host::ICsvTable* GetCsvScript(std::string_view table_name) override;
+  host::IItemViewBox* FindPacketItem(host::UID item) override;
+  host::IImage* RequestIcon2(std::int64_t icon_id) override;
+  host::IImage* RequestUIImage(std::string_view path) override;
+  host::IImage* RequestIcon(std::int64_t icon_id) override;
+  void AddArenaMainSub(host::IWindow* window, int page) override;
+  void AddLaddersMatchChallengeTimes() override;
+  void GetDailyOLGift() override;
+  std::int64_t GetHeadPicID(std::int64_t pet_id) override;
+  bool IsLegalString(std::string_view text) override;
+  std::int64_t GetMapID() override;
+  host::IGoods* GetGoods(host::UID uid) override;
+  host::IGoods* GetGoods2(host::UID uid) override;
+  host::IThing* Find2(host::UID uid) override;
+  host::ICreature* GetCreature2(host::UID uid) override;
+  void onAction(host::MsgId msg_id, const Function& fn) override;
+  void onEvent(host::MsgId msg_id, const Function& fn) override;
+  host::IPet* GetPetByIndex(std::int64_t index) override;
+  host::XColor GetPetColor(std::int64_t growth_grade) override;
+  host::XColor GetPetColor(const host::IPet* pet) override;
+  host::XColor GetPetAptColor(double ratio) override;
+  bool HasPlatformCenter() override;
+  void OpenPlatformCenter() override;
+  std::int64_t RandomInt(std::int64_t a, std::int64_t b) override;
+  std::string FormatLocalTime(std::int64_t unix_seconds, std::string_view format) override;
 
   // ---- for the windows ----------------------------------------------------------------------
-  /// Sets a window's own visibility and fires its show or hide handlers when it changes.
+  /// Sets a window's own visibility and fires its show or hide handlers, then triggers.
   void set_visible(SimWindow& w, bool visible);
-  /// Runs a window's handlers of one kind: the one bound by name, then the values in order.
-  void fire(SimWindow& w, host::XWinEvent kind, Args extra = {});
+  /// Runs a window's handlers of one kind: the one bound by name, then the values in order; for
+  /// a box of a goods-box manager, then the manager's, with the box as window.
+  void fire(SimWindow& w, host::XWinEvent kind, std::vector<Value> extra = {});
   /// Notes a control that the layer asked for and no layout has.
   void note_missing(const SimWindow& where, std::string_view what, std::string_view name);
-  /// Notes a host call worth seeing.
-  void host_call(std::string_view name, std::string text);
+  /// Counts a host call worth seeing and writes it as a "host" line while recording.
+  template <class... A>
+  void host_call(std::string_view name, const A&... args) {
+    count_host_call(name);
+    if (transcript_.recording()) {
+      std::string text(name);
+      if constexpr (sizeof...(A) > 0) text += " " + call_args(args...);
+      transcript_.add("host", std::move(text));
+    }
+  }
+  /// Writes one host call of the layer (only while host calls are recorded).
+  void log_call(std::string_view target, std::string_view method, std::string args);
+  const bool& record_calls_flag() const noexcept { return record_calls_; }
+  std::uint64_t next_serial() noexcept { return ++serial_; }
+  /// A reusable buffer for breadth-first lookups.
+  std::vector<const SimWindow*>& scratch() noexcept { return scratch_; }
+  /// Makes a control of a kind under a parent.
+  SimWindow& make_control(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
+  /// Moves a window under a parent; a window of the same id already there is destroyed.
+  void adopt(SimWindow& parent, SimWindow& child);
+  /// Destroys a window and its whole subtree; nothing keeps a pointer to them afterwards.
+  void destroy(SimWindow& w);
+  /// Whether a window is still held (and is the same window: its serial matches).
+  bool alive(const SimWindow* w, std::uint64_t serial) const noexcept;
+  /// The bag entry with an object id, or null.
+  const SimGoods* bag_entry(host::UID uid) const noexcept { return hero_.bag.entry(uid); }
+  /// The number of the hero's pets.
+  std::int64_t pet_count() const noexcept { return static_cast<std::int64_t>(hero_.pets.size()); }
+  /// Calls a pet switch's callbacks (control, petIndex, dataChanged).
+  void report_pet(SimWindow& control, bool data_changed);
+  /// The entries of a popup list description.
+  std::vector<SimWindow::PopupEntry> popup_entries(std::string_view description);
 
  private:
   struct Timer {
@@ -278,33 +510,62 @@ class SimHost final : public host::IHost,
 
   template <class W>
   W& make_window(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
-  SimWindow& make_control(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
-  void build_controls(SimWindow& parent, const boost::json::array& controls);
-  void load_host_data(std::string_view text);
+  void apply_layout(SimWindow& w, const Layout& layout);
+  void build_controls(SimWindow& parent, const jr::Rec& container, std::string_view key);
+  void build_control(SimWindow& parent, const jr::Rec& c);
+  void load_host_data_text(std::string_view text, const std::string& where, int depth);
+  void include(const std::string& entry, int depth);
   std::int64_t day_of(std::int64_t time) const noexcept {
     const std::int64_t local = time + zone_offset_s_;
     return local >= 0 ? local / 86400 : (local - 86399) / 86400;
   }
   void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
-                std::string_view button1, std::string_view button2, int style);
-  CallResult call_layer(std::string_view name, Args args);
-  CallResult call_layer(const Function& fn, Args args);
+                std::string_view button1, std::string_view button2, std::string_view title, int style);
+  CallResult call_layer(std::string_view name, const Args& args);
+  CallResult call_layer(const Function& fn, const Args& args);
+  SimWindow& need(std::string_view path) const;
+  bool takes_input(SimWindow& w, std::string_view what);
+  std::vector<std::uint64_t> matching_triggers(const SimWindow& w, int kind, std::uint64_t limit) const;
+  void fire_triggers(const std::vector<std::uint64_t>& serials);
+  void fire_event_triggers(host::enFreshmanHelpEvent event, std::uint64_t limit);
+  const boost::json::value* answer(std::string_view name, std::string_view key) const;
+  void sync_props();
+  void count_host_call(std::string_view name);
+  SimWindow* owner_of(host::WindowOrId w) const;
 
   Layer* layer_ = nullptr;
   Transcript transcript_;
+  bool record_calls_ = false;
+  std::uint64_t serial_ = 0;
   std::vector<std::unique_ptr<SimWindow>> windows_;  // every window, in creation order
+  std::unordered_map<const SimWindow*, std::uint64_t> live_;
+  std::vector<const SimWindow*> scratch_;
   SimDesktop* desktop_ = nullptr;
   std::map<std::pair<std::string, host::WindowId>, std::shared_ptr<const Layout>, NameIdLess> layouts_;
   std::map<int, SimWindow*> icon_sets_;
+  std::vector<SimWindow*> popups_;  // popup lists in creation order
   SimHero hero_;
   bool hero_present_ = true;
   std::unordered_map<host::GoodsId, host::GoodsConfig> goods_;
+  std::unordered_map<host::GoodsId, host::EquipConfig> equips_;
+  std::unordered_map<std::int64_t, host::MonsterConfig> monsters_;
+  std::set<std::int64_t> tasks_held_, tasks_done_;
+  std::map<std::string, std::map<std::string, boost::json::value, std::less<>>, std::less<>> answers_;
+  std::vector<std::int64_t> random_queue_;
+  std::mt19937_64 random_{20261231};
+  std::map<std::string, std::unique_ptr<SimImage>, std::less<>> images_;
+  std::string data_dir_;
   std::string csv_dir_;
   std::map<std::string, std::unique_ptr<CsvTable>, std::less<>> csv_;
   std::vector<std::string> sent_;
   std::vector<SimBox> boxes_;
   std::map<std::pair<std::string, std::int64_t>, Timer, NameIdLess> timers_;
   std::uint64_t timer_order_ = 0;
+  std::vector<SimTrigger> triggers_;
+  std::uint64_t trigger_serial_ = 0;
+  std::string highlight_;
+  std::vector<std::pair<host::MsgId, Function>> event_listeners_;
+  host::XPoint pointer_;
   std::int64_t now_ms_ = 0;  // since the start time
   std::int64_t start_time_ = 0;
   std::int64_t zone_offset_s_ = 8 * 3600;

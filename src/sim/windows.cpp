@@ -6,17 +6,63 @@
 
 namespace fl::sim {
 
-bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept {
-  static constexpr std::pair<std::string_view, ControlKind> kNames[] = {
-      {"window", ControlKind::Window},     {"button", ControlKind::Button},
-      {"checkbox", ControlKind::CheckBox}, {"label", ControlKind::Label},
-      {"html", ControlKind::Html},         {"bitmap", ControlKind::Bitmap},
-      {"ani", ControlKind::Ani},           {"itembox", ControlKind::ItemBox},
-      {"boxmgr", ControlKind::BoxMgr},     {"listbox", ControlKind::ListBox},
-      {"iconset", ControlKind::IconSet},
-  };
-  for (const auto& [word, kind] : kNames) {
-    if (word == name) {
+namespace {
+
+struct KindWord {
+  std::string_view word;
+  ControlKind kind;
+};
+constexpr KindWord kKindWords[] = {
+    {"window", ControlKind::Window},
+    {"button", ControlKind::Button},
+    {"checkbox", ControlKind::CheckBox},
+    {"label", ControlKind::Label},
+    {"edit", ControlKind::Edit},
+    {"moneyedit", ControlKind::MoneyEdit},
+    {"html", ControlKind::Html},
+    {"bitmap", ControlKind::Bitmap},
+    {"ani", ControlKind::Ani},
+    {"itembox", ControlKind::ItemBox},
+    {"boxmgr", ControlKind::BoxMgr},
+    {"listbox", ControlKind::ListBox},
+    {"flippage", ControlKind::FlipPage},
+    {"scrollmgr", ControlKind::ScrollMgr},
+    {"panelmgr", ControlKind::PanelMgr},
+    {"moneylabel", ControlKind::MoneyLabel},
+    {"progress", ControlKind::Progress},
+    {"preview", ControlKind::Preview},
+    {"tree", ControlKind::Tree},
+    {"packetview", ControlKind::PacketView},
+    {"petswitch", ControlKind::PetSwitch},
+    {"popuplist", ControlKind::PopupList},
+    {"iconset", ControlKind::IconSet},
+};
+
+constexpr KindWord kClassWords[] = {
+    {"XMainWnd", ControlKind::Window},      {"XWindow", ControlKind::Window},
+    {"CPanelWnd", ControlKind::Window},     {"XButton", ControlKind::Button},
+    {"WButton", ControlKind::Button},       {"XLabel", ControlKind::Label},
+    {"XEdit", ControlKind::Edit},           {"XAnimate", ControlKind::Ani},
+    {"XStaticBitmap", ControlKind::Bitmap}, {"XHtmlControl", ControlKind::Html},
+    {"XFlipPage", ControlKind::FlipPage},   {"WndScrollMgr", ControlKind::ScrollMgr},
+    {"XPanelMgr", ControlKind::PanelMgr},   {"XItemViewBox", ControlKind::ItemBox},
+};
+
+std::string color_text(host::XColor c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+}  // namespace
+
+// The kind a table gives a word, if it has the word.
+template <class Table>
+bool kind_of_word(const Table& table, std::string_view word, ControlKind& out) noexcept {
+  for (const auto& [w, kind] : table) {
+    if (w == word) {
       out = kind;
       return true;
     }
@@ -24,11 +70,89 @@ bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept {
   return false;
 }
 
+bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept {
+  return kind_of_word(kKindWords, name, out);
+}
+
+std::string_view control_kind_name(ControlKind kind) noexcept {
+  for (const auto& [word, k] : kKindWords)
+    if (k == kind) return word;
+  return "window";
+}
+
+bool control_kind_from_class(std::string_view class_name, ControlKind& out) noexcept {
+  return kind_of_word(kClassWords, class_name, out);
+}
+
+std::string event_name(int kind) {
+  static constexpr std::string_view kNames[] = {
+      "",
+      "XWIN_EVENT_CLICK",
+      "XWIN_EVENT_DBCLK",
+      "XWIN_EVENT_ACTIVATE",
+      "XWIN_EVENT_DEACTIVATE",
+      "XWIN_EVENT_SHOW",
+      "XWIN_EVENT_HIDE",
+      "XWIN_EVENT_MOUSEDOWN",
+      "XWIN_EVENT_MOUSEUP",
+      "XWIN_EVENT_MOUSEMOVE",
+      "XWIN_EVENT_ON_EVENT",
+      "XWIN_EVENT_CHUNK_TO",
+      "XWIN_EVENT_CHECK_CHANGED",
+      "XWIN_EVENT_TREE_EXPAND",
+      "XWIN_EVENT_EDIT_CHANGED",
+      "XWIN_EVENT_SEL_CHANGED",
+  };
+  if (kind > 0 && kind < static_cast<int>(std::size(kNames))) return std::string(kNames[kind]);
+  return std::to_string(kind);
+}
+
+std::string window_text(const host::IWindow* w) {
+  if (!w) return "nil";
+  const SimWindow* s = dynamic_cast<const SimWindow*>(w);
+  if (!s) return "window";
+  const std::string p = s->path();
+  return p.empty() ? (s->parent()                              ? "?"
+                      : s->id() == 0 && s->name() == "desktop" ? "desktop"
+                                                               : "(detached)")
+                   : p;
+}
+
 // ---- SimWindow ----------------------------------------------------------------------------------
+
+SimWindow::SimWindow(SimHost& host, host::IWindow& iface, ControlKind kind, host::WindowId id,
+                     std::string name)
+    : host_(host),
+      iface_(iface),
+      kind_(kind),
+      id_(id),
+      name_(std::move(name)),
+      record_calls_(&host.record_calls_flag()),
+      serial_(host.next_serial()) {}
+
+void SimWindow::log_call(std::string_view method, std::string args) const {
+  const std::string p = path();
+  host_.log_call(p.empty() ? (parent_                                    ? "?"
+                              : kind_ == ControlKind::Window && id_ == 0 ? "desktop"
+                                                                         : "(detached)")
+                           : p,
+                 method, std::move(args));
+}
 
 std::string SimWindow::path() const {
   if (!parent_) return "";
-  std::string own = id_ != 0 ? std::to_string(id_) : name_;
+  std::string own;
+  if (parent_->indexes_children()) {
+    const auto& sib = parent_->children_;
+    std::size_t n = 0;
+    for (const SimWindow* c : sib) {
+      if (c == this) break;
+      if (parent_->kind_ != ControlKind::BoxMgr || c->kind_ == ControlKind::ItemBox) ++n;
+    }
+    own = "[" + std::to_string(n) + "]";
+  } else {
+    own = id_ != 0 ? std::to_string(id_) : name_;
+  }
   std::string above = parent_->path();
   return above.empty() ? own : above + "/" + own;
 }
@@ -45,10 +169,62 @@ SimWindow* SimWindow::child_by_id(host::WindowId id) const noexcept {
   return nullptr;
 }
 
-SimWindow* SimWindow::find_by_name(std::string_view name) const noexcept {
-  for (SimWindow* c : children_) {
+SimWindow* SimWindow::find_by_name(std::string_view name) const {
+  for (SimWindow* c : children_)
     if (c->name_ == name) return c;
-    if (SimWindow* below = c->find_by_name(name)) return below;
+  // Deeper, level by level: a page's own control wins over one of the same name in its panels.
+  std::vector<const SimWindow*>& level = host_.scratch();
+  const std::size_t base = level.size();
+  level.push_back(this);
+  std::size_t begin = base;
+  SimWindow* found = nullptr;
+  while (!found && begin < level.size()) {
+    const std::size_t end = level.size();
+    for (std::size_t i = begin; i < end && !found; ++i) {
+      for (SimWindow* c : level[i]->children_) {
+        for (SimWindow* g : c->children_) {
+          if (g->name_ == name) {
+            found = g;
+            break;
+          }
+        }
+        if (found) break;
+        level.push_back(c);
+      }
+    }
+    begin = end;
+  }
+  level.resize(base);
+  return found;
+}
+
+SimWindow* SimWindow::find_by_kind(ControlKind kind) const {
+  std::vector<const SimWindow*> level{this};
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    for (SimWindow* c : level[i]->children_) {
+      if (c->kind_ == kind) return c;
+      level.push_back(c);
+    }
+  }
+  return nullptr;
+}
+
+std::size_t SimWindow::element_count() const noexcept {
+  std::size_t n = 0;
+  for (const SimWindow* c : children_)
+    if (kind_ == ControlKind::PanelMgr ||
+        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
+        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button))
+      ++n;
+  return n;
+}
+
+SimWindow* SimWindow::element(std::size_t index) const noexcept {
+  for (SimWindow* c : children_) {
+    const bool counts = kind_ == ControlKind::PanelMgr ||
+                        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
+                        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button);
+    if (counts && index-- == 0) return c;
   }
   return nullptr;
 }
@@ -74,20 +250,140 @@ host::XRect SimWindow::screen_rect() const noexcept {
   return r;
 }
 
+SimWindow* SimWindow::lookup(std::string_view name, ControlKind kind, std::string_view what) {
+  SimWindow* w = find_by_name(name);
+  if (!w || w->kind_ != kind) {
+    // A page button of a flip control or a box of a manager is still a button or a box.
+    host_.note_missing(*this, what, name);
+    return nullptr;
+  }
+  return w;
+}
+
+std::string SimWindow::describe() const {
+  std::string out = std::string(control_kind_name(kind_));
+  out += visible ? " visible" : " hidden";
+  if (!shown_on_screen() && visible) out += " (not on screen)";
+  if (!enabled) out += " disabled";
+  auto add = [&](std::string_view key, const std::string& value) {
+    out += ' ';
+    out += key;
+    out += '=';
+    out += value;
+  };
+  if (!text.empty() || kind_ == ControlKind::Label || kind_ == ControlKind::Edit) add("text", quoted(text));
+  if (!markup.empty() || kind_ == ControlKind::Html) add("markup", quoted(markup));
+  if (!bitmap.empty()) add("bitmap", quoted(bitmap));
+  if (tag1 != 0 || kind_ == ControlKind::Button) add("tag1", std::to_string(tag1));
+  if (tag2 != 0) add("tag2", std::to_string(tag2));
+  if (color != host::XColor{255, 255, 255}) add("color", color_text(color));
+  switch (kind_) {
+    case ControlKind::Button:
+      if (button_state != host::BS_UP) add("state", std::to_string(button_state));
+      if (playing) out += " playing";
+      break;
+    case ControlKind::CheckBox: add("checked", ticked ? "true" : "false"); break;
+    case ControlKind::Ani: add("playing", playing ? "true" : "false"); break;
+    case ControlKind::ItemBox:
+      if (item_uid) add("uid", item_uid.ToString());
+      if (item_monster) add("monster", std::to_string(item_monster));
+      add("goods", std::to_string(item_goods));
+      add("count", std::to_string(item_count));
+      if (item_quality != -1) add("quality", std::to_string(item_quality));
+      if (always_light) out += " lit";
+      if (!rb_string.empty()) add("corner", quoted(rb_string));
+      break;
+    case ControlKind::BoxMgr:
+    case ControlKind::PanelMgr:
+    case ControlKind::FlipPage:
+      add("count", std::to_string(element_count()));
+      if (kind_ == ControlKind::FlipPage) add("page", std::to_string(cur_page));
+      break;
+    case ControlKind::ListBox: {
+      add("rows", std::to_string(rows.size()));
+      add("sel", std::to_string(cur_sel));
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        out += " [" + std::to_string(r) + ":";
+        for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
+          const Cell& cell = rows[r].cells[c];
+          out += c == 0 ? " " : " | ";
+          out += cell.text;
+          if (cell.money)
+            out += "(money " + std::to_string(cell.amount) + " type " + std::to_string(cell.money_type) + ")";
+        }
+        out += " #" + std::to_string(rows[r].data) + "]";
+      }
+      break;
+    }
+    case ControlKind::ScrollMgr: add("chunk", std::to_string(chunk)); break;
+    case ControlKind::MoneyLabel:
+    case ControlKind::MoneyEdit:
+      add("money", std::to_string(money));
+      add("type", std::to_string(money_type));
+      break;
+    case ControlKind::Progress:
+      add("pos", std::to_string(pos));
+      add("range", std::to_string(range_low) + "-" + std::to_string(range_high));
+      break;
+    case ControlKind::Preview:
+      if (monster_id) add("monster", std::to_string(monster_id));
+      if (actor_id) add("actor", std::to_string(actor_id));
+      if (creature_id) add("creature", std::to_string(creature_id));
+      break;
+    case ControlKind::Tree: {
+      add("items", std::to_string(tree_items.size()));
+      const host::TreeNodeItemData* sel =
+          tree_sel > 0 && static_cast<std::size_t>(tree_sel) <= tree_items.size()
+              ? &tree_items[static_cast<std::size_t>(tree_sel) - 1].data
+              : nullptr;
+      add("sel", sel ? quoted(sel->name) : std::string("none"));
+      break;
+    }
+    case ControlKind::PetSwitch:
+      add("pet", cur_pet == host::kNoPetIndex ? std::string("none") : std::to_string(cur_pet));
+      break;
+    case ControlKind::PopupList: add("entries", std::to_string(popup_entries.size())); break;
+    default: break;
+  }
+  return out;
+}
+
 // ---- the shared window behaviour ----------------------------------------------------------------
 
 template <class Base>
 void WindowImpl<Base>::SetVisible(bool v) {
+  FL_SIM_CALL(v);
   host().set_visible(*this, v);
 }
 
 template <class Base>
+host::IDesktop* WindowImpl<Base>::GetDesktop() {
+  FL_SIM_CALL();
+  return &host().GetGameDesktop();
+}
+
+template <class Base>
+void WindowImpl<Base>::AddAniEndCallback(std::string_view name) {
+  FL_SIM_CALL(name);
+  if (std::find(ani_end_callbacks.begin(), ani_end_callbacks.end(), name) == ani_end_callbacks.end())
+    ani_end_callbacks.emplace_back(name);
+}
+
+template <class Base>
+void WindowImpl<Base>::RemoveAniEndCallback(std::string_view name) {
+  FL_SIM_CALL(name);
+  std::erase(ani_end_callbacks, name);
+}
+
+template <class Base>
 void WindowImpl<Base>::AddWindow(host::IWindow* child) {
-  if (SimWindow* c = sim_window(child)) c->reparent(this);
+  FL_SIM_CALL(child);
+  if (SimWindow* c = sim_window(child)) host().adopt(*this, *c);
 }
 
 template <class Base>
 host::IWindow* WindowImpl<Base>::getWindow(std::string_view name) {
+  FL_SIM_CALL(name);
   SimWindow* w = find_by_name(name);
   if (!w) {
     host().note_missing(*this, "control", name);
@@ -96,34 +392,48 @@ host::IWindow* WindowImpl<Base>::getWindow(std::string_view name) {
   return &w->iface();
 }
 
-template <class Base>
-template <class T>
-T* WindowImpl<Base>::get(std::string_view name, std::string_view what) {
-  SimWindow* w = find_by_name(name);
-  T* typed = w ? dynamic_cast<T*>(&w->iface()) : nullptr;
-  if (!typed) host().note_missing(*this, what, name);
-  return typed;
-}
-
 // The typed getters: a control of that name and kind, or null (noted as missing).
-#define FL_SIM_GETTER(Type, Method, what)                       \
+#define FL_SIM_GETTER(Type, Method, kind, what)                 \
   template <class Base>                                         \
   host::Type* WindowImpl<Base>::Method(std::string_view name) { \
-    return get<host::Type>(name, what);                         \
+    FL_SIM_CALL(name);                                          \
+    return get<host::Type>(name, ControlKind::kind, what);      \
   }
-FL_SIM_GETTER(IButton, GetButton, "button")
-FL_SIM_GETTER(ICheckBox, GetCheckBox, "check box")
-FL_SIM_GETTER(ILabel, GetLabel, "label")
-FL_SIM_GETTER(IHtml, GetHtml, "rich text")
-FL_SIM_GETTER(IStaticBitmap, GetStaticBitmap, "bitmap")
-FL_SIM_GETTER(IAni, GetAni, "animation")
-FL_SIM_GETTER(IItemViewBox, GetItemViewBox, "goods box")
-FL_SIM_GETTER(IViewBoxMgr, GetViewBoxMgr, "goods-box row")
-FL_SIM_GETTER(IListBox, GetListBox, "list box")
+FL_SIM_GETTER(IButton, GetButton, Button, "button")
+FL_SIM_GETTER(ICheckBox, GetCheckBox, CheckBox, "check box")
+FL_SIM_GETTER(ILabel, GetLabel, Label, "label")
+FL_SIM_GETTER(IEdit, GetEdit, Edit, "edit box")
+FL_SIM_GETTER(IMoneyEdit, GetMoneyEdit, MoneyEdit, "money edit box")
+FL_SIM_GETTER(IHtml, GetHtml, Html, "rich text")
+FL_SIM_GETTER(IStaticBitmap, GetStaticBitmap, Bitmap, "bitmap")
+FL_SIM_GETTER(IAni, GetAni, Ani, "animation")
+FL_SIM_GETTER(IItemViewBox, GetItemViewBox, ItemBox, "goods box")
+FL_SIM_GETTER(IViewBoxMgr, GetViewBoxMgr, BoxMgr, "goods-box row")
+FL_SIM_GETTER(IListBox, GetListBox, ListBox, "list box")
+FL_SIM_GETTER(IFlipPage, GetFlipPage, FlipPage, "flip control")
+FL_SIM_GETTER(IScrollMgr, GetScrollMgr, ScrollMgr, "scroll manager")
+FL_SIM_GETTER(IMoneyLabel, GetMoneyLabel, MoneyLabel, "money label")
+FL_SIM_GETTER(IProgressBar, GetProgressBar, Progress, "progress bar")
+FL_SIM_GETTER(ICreaturePreview, GetCreaturePreviewCtrl, Preview, "creature preview")
+FL_SIM_GETTER(ITreeCtrl, GetTreeCtrl, Tree, "tree control")
+FL_SIM_GETTER(IPacketView, GetPacketWnd, PacketView, "packet view")
+FL_SIM_GETTER(IPetSwitch, GetPetSwitchCtrl, PetSwitch, "pet switch")
 #undef FL_SIM_GETTER
 
 template <class Base>
+host::IPanelMgr* WindowImpl<Base>::GetPanelMgr(std::string_view name) {
+  FL_SIM_CALL(name);
+  if (name.empty()) {
+    SimWindow* w = find_by_kind(ControlKind::PanelMgr);
+    if (!w) host().note_missing(*this, "panel manager", name);
+    return w ? dynamic_cast<host::IPanelMgr*>(&w->iface()) : nullptr;
+  }
+  return get<host::IPanelMgr>(name, ControlKind::PanelMgr, "panel manager");
+}
+
+template <class Base>
 void WindowImpl<Base>::SetPropertyInt32(std::string_view name, std::int64_t value) {
+  FL_SIM_CALL(name, value);
   auto it = props.find(name);
   if (it == props.end())
     props.emplace(std::string(name), value);
@@ -133,8 +443,22 @@ void WindowImpl<Base>::SetPropertyInt32(std::string_view name, std::int64_t valu
 
 template <class Base>
 std::int64_t WindowImpl<Base>::GetPropertyInt32(std::string_view name) const {
+  FL_SIM_CALL(name);
   auto it = props.find(name);
   return it == props.end() ? 0 : it->second;
+}
+
+template <class Base>
+void WindowImpl<Base>::SetEventToWindow(host::IWindow* target) {
+  FL_SIM_CALL(target);
+  event_target = sim_window(target);
+}
+
+template <class Base>
+void WindowImpl<Base>::RemoveLuaEvent2(host::XWinEvent kind, const Function& fn) {
+  FL_SIM_CALL(kind, fn);
+  auto it = handlers.find(kind);
+  if (it != handlers.end()) std::erase(it->second.values, fn);
 }
 
 template class WindowImpl<host::IWindow>;
@@ -142,53 +466,208 @@ template class WindowImpl<host::IDesktop>;
 template class WindowImpl<host::IButton>;
 template class WindowImpl<host::ICheckBox>;
 template class WindowImpl<host::ILabel>;
+template class WindowImpl<host::IEdit>;
+template class WindowImpl<host::IMoneyEdit>;
 template class WindowImpl<host::IHtml>;
 template class WindowImpl<host::IStaticBitmap>;
 template class WindowImpl<host::IAni>;
 template class WindowImpl<host::IItemViewBox>;
 template class WindowImpl<host::IViewBoxMgr>;
 template class WindowImpl<host::IListBox>;
+template class WindowImpl<host::IFlipPage>;
+template class WindowImpl<host::IScrollMgr>;
+template class WindowImpl<host::IPanelMgr>;
+template class WindowImpl<host::IMoneyLabel>;
+template class WindowImpl<host::IProgressBar>;
+template class WindowImpl<host::ICreaturePreview>;
+template class WindowImpl<host::ITreeCtrl>;
+template class WindowImpl<host::IPacketView>;
+template class WindowImpl<host::IPetSwitch>;
+template class WindowImpl<host::IPopupList>;
 template class WindowImpl<host::IFlowCtrlMgr>;
 
 // ---- the kinds ----------------------------------------------------------------------------------
 
+host::XPoint SimDesktop::GetMouseXY() {
+  FL_SIM_CALL();
+  return host().pointer();
+}
+
 void SimHtml::ParseContext(std::string_view m) {
+  FL_SIM_CALL(m);
   markup.append(m);
   if (host().transcript().recording()) host().transcript().add("html", path() + " " + std::string(m));
 }
 
-int SimBoxMgr::GetSize() const {
-  return static_cast<int>(std::count_if(children().begin(), children().end(), [](const SimWindow* c) {
-    return c->kind() == ControlKind::ItemBox;
-  }));
+void SimHtml::SetPlainText(std::string_view t) {
+  FL_SIM_CALL(t);
+  markup = std::string(t);
+  if (host().transcript().recording()) host().transcript().add("html", path() + " (plain) " + std::string(t));
+}
+
+void SimItemBox::SetItem(host::UID uid) {
+  FL_SIM_CALL(uid);
+  const SimGoods* g = host().bag_entry(uid);
+  show(g ? g->GetGoodsID() : 0, g ? g->count : 0, false, -1, 0);
+  item_uid = uid;
 }
 
 host::IItemViewBox* SimBoxMgr::GetViewBox(int index) {
-  if (index < 0) return nullptr;
-  for (SimWindow* c : children()) {
-    if (c->kind() != ControlKind::ItemBox) continue;
-    if (index-- == 0) return dynamic_cast<host::IItemViewBox*>(&c->iface());
-  }
-  return nullptr;
+  FL_SIM_CALL(index);
+  SimWindow* w = index < 0 ? nullptr : element(static_cast<std::size_t>(index));
+  return w ? dynamic_cast<host::IItemViewBox*>(&w->iface()) : nullptr;
 }
 
-int SimListBox::AddItem(std::string_view text, std::int64_t data) {
+void SimBoxMgr::ClearViewBoxItem(int index) {
+  FL_SIM_CALL(index);
+  SimWindow* w = index < 0 ? nullptr : element(static_cast<std::size_t>(index));
+  if (auto* box = dynamic_cast<SimItemBox*>(w)) box->clear();
+}
+
+void SimBoxMgr::AppendViewBoxs(int count) {
+  FL_SIM_CALL(count);
+  for (int i = 0; i < std::min(count, 256); ++i) {
+    SimWindow& box =
+        host().make_control(ControlKind::ItemBox, 0, name() + "_" + std::to_string(element_count()), this);
+    box.visible = true;
+  }
+}
+
+void SimBoxMgr::DeleteViewBoxs(int count) {
+  FL_SIM_CALL(count);
+  for (int i = 0; i < count && element_count() > 0; ++i)
+    host().destroy(*element(element_count() - 1));
+}
+
+int SimListBox::AddItem(std::string_view t, std::int64_t data) {
+  FL_SIM_CALL(t, data);
   ListRow row;
-  row.cells.assign(static_cast<std::size_t>(col_count), std::string());
-  row.cells[0] = std::string(text);
+  row.cells.resize(static_cast<std::size_t>(col_count));
+  row.cells[0].text = std::string(t);
   row.data = data;
   rows.push_back(std::move(row));
   return static_cast<int>(rows.size()) - 1;
 }
 
-void SimListBox::SetItem(int row, int column, std::string_view text) {
-  if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0) return;
+SimWindow::Cell* SimListBox::cell(int row, int column) {
+  if (!has_row(row) || column < 0 || column >= 64) return nullptr;
   auto& cells = rows[static_cast<std::size_t>(row)].cells;
   if (static_cast<std::size_t>(column) >= cells.size()) cells.resize(static_cast<std::size_t>(column) + 1);
-  cells[static_cast<std::size_t>(column)] = std::string(text);
+  return &cells[static_cast<std::size_t>(column)];
+}
+
+void SimListBox::SetItem(int row, int column, std::string_view t) {
+  FL_SIM_CALL(row, column, t);
+  if (Cell* c = cell(row, column)) *c = Cell{std::string(t)};
+}
+
+void SimListBox::SetItem(int row, int column, std::string_view t, std::int64_t amount, int type) {
+  FL_SIM_CALL(row, column, t, amount, type);
+  if (Cell* c = cell(row, column)) *c = Cell{std::string(t), true, amount, type};
+}
+
+host::IButton* SimFlipPage::GetPageBtnx(int index) {
+  FL_SIM_CALL(index);
+  SimWindow* w = index < 0 ? nullptr : element(static_cast<std::size_t>(index));
+  return w ? dynamic_cast<host::IButton*>(&w->iface()) : nullptr;
+}
+
+void SimFlipPage::AddPage(host::IButton* button) {
+  FL_SIM_CALL(button);
+  if (SimWindow* b = sim_window(button)) host().adopt(*this, *b);
+}
+
+void SimPanelMgr::AddPanel(host::IWindow* panel) {
+  FL_SIM_CALL(panel);
+  if (SimWindow* p = sim_window(panel)) host().adopt(*this, *p);
+}
+
+host::HXTreeItem SimTree::AddItem(host::HXTreeItem parent, std::string_view t) {
+  FL_SIM_CALL(parent, t);
+  if (parent != host::HXTreeRoot && !tree_item(parent)) parent = host::HXTreeRoot;
+  TreeItem item;
+  item.parent = parent;
+  item.text = std::string(t);
+  tree_items.push_back(std::move(item));
+  const auto handle = static_cast<host::HXTreeItem>(tree_items.size());
+  if (TreeItem* p = tree_item(parent)) p->children.push_back(handle);
+  return handle;
+}
+
+SimWindow::TreeItem* SimTree::tree_item(host::HXTreeItem item) {
+  return item > 0 && static_cast<std::size_t>(item) <= tree_items.size()
+             ? &tree_items[static_cast<std::size_t>(item) - 1]
+             : nullptr;
+}
+
+const SimWindow::TreeItem* SimTree::tree_item(host::HXTreeItem item) const {
+  return const_cast<SimTree*>(this)->tree_item(item);
+}
+
+int SimTree::GetChildItemCount(host::HXTreeItem item) const {
+  FL_SIM_CALL(item);
+  if (item == host::HXTreeRoot)
+    return static_cast<int>(std::count_if(tree_items.begin(), tree_items.end(),
+                                          [](const TreeItem& t) { return t.parent == host::HXTreeRoot; }));
+  const TreeItem* t = tree_item(item);
+  return t ? static_cast<int>(t->children.size()) : 0;
+}
+
+host::HXTreeItem SimTree::GetChildByIndex(host::HXTreeItem item, int index) const {
+  FL_SIM_CALL(item, index);
+  if (index < 0) return host::HXTreeRoot;
+  if (item == host::HXTreeRoot) {
+    for (std::size_t i = 0; i < tree_items.size(); ++i)
+      if (tree_items[i].parent == host::HXTreeRoot && index-- == 0)
+        return static_cast<host::HXTreeItem>(i + 1);
+    return host::HXTreeRoot;
+  }
+  const TreeItem* t = tree_item(item);
+  return t && static_cast<std::size_t>(index) < t->children.size()
+             ? t->children[static_cast<std::size_t>(index)]
+             : host::HXTreeRoot;
+}
+
+host::HXTreeItem SimTree::item_of(const host::TreeNodeItemData* record) const noexcept {
+  for (std::size_t i = 0; i < tree_items.size(); ++i)
+    if (&tree_items[i].data == record) return static_cast<host::HXTreeItem>(i + 1);
+  return host::HXTreeRoot;
+}
+
+host::HXTreeItem SimTree::item_by_text(std::string_view t) const {
+  for (std::size_t i = 0; i < tree_items.size(); ++i)
+    if (tree_items[i].text == t || tree_items[i].data.name == t) return static_cast<host::HXTreeItem>(i + 1);
+  return host::HXTreeRoot;
+}
+
+void SimPetSwitch::CheckCurPetIndex() {
+  FL_SIM_CALL();
+  const std::int64_t pets = host().pet_count();
+  if (cur_pet == host::kNoPetIndex || cur_pet >= pets) cur_pet = pets > 0 ? 0 : host::kNoPetIndex;
+  host().report_pet(*this, false);
+}
+
+void SimPetSwitch::SwitchToNext(bool forward) {
+  FL_SIM_CALL(forward);
+  const std::int64_t pets = host().pet_count();
+  if (pets <= 0) {
+    cur_pet = host::kNoPetIndex;
+  } else if (cur_pet == host::kNoPetIndex) {
+    cur_pet = 0;
+  } else {
+    cur_pet = ((cur_pet + (forward ? 1 : -1)) % pets + pets) % pets;
+  }
+  host().report_pet(*this, false);
+}
+
+void SimPopupList::InitPopupListEx(std::string_view callback, std::string_view description) {
+  FL_SIM_CALL(callback, description);
+  popup_callback = std::string(callback);
+  popup_entries = host().popup_entries(description);
 }
 
 void SimIconSet::SetChildVisible(host::WindowId child, bool v) {
+  FL_SIM_CALL(child, v);
   SimWindow* c = child_by_id(child);
   if (!c) {
     host().note_missing(*this, "icon", std::to_string(child));

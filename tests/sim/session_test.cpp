@@ -75,7 +75,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       {R"({"click": "999/按钮1"})", "no control at 999/按钮1"},
       {R"({"answer": 1})", "no message box is open"},
       {R"({"hero": {"props": {"enProp_Nothing": 1}}})", "unknown property enProp_Nothing"},
-      {R"({"hero": {"level": "high"}})", "field 'level' is not an integer"},
+      {R"({"hero": {"level": "high"}})", "field 'hero.level' is not an integer (got the text \"high\")"},
       {R"({"server": 5})", "\"server\" takes a record or a text"},
       {R"({})", "a step needs one of"},
   };

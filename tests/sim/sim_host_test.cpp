@@ -16,9 +16,12 @@ constexpr std::string_view kData = R"({
   "layouts": [{"file": "ui/test.scp", "id": 500, "rect": [0, 0, 200, 100], "controls": [
     {"name": "panel", "id": 7, "controls": [{"name": "ok", "kind": "button"}, {"name": "tick", "kind": "checkbox"}]},
     {"name": "row", "kind": "boxmgr", "boxes": 3},
-    {"name": "list", "kind": "listbox"}
+    {"name": "list", "kind": "listbox"},
+    {"name": "score", "kind": "label", "text": "page"},
+    {"name": "members", "kind": "panelmgr", "panels": 3, "panel": [{"name": "score", "kind": "label"}]}
   ]}],
-  "windows": [{"id": 60, "visible": true}]
+  "windows": [{"id": 60, "visible": true}, {"id": 2013, "visible": true, "controls": [{"id": 201301, "kind": "iconset"}]}],
+  "icon_sets": {"0": "2013/201301"}
 })";
 
 class SimHostTest : public ::testing::Test {
@@ -28,8 +31,15 @@ class SimHostTest : public ::testing::Test {
   }
 
   Function counter(int& n) {
-    return Function([&n](Args) {
+    return Function([&n](const Args&) {
       ++n;
+      return Value();
+    });
+  }
+  /// A global function of the layer that appends its name to `order`.
+  void record(std::string name, std::vector<std::string>& order) {
+    layer.runtime().set_global_function(name, [&order, name](const Args&) {
+      order.push_back(name);
       return Value();
     });
   }
@@ -65,18 +75,18 @@ TEST_F(SimHostTest, ShowAndHideHandlersFireOnlyWhenTheOwnFlagChanges) {
 TEST_F(SimHostTest, OneHandlerByNameAndAnyNumberOfValuesInOrder) {
   std::vector<std::string> order;
   auto& rt = layer.runtime();
-  rt.set_global_function("first_name", [&](Args) { return order.push_back("first"), Value(); });
-  rt.set_global_function("second_name", [&](Args) { return order.push_back("second"), Value(); });
+  rt.set_global_function("first_name", [&](const Args&) { return order.push_back("first"), Value(); });
+  rt.set_global_function("second_name", [&](const Args&) { return order.push_back("second"), Value(); });
   host::IButton* ok = wnd->GetButton("ok");
   ASSERT_NE(ok, nullptr);
-  ok->SetClickEventHandler2(Function([&](Args a) {
+  ok->SetClickEventHandler2(Function([&](const Args& a) {
     EXPECT_EQ(a[0].if_object(), static_cast<host::IObject*>(ok));
     EXPECT_EQ(a[1], Value(static_cast<int>(host::XWIN_EVENT_CLICK)));
     return order.push_back("value 1"), Value();
   }));
   ok->SetClickEventHandler("first_name");
   ok->SetClickEventHandler("second_name");  // replaces the first
-  ok->SetClickEventHandler2(Function([&](Args) { return order.push_back("value 2"), Value(); }));
+  ok->SetClickEventHandler2(Function([&](const Args&) { return order.push_back("value 2"), Value(); }));
   wnd->SetVisible(true);
   host.click("500/ok");
   EXPECT_EQ(order, (std::vector<std::string>{"second", "value 1", "value 2"}));
@@ -99,7 +109,7 @@ TEST_F(SimHostTest, ClicksOnHiddenOrDisabledControlsAreIgnored) {
   // A check box toggles before its handlers run.
   host::ICheckBox* tick = wnd->GetCheckBox("tick");
   bool seen = false;
-  tick->SetClickEventHandler2(Function([&](Args) { return seen = tick->GetState(), Value(); }));
+  tick->SetClickEventHandler2(Function([&](const Args&) { return seen = tick->GetState(), Value(); }));
   host.click("500/tick");
   EXPECT_TRUE(seen);
 }
@@ -125,8 +135,10 @@ TEST_F(SimHostTest, LookupsByParentPathAndKind) {
 TEST_F(SimHostTest, TimersAreKeyedAndFireInDueOrder) {
   std::vector<std::string> fired;
   auto& rt = layer.runtime();
-  rt.set_global_function("tick_a", [&](Args a) { return fired.push_back("a" + to_text(a[0])), Value(); });
-  rt.set_global_function("tick_b", [&](Args a) { return fired.push_back("b" + to_text(a[0])), Value(); });
+  rt.set_global_function("tick_a",
+                         [&](const Args& a) { return fired.push_back("a" + to_text(a[0])), Value(); });
+  rt.set_global_function("tick_b",
+                         [&](const Args& a) { return fired.push_back("b" + to_text(a[0])), Value(); });
   host.setTimer("tick_a", 1, 1000);
   host.setTimer("tick_a", 2, 1500);
   host.setTimer("tick_b", 1, 700);
@@ -160,7 +172,7 @@ TEST_F(SimHostTest, CalendarInTheHostsTimeZone) {
 
 TEST_F(SimHostTest, MessageBoxAnswersCallBackWithTheirParameters) {
   std::vector<Value> got;
-  layer.runtime().set_global_function("OnBox", [&](Args a) {
+  layer.runtime().set_global_function("OnBox", [&](const Args& a) {
     got.assign(a.begin(), a.end());
     return Value();
   });
@@ -186,6 +198,168 @@ TEST_F(SimHostTest, CsvTablesAndTheirCells) {
   EXPECT_EQ(t->GetData(2)->GetCol("name")->GetInt32(), 0);
   // Only plain names are looked up as files.
   EXPECT_EQ(host.GetCsvScript("../host"), nullptr);
+}
+
+TEST_F(SimHostTest, ReplacingAWindowDestroysItsSubtreeAndEveryHandlerOnIt) {
+  host::IButton* ok = wnd->GetButton("ok");
+  auto alive = std::make_shared<int>(0);
+  ok->SetClickEventHandler2(Function([alive](const Args&) { return Value(); }));
+  host::IWindow* under_icons = host.createWindow("ui/test.scp", 500, false, host.GetSystemIconSet(0, true));
+  ASSERT_NE(under_icons, nullptr);
+  host.CreatePopupListWnd(wnd);
+  const std::size_t windows = host.window_count();
+  EXPECT_EQ(alive.use_count(), 2);
+
+  host::IWindow* again = host.createWindow("ui/test.scp", 500);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(alive.use_count(), 1) << "the old window's handlers are freed with it";
+  EXPECT_EQ(host.GetGameDesktop().FindWindowByID(500), again);
+  EXPECT_EQ(host.window_count(), windows - 1) << "the popup list went with its parent";
+  // A window built under the icon set is replaced there alone; the set itself stays.
+  for (int i = 0; i < 1000; ++i)
+    host.createWindow("ui/test.scp", 500, false, host.GetSystemIconSet(0, true));
+  EXPECT_EQ(host.window_count(), windows - 1) << "a host that rebuilds a window stays flat";
+  EXPECT_NE(host.GetSystemIconSet(0, true), nullptr);
+  EXPECT_NE(host.API_GetWindowByPath("2013/201301/500/members/[2]/score"), nullptr);
+}
+
+TEST_F(SimHostTest, AFunctionHandlerIsRemovedByIdentity) {
+  int a = 0, b = 0;
+  const Function first = counter(a);
+  const Function twin = counter(a);  // same body, another identity
+  host::IButton* ok = wnd->GetButton("ok");
+  ok->SetClickEventHandler2(first);
+  ok->SetClickEventHandler2(counter(b));
+  ok->RemoveLuaEvent2(host::XWIN_EVENT_CLICK, twin);  // not bound: nothing
+  wnd->SetVisible(true);
+  host.click("500/ok");
+  ok->RemoveLuaEvent2(host::XWIN_EVENT_CLICK, first);
+  host.click("500/ok");
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
+
+TEST_F(SimHostTest, NamesAreFoundOwnChildrenFirstThenLevelByLevel) {
+  host::ILabel* score = wnd->GetLabel("score");
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->getText(), "page") << "the page's own label wins over its panels'";
+  host::IPanelMgr* members = wnd->GetPanelMgr("members");
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->GetPanelCount(), 3);
+  host::IWindow* second = members->GetPanelWnd(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(sim_window(second)->path(), "500/members/[1]");
+  EXPECT_EQ(host.find("500/members/[1]/score"), sim_window(second->GetLabel("score")));
+  EXPECT_EQ(sim_window(wnd->GetViewBoxMgr("row")->GetViewBox(2))->path(), "500/row/[2]");
+  EXPECT_EQ(members->GetPanelWnd(3), nullptr);
+}
+
+TEST_F(SimHostTest, TriggersFireOnceAfterTheWindowsOwnHandlers) {
+  std::vector<std::string> order;
+  for (const char* name : {"on_show", "on_click", "show_step", "click_step", "mouse_up_step", "late_step"})
+    record(name, order);
+  wnd->SetShowEventHandler("on_show");
+  host.API_RegisterWinTrigger("500", host::XWIN_EVENT_SHOW, "show_step", true, "");
+  wnd->SetVisible(true);
+  wnd->SetVisible(false);
+  wnd->SetVisible(true);
+  EXPECT_EQ(order, (std::vector<std::string>{"on_show", "show_step", "on_show"})) << "one-shot";
+
+  order.clear();
+  host::IButton* ok = wnd->GetButton("ok");
+  ok->SetClickEventHandler2(Function([&](const Args&) {
+    order.push_back("on_click");
+    // Registered while the click is handled: waits for the next event.
+    host.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, "late_step", true, "");
+    return Value();
+  }));
+  host.API_RegisterWinTrigger("500/ok", host::XWIN_EVENT_CLICK, "click_step", true, "");
+  host.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, "mouse_up_step", true, "");
+  host.API_RegisterWinTrigger("500/ok", host::XWIN_EVENT_CLICK, "show_step", true, "NewEmail");
+  host.API_UnregisterAllWinTrigger("NewEmail");
+  host.click("500/ok");
+  EXPECT_EQ(order, (std::vector<std::string>{"on_click", "mouse_up_step", "click_step"}));
+  ASSERT_EQ(host.triggers().size(), 1u);
+  EXPECT_EQ(host.triggers()[0].step, "late_step");
+}
+
+TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {
+  std::vector<std::string> order;
+  record("moved", order);
+  wnd->AddAniEndCallback("moved");
+  wnd->AddAniEndCallback("moved");  // once per name
+  wnd->MoveToWithAni(10, 20);
+  wnd->MoveToWithAni(30, 40);  // the first move is cancelled without its callbacks
+  host.complete_move("500");
+  EXPECT_EQ(order, (std::vector<std::string>{"moved"}));
+  EXPECT_EQ(wnd->GetWindowXRect(), (host::XRect{30, 40, 200, 100}));
+  wnd->MoveToWithAni(2147483647, 2147483647);
+  wnd->SetWindowRect({0, 0, 200, 100});
+  EXPECT_THROW(host.complete_move("500"), SimError) << "SetWindowRect cancelled it";
+  wnd->RemoveAniEndCallback("moved");
+  wnd->MoveToWithAni(1, 1);
+  host.complete_move("500");
+  EXPECT_EQ(order.size(), 1u);
+}
+
+TEST_F(SimHostTest, HostCallsAreRecordedOnlyWhenAsked) {
+  const std::size_t before = host.transcript().size();
+  wnd->GetButton("ok");
+  EXPECT_EQ(host.transcript().size(), before);
+  host.set_record_host_calls(true);
+  wnd->GetButton("ok")->SetTag1(9007199254740993);
+  host.AlignWindow(&host.GetGameDesktop(), wnd, host::enXUAlign_X_CENTER, host::enXUAlign_TOP_TOP, 22, 0, 78,
+                   0, false);
+  std::vector<std::string> calls;
+  for (const Event& e : host.transcript().events())
+    if (e.kind == "hostcall") calls.push_back(e.text);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{R"(500 GetButton("ok"))", "500/7/ok SetTag1(9007199254740993)",
+                                      "WndSystem GetGameDesktop()",
+                                      "XWinUtil AlignWindow(desktop, 500, 1, 5, 22, 0, 78, 0, false)"}));
+  EXPECT_EQ(wnd->GetWindowXRect(), (host::XRect{562, 78, 200, 100}));
+}
+
+TEST_F(SimHostTest, ControlKindsKeepTheirStateAndAnswerWithIt) {
+  // A pet switch reports its settled pet at once; no pet reads as the none index.
+  host::IPetSwitch* none = nullptr;
+  EXPECT_EQ(wnd->GetPetSwitchCtrl("pets"), none);
+  host.hero().pets.clear();
+  auto pet = std::make_unique<SimPet>();
+  pet->uid = host::UID{77};
+  pet->props[host::enProp_NPC_Cur_Growth] = 4;
+  host.hero().pets.push_back(std::move(pet));
+  EXPECT_EQ(host.GetPetByIndex(0)->GetUID().value, 77u);
+  EXPECT_EQ(host.GetPetColor(host.GetPetByIndex(0)), host.GetPetColor(4));
+  EXPECT_EQ(host.GetPetByIndex(1), nullptr);
+
+  // The list box's money cells and the bag's consumable counts.
+  host::IListBox* list = wnd->GetListBox("list");
+  list->SetColCount(2);
+  EXPECT_EQ(list->AddItem("甲", 4294967396001), 0);
+  list->SetItem(0, 1, "", 500, host::enMoneyType_Voucher);
+  list->SetCurSel(3);
+  EXPECT_EQ(list->GetCurSel(), -1) << "no such row";
+  EXPECT_EQ(list->GetItemData(0), 4294967396001);
+  EXPECT_TRUE(host.find("500/list")->rows[0].cells[1].money);
+  SimGoods& g = host.hero().bag.add(21026, 5);
+  g.destroyable = 3;
+  host.hero().bag.add(21026, 2).locked = true;
+  EXPECT_EQ(host.hero().bag.GetNumByGoodsID(21026), 7);
+  EXPECT_EQ(host.hero().bag.GetDestroyNumByGoodsID(21026), 3);
+
+  // Answers per key with a default; time texts in the host's zone.
+  host.set_answer("IsLegalString", "坏名字", false);
+  EXPECT_FALSE(host.IsLegalString("坏名字"));
+  EXPECT_TRUE(host.IsLegalString("好名字"));
+  host.set_answer("NeedCompare", "*", false);
+  EXPECT_FALSE(host.NeedCompare(1, 3, 0));
+  EXPECT_EQ(host.FormatLocalTime(1798718400, "%m/%d %H:%M"), "12/31 20:00");
+  EXPECT_EQ(host.GetTimeString(host.GetTimeStruct(1798718400)), "2026-12-31 20:00:00");
+  for (int i = 0; i < 20; ++i) {
+    const std::int64_t r = host.RandomInt(3, 5);
+    EXPECT_TRUE(r >= 3 && r <= 5) << r;
+  }
 }
 
 }  // namespace

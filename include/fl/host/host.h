@@ -3,6 +3,34 @@
 //
 // An embedding client implements these classes over its own engine and passes the root to
 // `fl::Layer`. The simulated host (src/sim) implements them in memory.
+//
+// Rulings:
+// - `createWindow` with an id that already stands under that parent replaces the old window and
+//   its whole subtree (window.h); a layout that the host lacks gives null.
+// - Guidance triggers (`API_RegisterWinTrigger`, `API_RegisterEventTrigger`) are one-shot: they
+//   call their named global once (with no arguments) at the next matching show, click or hide of
+//   the window at the path, or the next guidance event, and are then gone. A trigger registered
+//   while triggers fire waits for the next event. A window's own show handlers run before its show
+//   triggers. A click on a control is also a mouse-up for the guidance triggers: the pending
+//   `enFreshmanHelpEvent_GlobalMouseUp` triggers fire first, then the click triggers.
+// - `API_UnregisterAllWinTrigger(group)` drops the triggers of that group only.
+// - A highlight (`API_ShowWndRect`, `API_ShowWndRect2`, `API_ShowGoodsRect`) replaces the one
+//   shown before and names its target by path or goods id; `API_RemoveScreenEffect` removes it.
+// - Timers: keyed by (callback name, id); `setTimer` on a running key restarts it; `killTimer` of
+//   a key not running does nothing; the callback gets the id; due timers fire in due order as the
+//   clock advances.
+// - Clock: `GetDays(a, b)` counts calendar days in the host's time zone (0 on the same day, so
+//   `GetDays` and `IsSameDay` agree); `GetWeekDay` numbers 0 Sunday to 6 Saturday; local-time texts
+//   use the host's time zone.
+// - `API_ShowMessageBox` style 0x0080 answers `WE_AW_MSGOK` (or any other button code the player
+//   gives), style 256 `WE_AW_MSGYES` or `WE_AW_MSGNO`, style 0x0001 has no callback.
+// - A popup list calls its named global only when an entry is picked (closing it calls nothing);
+//   it then hides. `CreatePopupListWnd` on a parent replaces that parent's earlier popup list.
+// - Rich-text links are the host's to carry out; nothing the layer hands over is run as code.
+// - Short-form `AlignWindow` codes (the simulated host's reading): 0 left edges together, 1 the
+//   window's left edge on the reference's right edge, 9 centred vertically on the reference; the
+//   offset moves along x for 0 and 1, along y for 9. The long form's four numbers are (x offset,
+//   second x number, y offset, second y number); the second numbers and the flag pass through.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +52,16 @@ class ICore {
   /// Builds a window as a child of `parent` (the `false, parent` form).
   virtual IWindow* createWindow(std::string_view layout_path, WindowId id, bool top_level,
                                 IWindow* parent) = 0;
+  /// A new control of a host class (`XButton`, `XLabel`, `XPanelMgr`, ...) for the builder, or null.
+  virtual IWindow* newControl(std::string_view class_name, WindowId id) = 0;
   /// The local hero, or null before login.
   virtual IHero* getHero() = 0;
   /// A static goods record, or null for an unknown goods.
   virtual const GoodsConfig* getGoodsConfig(GoodsId goods) = 0;
+  /// A static equipment record, or null.
+  virtual const EquipConfig* getEquipConfig(GoodsId goods) = 0;
+  /// A static monster record, or null.
+  virtual const MonsterConfig* getMonsterConfig(std::int64_t monster_id) = 0;
   /// The engine that serves CSV tables.
   virtual IScriptEngine* getScripEngine() = 0;
   /// The decimal text of a 64-bit object id back to the id (the none id for bad text).
@@ -46,6 +80,20 @@ class IGlobal {
   virtual IGoodsClient& GetGoodsClient() = 0;
   /// The main interface.
   virtual IMainUI& GetMainUI() = 0;
+  /// The crafting system (owner ours).
+  virtual IWorkSkillSystem& GetWorkSkillSystem() = 0;
+  /// The resource manager.
+  virtual IResourceMgr& GetResourceMgr() = 0;
+  /// The host's own activity client.
+  virtual IHostActivityClient& GetActivityClient() = 0;
+  /// The pet system.
+  virtual IPetSystem& GetPetSystem() = 0;
+  /// The keyword filter.
+  virtual IKeywordFilter& GetKeywordFilter() = 0;
+  /// The client world.
+  virtual IClientWorld& GetClientWorld() = 0;
+  /// The event server.
+  virtual IEventServer& GetEventServer() = 0;
 };
 
 /// `WndSystem`: windows by id.
@@ -62,6 +110,18 @@ class IWndSystem {
   virtual void OnEvent(WindowId id, std::int64_t event_id, std::int64_t param1, std::int64_t param2) = 0;
   /// The game desktop.
   virtual IDesktop& GetGameDesktop() = 0;
+  /// A new popup list on a parent window (replacing that parent's earlier one).
+  virtual IPopupList* CreatePopupListWnd(IWindow* parent) = 0;
+};
+
+/// A window given by pointer or by id (top-level), as the short form of `AlignWindow` takes it.
+struct WindowOrId {
+  /// By pointer.
+  WindowOrId(IWindow* w) noexcept : window(w) {}
+  /// By id of a top-level window.
+  WindowOrId(WindowId i) noexcept : id(i) {}
+  IWindow* window = nullptr;
+  WindowId id = 0;
 };
 
 /// `XWinUtil`: placing windows against one another.
@@ -71,6 +131,11 @@ class IXWinUtil {
   /// Places `window` against `reference` by a horizontal and a vertical rule, then offsets it.
   virtual void AlignWindow(IWindow* reference, IWindow* window, enXUAlign horizontal, enXUAlign vertical,
                            int dx = 0, int dy = 0) = 0;
+  /// The long form: (x offset, second x number, y offset, second y number, flag).
+  virtual void AlignWindow(IWindow* reference, IWindow* window, enXUAlign horizontal, enXUAlign vertical,
+                           int dx, int dx2, int dy, int dy2, bool flag) = 0;
+  /// The short form with a host alignment code (0, 1, 9) and an offset.
+  virtual void AlignWindow(WindowOrId reference, WindowOrId window, int code, int offset = 0) = 0;
 };
 
 /// The virtual clock (`GetInstance` of `XDate`), in seconds.
@@ -91,6 +156,10 @@ class IXDate {
   virtual DateStruct GetDateStruct() = 0;
   /// A date and time back to seconds.
   virtual std::int64_t GetTimeFromSTime(const DateStruct& date) = 0;
+  /// Absolute seconds as a time struct in the host's time zone (class-level on `XDate`).
+  virtual TimeStruct GetTimeStruct(std::int64_t seconds) = 0;
+  /// A time struct as display text ("2027-01-01 08:00:00").
+  virtual std::string GetTimeString(const TimeStruct& time) = 0;
 };
 
 /// `timer`: repeating timers keyed by (callback name, id).
@@ -130,6 +199,14 @@ class IHost {
   virtual ITimer& timer() = 0;
   /// `bcl`.
   virtual IBcl& bcl() = 0;
+  /// `QVHelper`.
+  virtual IQVHelper& QVHelper() = 0;
+  /// `petutil`.
+  virtual IPetUtil& petutil() = 0;
+  /// `env` (owner ours): random numbers and local-time texts.
+  virtual IEnv& env() = 0;
+  /// The host global `LaddersMatchMaxTimesPerDay`: the daily ladder-match limit.
+  virtual std::int64_t LaddersMatchMaxTimesPerDay() = 0;
 
   /// Writes an information line to the client log.
   virtual void API_Trace(std::string_view text) = 0;
@@ -139,8 +216,8 @@ class IHost {
   virtual void API_ShowSystemMessage(enSysMsgDisplayType type, std::string_view text) = 0;
   /// Opens a styled message box; on an answer calls the named global (answer, wparam, lparam).
   virtual void API_ShowMessageBox(std::string_view text, std::string_view title, int style,
-                                  std::string_view callback_name, std::int64_t wparam,
-                                  std::int64_t lparam) = 0;
+                                  std::string_view callback_name = {}, std::int64_t wparam = 0,
+                                  std::int64_t lparam = 0) = 0;
   /// The hero's level (0 without a hero).
   virtual std::int64_t API_GetHeroLevel() = 0;
   /// The id of the hero's map (0 without a hero).
@@ -153,6 +230,43 @@ class IHost {
   virtual void API_SetWindowVisible(WindowId id, bool visible) = 0;
   /// The window at a path, or null.
   virtual IWindow* API_GetWindowByPath(std::string_view path) = 0;
+
+  /// Highlights the control at a path (`n` 100, or 10 and 15 with three zeros).
+  virtual void API_ShowWndRect(std::string_view path, int n, int a = 0, int b = 0, int c = 0) = 0;
+  /// Highlights a w x h rectangle at (dx, dy) from the control at a path.
+  virtual void API_ShowWndRect2(std::string_view path, int n, int dx, int dy, int w, int h) = 0;
+  /// Highlights a goods wherever the host shows it.
+  virtual void API_ShowGoodsRect(GoodsId goods, int a, int b, int c, int d) = 0;
+  /// Removes the highlight.
+  virtual void API_RemoveScreenEffect() = 0;
+  /// A one-shot trigger: calls the named global at the next show, click or hide at a path.
+  virtual void API_RegisterWinTrigger(std::string_view path, XWinEvent kind, std::string_view step_name,
+                                      bool once, std::string_view group = {}) = 0;
+  /// A one-shot trigger: calls the named global at the next guidance event of a kind.
+  virtual void API_RegisterEventTrigger(enFreshmanHelpEvent event, std::string_view step_name, bool once,
+                                        std::string_view group = {}) = 0;
+  /// Drops the triggers of a group.
+  virtual void API_UnregisterAllWinTrigger(std::string_view group) = 0;
+  /// Whether the hero holds a task.
+  virtual bool API_HaveTask(std::int64_t task_id) = 0;
+  /// Whether the hero has completed a task.
+  virtual bool API_IsTaskComplete(std::int64_t task_id) = 0;
+  /// The icon id of a head picture.
+  virtual std::int64_t API_GetHeadIcon(std::int64_t head_pic) = 0;
+  /// Opens another player's information window.
+  virtual void API_ViewActorInfo(std::int64_t actor_id) = 0;
+  /// Shows a help tip by text key with an image.
+  virtual void API_ShowHelpTips(std::string_view text_key, std::string_view image_path) = 0;
+  /// Opens the trial-valley death window.
+  virtual void API_ShowShiLianGuDieWnd() = 0;
+  /// Flies the hero to a task.
+  virtual void API_FlyToTask(std::int64_t task_id) = 0;
+  /// Walks the hero along a task's route.
+  virtual void API_ExecuteTaskAutoGo(std::int64_t task_id) = 0;
+  /// Walks the hero to a point of a map.
+  virtual void API_MoveTo(std::int64_t map_id, XPoint point) = 0;
+  /// Stops the hero.
+  virtual void API_HeroStopMove() = 0;
 
   /// Receives the failure of a call into the layer (the layer caught it; the host logs it).
   virtual void ReportScriptFailure(std::string_view entry, std::string_view error) = 0;

@@ -38,6 +38,22 @@ struct XColor {
   friend bool operator==(const XColor&, const XColor&) = default;
 };
 
+/// Scales of an icon drawn by `SetBitmapIcon`.
+struct XDrawCxt {
+  double scalex = 1.0;
+  double scaley = 1.0;
+  friend bool operator==(const XDrawCxt&, const XDrawCxt&) = default;
+};
+
+/// What a goods preview shows; the host reads it, the layer passes it through unchanged.
+struct SPreView {
+  std::int64_t previewType = 0;
+  std::int64_t previewID = 0;
+  std::int64_t alignType = 0;
+  std::int64_t action = 0;
+  friend bool operator==(const SPreView&, const SPreView&) = default;
+};
+
 /// A calendar date and time of the virtual clock.
 struct DateStruct {
   int year = 1970;
@@ -48,6 +64,9 @@ struct DateStruct {
   int sec = 0;
   friend bool operator==(const DateStruct&, const DateStruct&) = default;
 };
+
+/// The time struct of `GetTimeStruct` of `XDate`: the same calendar fields.
+using TimeStruct = DateStruct;
 
 /// A 64-bit object id (bag items, actors, pets); carried in messages as its decimal text.
 struct UID {
@@ -75,6 +94,7 @@ enum XWinEvent : int {
   XWIN_EVENT_CHECK_CHANGED,
   XWIN_EVENT_TREE_EXPAND,
   XWIN_EVENT_EDIT_CHANGED,
+  XWIN_EVENT_SEL_CHANGED,  ///< a list row picked by the player (`SetSelEventHandler2`)
 };
 
 /// Answers passed to message-box callbacks as their first argument.
@@ -130,6 +150,89 @@ enum enCreatureSex : int {
   enCreatureSex_Male = 0,
   enCreatureSex_Female = 1,
 };
+
+/// Looks of a button (`SetState`).
+enum ButtonState : int { BS_UP = 0, BS_DOWN = 1, BS_DISABLE = 2 };
+
+/// Pointer transparency of a window (`SetTransparentOption`); other numbers pass through.
+enum TransparentOption : int { TO_FORCE_TRANSPARENT = 1, TO_FORCE_NOT_TRANSPARENT = 2 };
+
+/// Text and image alignment styles (`SetAlign`, tree backgrounds).
+enum AlignStyle : int { AS_CENTERX = 0x01, AS_CENTERY = 0x02 };
+
+/// Kinds of "money" rewards.
+enum enNumResourceType : int {
+  enNumResourceType_Gold = 1,
+  enNumResourceType_Silver,
+  enNumResourceType_Exp,
+  enNumResourceType_GoldIngot,
+  enNumResourceType_Coffer_Gold,
+};
+
+/// Goods categories (`lClass`) and sub-classes (`lSubClass`).
+enum enGoodsCategory : int {
+  enGoodsCategory_Common = 0,
+  enGoodsCategory_Equip_Actor = 1,
+  enGoodsCategory_Equip_Pet = 2,
+};
+/// Goods sub-classes of the common category.
+enum enGoodsSub : int { enGoodsSub_Gem = 1 };
+
+/// Goods qualities (frame colours); `enGoodsQuality_Max` is the bound past the real ones.
+enum enGoodsQuality : int {
+  enGoodsQuality_Common = 0,   ///< white
+  enGoodsQuality_OutStanding,  ///< green
+  enGoodsQuality_Fine,         ///< blue
+  enGoodsQuality_Excel,        ///< purple
+  enGoodsQuality_Tale,         ///< orange
+  enGoodsQuality_Max,
+};
+
+/// The goods id that names no goods.
+inline constexpr GoodsId INVALID_GOODS_ID = 0;
+
+/// Growth grades of pets, rising; from `enPetGrowth_NonSuch` on a pet is rare.
+enum enPetGrowth : int {
+  enPetGrowth_Min = 0,
+  enPetGrowth_Normal,
+  enPetGrowth_Good,
+  enPetGrowth_Excellent,
+  enPetGrowth_NonSuch,
+  enPetGrowth_Perfect,
+};
+
+/// Classes of things in the client world.
+enum enThing_Class : int { enThing_Class_Goods = 1, enThing_Class_NPC = 2 };
+
+/// An item of a tree control; `HXTreeRoot` is the invisible root.
+using HXTreeItem = std::int64_t;
+/// The invisible root item of every tree control.
+inline constexpr HXTreeItem HXTreeRoot = 0;
+
+/// Guidance events of `API_RegisterEventTrigger`.
+enum enFreshmanHelpEvent : int {
+  enFreshmanHelpEvent_GlobalMouseUp = 1,           ///< any mouse-up (a click is one too)
+  enFreshmanHelpEvent_EquipAdvance_AddEquip,       ///< an item placed for tempering
+  enFreshmanHelpEvent_EquipGoodsCompose_AddGoods,  ///< an item placed for composing
+  enFreshmanHelpEvent_EquipGemCompose_AddEquip,    ///< an item placed for gem work
+  enFreshmanHelpEvent_EquipGrade_AddEquip,         ///< an item placed for strengthening
+};
+
+/// Circulation types of event-server message ids (`make_msgid`).
+enum CirculType : int { CIRCULTYPE_CSC = 1, CIRCULTYPE_CC = 2 };
+/// Actions of event-server message ids (`make_msgid`).
+enum MsgAction : int { MSG_ACTION_HERO_BORN = 1, MSG_ACTION_SYNC_PROP = 2 };
+/// An event-server message id: a circulation type and an action (`make_msgid`).
+using MsgId = std::int64_t;
+/// The message id of a circulation type and an action.
+constexpr MsgId make_msgid(std::int64_t circul_type, std::int64_t action) noexcept {
+  return circul_type * 0x10000 + action;
+}
+
+/// Host window and event ids that carry numbers of their own.
+inline constexpr WindowId WND_ARENA_MAIN = 936;          ///< the arena window
+inline constexpr std::int64_t WE_ARENA_SEL_SUB = 93602;  ///< arena page: param1 0 ladder, 1 arena
+inline constexpr std::int64_t WW_ADD_SUB_PANEL = 36001;  ///< sub-panel of relation window 360 (param2 its id)
 
 /// Window traits of `SetWndTraits`.
 inline constexpr int kWndTraitKeepAcrossScenes = 0x1000;
