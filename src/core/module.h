@@ -81,6 +81,17 @@ FL_CONTROL_GETTER(IAni, GetAni, "animation")
 FL_CONTROL_GETTER(IItemViewBox, GetItemViewBox, "goods box")
 FL_CONTROL_GETTER(IViewBoxMgr, GetViewBoxMgr, "goods-box row")
 FL_CONTROL_GETTER(IListBox, GetListBox, "list box")
+FL_CONTROL_GETTER(IEdit, GetEdit, "edit")
+FL_CONTROL_GETTER(IMoneyEdit, GetMoneyEdit, "money edit")
+FL_CONTROL_GETTER(IFlipPage, GetFlipPage, "flip page")
+FL_CONTROL_GETTER(IScrollMgr, GetScrollMgr, "scroll manager")
+FL_CONTROL_GETTER(IPanelMgr, GetPanelMgr, "panel manager")
+FL_CONTROL_GETTER(IMoneyLabel, GetMoneyLabel, "money label")
+FL_CONTROL_GETTER(IProgressBar, GetProgressBar, "progress bar")
+FL_CONTROL_GETTER(ICreaturePreview, GetCreaturePreviewCtrl, "creature preview")
+FL_CONTROL_GETTER(ITreeCtrl, GetTreeCtrl, "tree")
+FL_CONTROL_GETTER(IPacketView, GetPacketWnd, "packet view")
+FL_CONTROL_GETTER(IPetSwitch, GetPetSwitchCtrl, "pet switch")
 #undef FL_CONTROL_GETTER
 [[noreturn]] void no_control(host::IWindow& w, std::string_view word, std::string_view name);
 }  // namespace detail
