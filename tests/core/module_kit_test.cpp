@@ -1,6 +1,7 @@
 // The kit feature modules are written with: route tables, control lookups, event arguments,
 // timers, owned functions, and what a layer takes back from its host when it goes.
 #include "core/module.h"
+#include "core/popup_list.h"
 
 #include "support/fixture.h"
 
@@ -160,6 +161,16 @@ TEST(ModuleKitLifetime, ALayerTakesBackWhatItGaveItsHost) {
   EXPECT_TRUE(host.timers().empty());
   EXPECT_TRUE(kept.expired());
   EXPECT_TRUE(kept({}).is_nil());
+}
+
+TEST(PopupListDescription, EntriesCountedFromOneWithOptionalColourAndQuality) {
+  const core::PopupEntry entries[] = {{"白色", 0, host::XColor{255, 255, 255}, 0},
+                                      {"全部", -1, std::nullopt, std::nullopt}};
+  EXPECT_EQ(
+      core::popup_list_description(40, entries),
+      R"({"count":2,"line_height":40,"item_1":"白色","item_data_1":0,"item_clr_1":{"r":255,"g":255,"b":255},)"
+      R"("item_quality_clr_1":0,"item_2":"全部","item_data_2":-1})");
+  EXPECT_EQ(core::popup_list_description(50, {}), R"({"count":0,"line_height":50})");
 }
 
 }  // namespace
