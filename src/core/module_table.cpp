@@ -1,5 +1,8 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
+#include "activity/activity_client.h"
+#include "activity/activity_config.h"
+#include "activity/activity_config_api.h"
 #include "core/common_function.h"
 #include "core/frame.h"
 #include "core/main_module.h"
@@ -27,7 +30,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/LegendWeapen", nullptr},
     {"Data/Scp/logic/GoodsAniCfg", nullptr},
     {"Data/Scp/logic/suit_upgrade", nullptr},
-    {"Data/Scp/logic/ActivityConfigAPI", nullptr},
+    {"Data/Scp/logic/ActivityConfigAPI", &load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", nullptr},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
@@ -43,7 +46,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
     {"Data/Scp/logic/window/tip_wnds", nullptr},
-    {"Data/Scp/logic/window/activity/activity_client", nullptr},
+    {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", nullptr},
     {"Data/Scp/logic/window/openfunction", nullptr},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
@@ -67,7 +70,16 @@ constexpr ModuleRow kLoadOrder[] = {
 static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
-constexpr std::span<const ModuleRow> kSubModules{};
+constexpr ModuleRow kSubModules[] = {
+    // The activity hub (activity_client): the walk-target table, then the centre's window modules.
+    {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
+    {"Data/Scp/logic/window/activity/activity_main_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_richang_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_copy_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
+};
 
 constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 
