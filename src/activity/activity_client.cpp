@@ -68,11 +68,17 @@ const ActivityClient::CentreWindow ActivityClient::kCentreWindows[6] = {
     {880, 5, kBossModule, "ActivityBossWndInit"},         {874, 3, kGuideModule, "GameGuideWndInit"},
 };
 
+// Positions in kCentreWindows of the modules whose hooks the protocol uses.
+constexpr std::size_t kMainWndAt = 0;
+constexpr std::size_t kCopyWndAt = 1;
+constexpr std::size_t kBossWndAt = 4;
+
 template <class F>
-const F* ActivityClient::hook(std::string_view module_path, const F& fn, std::string_view what) const {
-  if (!rt().has_loader(module_path)) return nullptr;
+const F* ActivityClient::hook(std::size_t window, const F& fn, std::string_view what) const {
+  if (!built_[window]) return nullptr;
   if (!fn) {
-    trace_error(std::string(module_path) + " is built but gave the activity hub no " + std::string(what));
+    trace_error(std::string(kCentreWindows[window].module) + " is built but gave the activity hub no " +
+                std::string(what));
     return nullptr;
   }
   return &fn;
@@ -116,6 +122,8 @@ void ActivityClient::load() {
   for (std::string_view path : {ActivityConfig::kPath, kMainWndModule, kRiChangModule, kCopyModule,
                                 kActModule, kBossModule, kGuideModule})
     rt().load_module_reporting(path);
+  for (std::size_t i = 0; i < std::size(kCentreWindows); ++i)
+    built_[i] = rt().has_loader(kCentreWindows[i].module);
 
   // Built in full even when the host kept the windows of an earlier layer: building an id that
   // stands replaces the old window, so there is never a second frame and every step runs.
@@ -125,9 +133,9 @@ void ActivityClient::load() {
     host::IWindow& w = create_window(kLayout, cw.id);
     windows_[i] = &w;
     if (cw.tag != 0)
-      if (const auto* add = hook(kMainWndModule, add_tab_, "ActivityMainWndSubWnd")) (*add)(cw.tag, w);
+      if (const auto* add = hook(kMainWndAt, add_tab_, "ActivityMainWndSubWnd")) (*add)(cw.tag, w);
     auto it = inits_.find(cw.module);
-    if (const auto* init = hook(cw.module, it == inits_.end() ? kNoInit : it->second, cw.init)) (*init)(w);
+    if (const auto* init = hook(i, it == inits_.end() ? kNoInit : it->second, cw.init)) (*init)(w);
   }
 
   routes(kModule, kRoutes, core::UnknownCode::ignore());
@@ -164,7 +172,7 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
   for (const auto& [id, status] : status_rows_)
     bossStatusList_.insert_or_assign(id, status);
   if (status_rows_.empty()) return;
-  if (const auto* refresh = hook(kBossModule, boss_refresh_, "OnActivityBossWndTimer")) (*refresh)();
+  if (const auto* refresh = hook(kBossWndAt, boss_refresh_, "OnActivityBossWndTimer")) (*refresh)();
 }
 
 void ActivityClient::on_close_wnd(const core::Msg&) {
@@ -173,11 +181,11 @@ void ActivityClient::on_close_wnd(const core::Msg&) {
 
 void ActivityClient::SetHelpFinsh(const core::Msg& msg) {
   const core::MsgList list = core::field<core::MsgList>(msg, "activity_list");
-  if (const auto* store = hook(kCopyModule, help_finish_list_, "help-finish list")) (*store)(list);
+  if (const auto* store = hook(kCopyWndAt, help_finish_list_, "help-finish list")) (*store)(list);
 }
 
 void ActivityClient::on_help_finish_success(const core::Msg&) {
-  if (const auto* refresh = hook(kCopyModule, help_finish_success_, "help-finish refresh")) (*refresh)();
+  if (const auto* refresh = hook(kCopyWndAt, help_finish_success_, "help-finish refresh")) (*refresh)();
 }
 
 // ---- counting and rules -------------------------------------------------------------------------

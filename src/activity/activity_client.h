@@ -180,15 +180,16 @@ class ActivityClient : public core::Module {
 
   bool open_arena(std::int64_t activityID);
   void notice(std::string_view text) const;
-  // The hook of a built module, or null: a module the table does not build gives null silently,
-  // a built one whose hook is unset gives null with an error line.
+  // The hook of the module of a centre window, or null: a module the table does not build gives
+  // null silently, a built one whose hook is unset gives null with an error line.
   template <class F>
-  const F* hook(std::string_view module_path, const F& fn, std::string_view what) const;
+  const F* hook(std::size_t window, const F& fn, std::string_view what) const;
 
   std::int64_t updateTime_ = 0;
   std::map<std::int64_t, BossStatus> bossStatusList_;
   std::vector<std::pair<std::int64_t, BossStatus>> status_rows_;  // a reply's rows, read before they apply
   std::array<host::IWindow*, 6> windows_{};                       // as kCentreWindows
+  std::array<bool, 6> built_{};                                   // whether each one's module is built
   std::map<std::string, std::function<void(host::IWindow&)>, std::less<>> inits_;  // by module path
   std::function<void(std::int64_t, host::IWindow&)> add_tab_;
   std::function<void(const core::MsgList&)> help_finish_list_;
