@@ -564,8 +564,9 @@ TEST_F(JoinTest, ThePvpContestsOpenTheirPageWhenTeleportingAndWalkOtherwise) {
   const std::pair<std::int64_t, const char*> pages[] = {{24, "host OnEvent 1028 10280 1 0"},
                                                         {23, "host OnEvent 1028 10280 2 0"},
                                                         {25, "host OnEvent 1028 10280 3 0"}};
-  for (auto [id, line] : pages)
-    EXPECT_EQ(joined([&] { hub().ActivityTransmit(id); }), std::vector<std::string>{line}) << id;
+  for (const auto& page : pages)
+    EXPECT_EQ(joined([&] { hub().ActivityTransmit(page.first); }), std::vector<std::string>{page.second})
+        << page.first;
   EXPECT_EQ(joined([&] { hub().ActivityWalk(23); }),
             (std::vector<std::string>{"host API_MoveTo 1100, XPoint(64, 64)", "hide 866"}));
 }
