@@ -33,6 +33,7 @@ namespace fl::activity {
 /// The activity hub: the centre's windows, the "activity_info" protocol and the shared rules.
 class ActivityClient : public core::Module {
  public:
+  /// The module's path in the module table.
   static constexpr std::string_view kPath = "Data/Scp/logic/window/activity/activity_client";
   /// The message module the hub owns in both directions (the ladder page's "lmcd" goes out on it).
   static constexpr std::string_view kModule = "activity_info";
@@ -89,6 +90,7 @@ class ActivityClient : public core::Module {
   using Module::Module;
   /// Loads the sub-modules, builds the centre's windows, registers "activity_info" and the globals.
   void load() override;
+  /// The routes of "activity_info", each with a sample; any other code is ignored without a trace.
   static const core::Route<ActivityClient> kRoutes[];
 
   // ---- the records and the walk targets (the modules that hold them; null when not loaded) ----

@@ -28,6 +28,7 @@ struct WalkTarget {
 /// The walk-target table and its request.
 class ActivityConfig : public core::Module {
  public:
+  /// The module's path in the module table.
   static constexpr std::string_view kPath = "Data/Scp/ActivityConfig";
 
   using Module::Module;

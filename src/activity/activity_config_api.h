@@ -61,6 +61,7 @@ bool level_range_holds(std::span<const std::int64_t> range, std::int64_t level) 
 /// The activity records and their queries.
 class ActivityConfigAPI : public core::Module {
  public:
+  /// The module's path in the module table.
   static constexpr std::string_view kPath = "Data/Scp/logic/ActivityConfigAPI";
 
   using Module::Module;
