@@ -32,6 +32,7 @@ using Played = SimRig;
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
   Played p;
+  p.trim_startup();
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
