@@ -10,6 +10,9 @@
 //   a box without a callback name calls nothing; a box is never closed without an answer.
 // - The goods client's dialogs (`ShowQuickPaymentShop`, `ShowBuyConfirmDlg`, `ShowSelPetWnd`, ...)
 //   call their named global only when the player completes them; closing one calls nothing.
+//   `ShowQuickPaymentShop` calls its global with no arguments.
+// - One object, two ways in: `GetMainUI` bare and of `g_pGlobal`; `GetGoods` and `GetGoods2` of
+//   the client world are one lookup; the two `SetForeColor` and `GetPetColor` forms are overloads.
 // - Event-server listeners (`onAction`, `onEvent`) are function values called (object, msgId) at
 //   each hero creation or property sync, in registration order.
 // - `GetPetColor` and `GetPetAptColor` thresholds are the host's; `GetSystemIconSet`'s flag passes
