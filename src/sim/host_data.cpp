@@ -344,6 +344,7 @@ void SimHost::apply_hero(const json::object& o) {
   const jr::Rec r(o, "hero");
   check_keys(r, {"present", "level", "vip", "temp_vip", "actor_id", "uid", "map", "head_pic", "props",
                  "props_ex", "bag", "pets", "suit"});
+  const bool was_present = hero_present_;
   if (auto present = r.opt_bool("present")) hero_present_ = *present;
   bool props_changed = false;
   if (auto level = r.opt_int("level")) hero_.props[host::enProp_Level] = *level, props_changed = true;
@@ -414,7 +415,9 @@ void SimHost::apply_hero(const json::object& o) {
   }
   if (const json::value* suit = r.find("suit"))
     hero_.equipment.suit = suit->is_string() ? std::string(suit->get_string()) : json::serialize(*suit);
-  if (props_changed) sync_props();
+  if (hero_present_ && !was_present)
+    notify(host::make_msgid(host::CIRCULTYPE_CSC, host::MSG_ACTION_HERO_BORN));
+  if (props_changed) notify(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP));
 }
 
 }  // namespace fl::sim

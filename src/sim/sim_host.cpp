@@ -1200,8 +1200,14 @@ void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   event_listeners_.emplace_back(msg_id, fn);
 }
 
-void SimHost::sync_props() {
-  const host::MsgId id = host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP);
+void SimHost::RemoveEventListener(host::MsgId msg_id, const Function& fn) {
+  FL_HOST_CALL("eventServer", msg_id, fn);
+  auto it = std::find_if(event_listeners_.begin(), event_listeners_.end(),
+                         [&](const auto& l) { return l.first == msg_id && l.second == fn; });
+  if (it != event_listeners_.end()) event_listeners_.erase(it);
+}
+
+void SimHost::notify(host::MsgId id) {
   const auto listeners = event_listeners_;  // a listener may add another
   for (const auto& [msg, fn] : listeners)
     if (msg == id) call_layer(fn, values(static_cast<host::IObject*>(&hero_), id));

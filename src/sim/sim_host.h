@@ -450,6 +450,7 @@ class SimHost final : public host::IHost,
   host::ICreature* GetCreature2(host::UID uid) override;
   void onAction(host::MsgId msg_id, const Function& fn) override;
   void onEvent(host::MsgId msg_id, const Function& fn) override;
+  void RemoveEventListener(host::MsgId msg_id, const Function& fn) override;
   host::IPet* GetPetByIndex(std::int64_t index) override;
   host::XColor GetPetColor(std::int64_t growth_grade) override;
   host::XColor GetPetColor(const host::IPet* pet) override;
@@ -529,7 +530,8 @@ class SimHost final : public host::IHost,
   void fire_triggers(const std::vector<std::uint64_t>& serials);
   void fire_event_triggers(host::enFreshmanHelpEvent event, std::uint64_t limit);
   const boost::json::value* answer(std::string_view name, std::string_view key) const;
-  void sync_props();
+  /// Calls the event server's listeners of a message id (object: the hero).
+  void notify(host::MsgId id);
   void count_host_call(std::string_view name);
   SimWindow* owner_of(host::WindowOrId w) const;
 

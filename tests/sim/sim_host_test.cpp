@@ -307,6 +307,21 @@ TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {
   EXPECT_EQ(order.size(), 1u);
 }
 
+TEST_F(SimHostTest, PropertySyncsReachTheEventServersListenersUntilRemoved) {
+  int syncs = 0, births = 0;
+  const Function sync = counter(syncs);
+  host.onEvent(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP), sync);
+  host.onAction(host::make_msgid(host::CIRCULTYPE_CSC, host::MSG_ACTION_HERO_BORN), counter(births));
+  host.apply_hero(boost::json::parse(R"({"props": {"enProp_Actor_M_Gold": 5}})").as_object());
+  host.RemoveEventListener(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP), sync);
+  host.apply_hero(boost::json::parse(R"({"level": 30})").as_object());
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(births, 0);
+  host.apply_hero(boost::json::parse(R"({"present": false})").as_object());
+  host.apply_hero(boost::json::parse(R"({"present": true})").as_object());
+  EXPECT_EQ(births, 1) << "the hero is created again";
+}
+
 TEST_F(SimHostTest, HostCallsAreRecordedOnlyWhenAsked) {
   const std::size_t before = host.transcript().size();
   wnd->GetButton("ok");

@@ -288,6 +288,8 @@ class IEventServer {
   virtual void onAction(MsgId msg_id, const Function& fn) = 0;
   /// Adds a listener (object, msgId) for an event message id (property sync of any object).
   virtual void onEvent(MsgId msg_id, const Function& fn) = 0;
+  /// Removes a listener added by `onAction` or `onEvent`, by identity (a layer that goes away).
+  virtual void RemoveEventListener(MsgId msg_id, const Function& fn) = 0;
 };
 
 /// `petutil`: pets by index and their colours.
