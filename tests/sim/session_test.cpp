@@ -27,18 +27,22 @@ std::string readable(const Transcript& t) {
   return out;
 }
 
-using Played = SimRig;
+// A started rig whose transcript begins with the session: what the modules did while they loaded
+// (the windows they built) is not what these tests look at.
+struct Played : SimRig {
+  Played() { host.transcript().clear(); }
+};
 
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
-  Played p;
+  // The golden transcript is fl-sim's whole output, start-up included.
+  SimRig p;
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  p.host.transcript().clear();  // what the modules did while they loaded is not the session's
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -109,7 +113,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    p.host.transcript().clear();  // what the modules did while they loaded is not the session's
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
