@@ -27,12 +27,16 @@ std::string readable(const Transcript& t) {
   return out;
 }
 
-using Played = SimRig;
+// A started rig whose transcript begins with the session: what the modules did while they loaded
+// (the windows they built) is not what these tests look at.
+struct Played : SimRig {
+  Played() { trim_startup(); }
+};
 
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
-  Played p;
-  p.trim_startup();
+  SimRig p;
+  p.trim_startup();  // as fl-sim prints it
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
