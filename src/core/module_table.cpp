@@ -8,6 +8,7 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
+#include "trade/ibshop.h"
 
 namespace fl::core {
 
@@ -31,7 +32,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/GoodsAniCfg", nullptr},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", &load_module_class<activity::ActivityConfigAPI>},
-    {"Data/Scp/logic/window/ibshop", nullptr},
+    {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},
