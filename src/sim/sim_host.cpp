@@ -13,7 +13,7 @@ namespace json = boost::json;
 #define FL_HOST_CALL(object, ...) \
   if (record_calls_) log_call(object, __func__, call_args(__VA_ARGS__))
 // A host call worth seeing: recorded as above, and always counted and written as a "host" line.
-#define FL_HOST_SEEN(object, ...)   \
+#define FL_HOST_SEEN(object, ...)    \
   FL_HOST_CALL(object, __VA_ARGS__); \
   host_call(__func__ __VA_OPT__(, ) __VA_ARGS__)
 
@@ -313,6 +313,17 @@ void SimHost::answer_box(int answer) {
   if (transcript_.recording())
     transcript_.add("answer", "box " + std::to_string(box.number) + " answered " + std::to_string(answer));
   if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
+}
+
+std::vector<SimWindow*> SimHost::bound_windows() const {
+  std::vector<SimWindow*> out;
+  for (const auto& w : windows_)
+    for (const auto& [kind, h] : w->handlers)
+      if (!h.by_name.empty() || !h.values.empty()) {
+        out.push_back(w.get());
+        break;
+      }
+  return out;
 }
 
 SimWindow* SimHost::window(host::WindowId id) const noexcept {

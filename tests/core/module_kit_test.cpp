@@ -155,10 +155,16 @@ TEST(ModuleKitLifetime, ALayerTakesBackWhatItGaveItsHost) {
     EXPECT_EQ(kept({}), Value("ran"));
     EXPECT_EQ(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.size(), 1u);
   }
-  // The click binding is gone from the host's button, the timer is stopped, and a function the
-  // host still holds does nothing.
-  EXPECT_TRUE(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.empty());
+  // The timer is stopped, and the functions the host still holds (the click binding among them)
+  // do nothing; the host drops them at its next binding there.
   EXPECT_TRUE(host.timers().empty());
+  auto& clicks = host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values;
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_TRUE(clicks[0].expired());
+  host.find("792/按钮1")->iface().SetLuaEvent2(host::XWIN_EVENT_CLICK, Function([](const Args&) {
+                                                 return Value();
+                                               }));
+  EXPECT_EQ(clicks.size(), 1u);
   EXPECT_TRUE(kept.expired());
   EXPECT_TRUE(kept({}).is_nil());
 }
