@@ -90,24 +90,25 @@ void AuctionListWnd::flash_auction_things(std::int64_t page) {
     if (listing && !flag)
       trace(std::string(texts_->trace_prefix) + "flash_auction_things  thing_valid is nil ");
     const bool on_sale = listing && flag.value_or(false);
-    row.name->Clear();
-    row.level->Clear();
-    row.price->SetVisible(false);
-    row.icon->ClearItem();
+    // A row without a listing stays hidden: what it showed before does not matter until it is
+    // drawn again.
     if (listing) {
       row.panel->SetVisible(true);
+      row.name->Clear();
+      row.level->Clear();
       if (on_sale) {
         row.name->ParseContext(listing->strName);
         row.level->ParseContext(std::to_string(listing->nLevel) + "级");
         row.price->SetMoneyType(listing->moneytype);
         row.price->SetMoney(listing->fixprice);
-        row.price->SetVisible(true);
         row.icon->SetItem(host().core().strToUID(listing->uidThing));
       } else {
         row.name->ParseContext("(已下架)" + listing->strName);
+        row.icon->ClearItem();
       }
+      row.price->SetVisible(on_sale);
+      draw_row_extra(r, *listing, on_sale);
     }
-    draw_row_extra(r, listing, on_sale);
   }
   pagenum_label_->setText(page_label(page, pages));
   cur_page_num_ = page;

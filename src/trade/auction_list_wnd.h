@@ -55,9 +55,8 @@ class AuctionListWnd : public core::Module {
                   const ListTexts& texts);
   /// A click on the action button of a row (from 0).
   virtual void on_action(int row) = 0;
-  /// What a window draws beyond the shared columns, after them: the listing of the row (null for
-  /// none) and whether it is on sale.
-  virtual void draw_row_extra(int row, const Listing* listing, bool on_sale) = 0;
+  /// What a window draws beyond the shared columns of a row with a listing, after them.
+  virtual void draw_row_extra(int row, const Listing& listing, bool on_sale) = 0;
 
   /// Goes to the page before (drawn from the cache).
   void prev_page();

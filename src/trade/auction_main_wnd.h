@@ -35,7 +35,7 @@ class AuctionMainWnd : public AuctionListWnd {
 
  private:
   void on_action(int row) override;
-  void draw_row_extra(int, const Listing*, bool) override {}
+  void draw_row_extra(int, const Listing&, bool) override {}
   void build_tree(const AuctionTreeNode& tree);
   void on_tree_expand(const Event& e);
   void onshow();

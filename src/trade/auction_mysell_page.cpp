@@ -40,13 +40,12 @@ void AuctionMySellWnd::init(host::IWindow& wnd, AuctionClient& client) {
   flash_auction_things(1);
 }
 
-void AuctionMySellWnd::draw_row_extra(int row, const Listing* listing, bool on_sale) {
+void AuctionMySellWnd::draw_row_extra(int row, const Listing& listing, bool on_sale) {
   host::IHtml& time_left = *extra_[row].time_left;
   time_left.Clear();
-  if (!listing) return;
   if (on_sale) {
     // Made at each redraw: nothing refreshes it while the window stays open.
-    const std::string text = format_time(minutes_left(listing->tOffTime, host().XDate().GetCurrentVTime()));
+    const std::string text = format_time(minutes_left(listing.tOffTime, host().XDate().GetCurrentVTime()));
     if (!text.empty()) time_left.ParseContext(text);
   }
   rows_[row].action->SetVisible(on_sale);
