@@ -16,6 +16,7 @@ namespace fl::trade {
 
 class AuctionClient;
 
+/// The sell window `AuctionAddSellThingWnd`.
 class AuctionAddSellThingWnd : public core::Module {
  public:
   /// The sell window.

@@ -15,6 +15,7 @@
 
 namespace fl::trade {
 
+/// The shared part of the two list windows of the trading house.
 class AuctionListWnd : public core::Module {
  public:
   using Module::Module;

@@ -15,6 +15,7 @@ namespace fl::trade {
 
 struct AuctionTreeNode;
 
+/// The browse window `AuctionMainWnd`.
 class AuctionMainWnd : public AuctionListWnd {
  public:
   /// The browse window.

@@ -10,6 +10,7 @@
 
 namespace fl::trade {
 
+/// The my-listings window `AuctionMySellWnd`.
 class AuctionMySellWnd : public AuctionListWnd {
  public:
   /// The my-listings window.
