@@ -39,7 +39,7 @@ TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  const std::size_t started = p.host.transcript().size();  // what the modules did while loading
+  p.trim_startup();
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -55,9 +55,8 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
   std::vector<std::string> lines;
-  const auto& events = p.host.transcript().events();
-  for (std::size_t i = started; i < events.size(); ++i)
-    lines.push_back(events[i].kind + " " + events[i].text);
+  for (const Event& e : p.host.transcript().events())
+    lines.push_back(e.kind + " " + e.text);
   EXPECT_EQ(
       lines,
       (std::vector<std::string>{
@@ -111,7 +110,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    const std::size_t started = p.host.transcript().size();
+    p.trim_startup();
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -122,14 +121,15 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     // What ran before the bad step stays done; nothing after it runs.
-    ASSERT_GT(p.host.transcript().size(), started);
-    EXPECT_EQ(p.host.transcript().events()[started].text, "before");
+    ASSERT_FALSE(p.host.transcript().events().empty());
+    EXPECT_EQ(p.host.transcript().events().front().text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
 }
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
+  p.trim_startup();
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
   ASSERT_FALSE(p.host.transcript().events().empty());
   EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
