@@ -10,6 +10,7 @@
 #include "trade/auction_client.h"
 #include "trade/auction_main_wnd.h"
 #include "trade/auction_mysell_page.h"
+#include "trade/ibshop.h"
 
 namespace fl::core {
 
@@ -33,7 +34,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/GoodsAniCfg", nullptr},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", nullptr},
-    {"Data/Scp/logic/window/ibshop", nullptr},
+    {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},
