@@ -8,6 +8,11 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
+#include "trade/auction_add_sell_thing_wnd.h"
+#include "trade/auction_cfg.h"
+#include "trade/auction_client.h"
+#include "trade/auction_main_wnd.h"
+#include "trade/auction_mysell_page.h"
 #include "trade/ibshop.h"
 
 namespace fl::core {
@@ -36,7 +41,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},
-    {"Data/Scp/logic/window/auction/auction_client", nullptr},
+    {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
@@ -71,7 +76,12 @@ constexpr ModuleRow kLoadOrder[] = {
 static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
-constexpr ModuleRow kSubModules[] = {
+constexpr ModuleRow kSubModuleRows[] = {
+    // The trading house's windows and configuration, which its client loads first.
+    {trade::AuctionClient::kMainWndPath, &load_module_class<trade::AuctionMainWnd>},
+    {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
+    {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
+    {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
     // The activity hub (activity_client): the walk-target table, then the centre's window modules.
     {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
     {"Data/Scp/logic/window/activity/activity_main_wnd", nullptr},
@@ -81,6 +91,7 @@ constexpr ModuleRow kSubModules[] = {
     {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
 };
+constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 
 constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 
