@@ -93,9 +93,10 @@ TEST_F(DispatchTest, LaterRegistrationReplacesTheEarlierOne) {
 TEST_F(DispatchTest, RegistrationByNameNeedsANameAndAFunction) {
   expectFailure("api_reg_module_msg_handler: handler is not a function (got text)");
   expectFailure("api_reg_module_msg_handler: module name is not a text (got integer)");
+  const std::vector<std::string> before = runtime().message_modules();
   EXPECT_FALSE(call("api_reg_module_msg_handler", {"Shop", "OnShopMsg"}).ok());
   EXPECT_FALSE(call("api_reg_module_msg_handler", {7, make_action([] {})}).ok());
-  EXPECT_EQ(runtime().message_modules(), std::vector<std::string>{"CommonMsg"});
+  EXPECT_EQ(runtime().message_modules(), before);
 }
 
 // ---- listener lists -----------------------------------------------------------------------------
