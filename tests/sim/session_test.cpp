@@ -128,9 +128,10 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
+  const std::size_t started = p.host.transcript().size();  // what the modules did as they loaded
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
-  ASSERT_FALSE(p.host.transcript().events().empty());
-  EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
+  ASSERT_GT(p.host.transcript().size(), started);
+  EXPECT_EQ(p.host.transcript().events()[started].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
   EXPECT_EQ(raw_member(R"({"a": [1, {"b": "]"}], "server" : {"x": 2} })", "server"), R"({"x": 2})");
   EXPECT_EQ(raw_member(R"({"a": 1})", "server"), "");
 }
