@@ -30,6 +30,7 @@ struct ClanListEntry {
   std::string clanTenet;
 };
 
+/// The clan list window 1041: every clan a page at a time, applying, and the way to founding.
 class ClanList : public core::Module {
  public:
   /// The window id.

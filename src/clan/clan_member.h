@@ -13,6 +13,7 @@
 
 namespace fl::clan {
 
+/// The clan member panel 1040: the hero's clan members and applicants and the actions on them.
 class ClanMember : public core::Module {
  public:
   /// The panel's window id.

@@ -15,6 +15,7 @@ namespace fl::clan {
 /// feed) at its ends.
 std::string_view trim1(std::string_view text) noexcept;
 
+/// The create clan window 1042: a new clan's name and tenet, founded in two requests.
 class CreateClan : public core::Module {
  public:
   /// The window id.

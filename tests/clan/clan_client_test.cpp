@@ -30,6 +30,9 @@ TEST_F(ClanClientTest, LoadsItsThreeModulesFirstAndTheMemberPanelRegistersTheHan
   EXPECT_FALSE(control("360/1040").visible);
   EXPECT_FALSE(window(1041).visible);
   EXPECT_FALSE(window(1042).visible);
+  // The clan guide's paths: the relation window's clan tab and a control of the clan list.
+  EXPECT_NO_THROW(control("360/36000/4"));
+  EXPECT_NO_THROW(control("1041/104110"));
 }
 
 TEST(ClanClientLoad, WithoutTheRelationWindowOnlyTheMemberPanelFails) {

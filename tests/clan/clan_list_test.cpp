@@ -153,9 +153,12 @@ TEST_F(ClanListTest, SwipingPagesFarDragsOnly) {
     std::vector<std::string> sent;
   };
   const Case cases[] = {
-      {100, {}},  {101, {clan_msg("getClanData", R"("page":0)")}},  // page 1 asks for page 0: the server
-                                                                    // decides
-      {-100, {}}, {-101, {clan_msg("getClanData", R"("page":2)")}}, {3, {}},
+      {100, {}},
+      {101, {clan_msg("getClanData", R"("page":0)")}},  // page 1 asks for page 0: the server
+                                                        // decides
+      {-100, {}},
+      {-101, {clan_msg("getClanData", R"("page":2)")}},
+      {3, {}},
   };
   for (const Case& c : cases) {
     const auto from = sent_mark();
