@@ -32,6 +32,7 @@ using Played = SimRig;
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
   Played p;
+  p.trim_startup();
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
@@ -136,9 +137,14 @@ TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   EXPECT_EQ(raw_member(R"({"a": 1})", "server"), "");
 }
 
-TEST(SessionReplay, TheSimulatorRefusesAFolderAsASession) {
+TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
   const char* sim = std::getenv("FL_SIM");
   if (!sim) GTEST_SKIP() << "FL_SIM names the fl-sim binary under ctest";
+  const std::string out = testing::TempDir() + "/fl_sim_calls.out";
+  ASSERT_EQ(std::system(("\"" + std::string(sim) + "\" --host-calls >" + out).c_str()), 0);
+  EXPECT_NE(
+      read(out).find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Main.scp\", 792, true, nil)\n"),
+      std::string::npos);
   const std::string err = testing::TempDir() + "/fl_sim_folder.err";
   const int status =
       std::system(("\"" + std::string(sim) + "\" " + SimHost::default_data_dir() + " 2>" + err).c_str());
@@ -168,6 +174,29 @@ TEST(SessionReplay, HostDataIncludesOneFilePerFeature) {
     EXPECT_NE(std::string(e.what()).find("cannot read " + dir + "/missing.json"), std::string::npos)
         << e.what();
   }
+}
+
+TEST(SessionReplay, HostDataChangedMidSession) {
+  Played p;
+  play_session(p.host, R"(
+{"data": {"equips": [{"id": 5001, "lClass": 1, "lNotUpgrade": 1, "lNeedLevel": 40, "szName": "玄铁剑"}]}}
+{"data": {"monsters": [{"id": 60, "szName": "灵狐", "nGrowthValue": 3, "nAptitude_A": 10, "nAptitude_A_Max": 20}]}}
+{"data": {"clock": {"zone_offset_hours": 0}}}
+{"data": {"answers": {"NeedCompare": {"5001": false}, "HasPlatformCenter": true}, "random": [9, 2]}}
+)");
+  ASSERT_NE(p.host.getEquipConfig(5001), nullptr);
+  EXPECT_EQ(p.host.getEquipConfig(5001)->lNotUpgrade, 1);
+  ASSERT_NE(p.host.getMonsterConfig(60), nullptr);
+  EXPECT_EQ(p.host.getMonsterConfig(60)->nAptitude_A_Max, 20);
+  EXPECT_EQ(p.host.FormatLocalTime(1798718400, "%Y-%m-%d %H:%M"), "2026-12-31 12:00")
+      << "the zone is a setting";
+  EXPECT_FALSE(p.host.NeedCompare(5001, 4, 0));
+  EXPECT_TRUE(p.host.NeedCompare(5002, 4, 0));
+  EXPECT_TRUE(p.host.HasPlatformCenter());
+  EXPECT_EQ(p.host.RandomInt(1, 5), 5) << "a queued answer is clamped to the range";
+  EXPECT_EQ(p.host.RandomInt(1, 5), 2);
+  EXPECT_THROW(play_session(p.host, R"({"data": {"monsters": [{"id": 61, "nAptitude_Z": 1}]}})"),
+               SessionError);
 }
 
 TEST(SessionReplay, BagEntriesCarryUidLockBindingPropertiesAndConsumableCounts) {
