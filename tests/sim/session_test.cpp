@@ -27,19 +27,22 @@ std::string readable(const Transcript& t) {
   return out;
 }
 
-using Played = SimRig;
+// A started rig whose transcript begins with the session: what the modules did while they loaded
+// (the windows they built) is not what these tests look at.
+struct Played : SimRig {
+  Played() { trim_startup(); }
+};
 
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
-  Played p;
-  p.trim_startup();
+  SimRig p;
+  p.trim_startup();  // as fl-sim prints it
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  const std::size_t started = p.host.transcript().size();  // what the modules did as they loaded
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -55,8 +58,8 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
   std::vector<std::string> lines;
-  for (std::size_t i = started; i < p.host.transcript().size(); ++i)
-    lines.push_back(p.host.transcript().events()[i].kind + " " + p.host.transcript().events()[i].text);
+  for (const Event& e : p.host.transcript().events())
+    lines.push_back(e.kind + " " + e.text);
   EXPECT_EQ(
       lines,
       (std::vector<std::string>{
@@ -110,7 +113,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    const std::size_t started = p.host.transcript().size();
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -121,18 +123,17 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     // What ran before the bad step stays done; nothing after it runs.
-    ASSERT_GT(p.host.transcript().size(), started);
-    EXPECT_EQ(p.host.transcript().events()[started].text, "before");
+    ASSERT_FALSE(p.host.transcript().events().empty());
+    EXPECT_EQ(p.host.transcript().events().front().text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
 }
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
-  const std::size_t started = p.host.transcript().size();  // what the modules did as they loaded
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
-  ASSERT_GT(p.host.transcript().size(), started);
-  EXPECT_EQ(p.host.transcript().events()[started].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
+  ASSERT_FALSE(p.host.transcript().events().empty());
+  EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
   EXPECT_EQ(raw_member(R"({"a": [1, {"b": "]"}], "server" : {"x": 2} })", "server"), R"({"x": 2})");
   EXPECT_EQ(raw_member(R"({"a": 1})", "server"), "");
 }
