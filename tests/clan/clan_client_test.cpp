@@ -43,9 +43,9 @@ TEST(ClanClientLoad, WithoutTheRelationWindowOnlyTheMemberPanelFails) {
   data.erase("windows");
   sim::SimRig rig(boost::json::serialize(data), "");
   ASSERT_TRUE(rig.started.ok());
-  std::vector<std::string> failures;
+  std::vector<std::string> failures;  // of the clan modules: the other features lack their windows here
   for (const auto& e : rig.host.transcript().events())
-    if (e.kind == "failure") failures.push_back(e.text);
+    if (e.kind == "failure" && e.text.find("/clan/") != std::string::npos) failures.push_back(e.text);
   EXPECT_EQ(failures, (std::vector<std::string>{"load Data/Scp/logic/window/clan/clanMember: clanMember: the "
                                                 "relation window 360 is missing"}));
   EXPECT_NE(rig.host.window(1041), nullptr) << "the clan list still loads";
