@@ -3,6 +3,10 @@
 #include "activity/activity_client.h"
 #include "activity/activity_config.h"
 #include "activity/activity_config_api.h"
+#include "clan/clan_client.h"
+#include "clan/clan_list.h"
+#include "clan/clan_member.h"
+#include "clan/create_clan.h"
 #include "core/common_function.h"
 #include "core/frame.h"
 #include "core/main_module.h"
@@ -40,7 +44,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
-    {"Data/Scp/logic/window/clan/clanClient", nullptr},
+    {"Data/Scp/logic/window/clan/clanClient", &load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
@@ -77,6 +81,10 @@ static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
 constexpr ModuleRow kSubModuleRows[] = {
+    // The clan client's modules, which it loads before anything else of it.
+    {"Data/Scp/logic/window/clan/clanMember", &load_module_class<clan::ClanMember>},
+    {"Data/Scp/logic/window/clan/clanList", &load_module_class<clan::ClanList>},
+    {"Data/Scp/logic/window/clan/createClan", &load_module_class<clan::CreateClan>},
     // The trading house's windows and configuration, which its client loads first.
     {trade::AuctionClient::kMainWndPath, &load_module_class<trade::AuctionMainWnd>},
     {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},

@@ -625,6 +625,13 @@ void SimHost::OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t par
   if (transcript_.recording())
     transcript_.add("host", "OnEvent " + std::to_string(id) + " " + std::to_string(event_id) + " " +
                                 std::to_string(param1) + " " + std::to_string(param2));
+  // The relation window's rule: the top-level window named by param2 becomes its hidden sub-panel.
+  if (event_id == host::WW_ADD_SUB_PANEL) {
+    if (SimWindow* panel = window(param2); panel && panel != w) {
+      adopt(*w, *panel);
+      set_visible(*panel, false);
+    }
+  }
   fire(*w, host::XWIN_EVENT_ON_EVENT, {event_id, param1, param2});
 }
 

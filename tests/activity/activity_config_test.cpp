@@ -1,6 +1,8 @@
 // The walk-target table: asked for at login and while empty, replaced whole by each reply.
 #include "activity/activity_config.h"
 
+#include <algorithm>
+
 #include "support/fixture.h"
 
 namespace fl::test {
@@ -30,7 +32,8 @@ class WalkTargetsTest : public LayerTest {
 
 TEST_F(WalkTargetsTest, LoginAsksForTheTableWhichEachReplyReplacesWhole) {
   login();
-  EXPECT_EQ(sent(), std::vector<std::string>{std::string(kAskForTable)});
+  const std::size_t asked = std::count(sent().begin(), sent().end(), kAskForTable);
+  EXPECT_EQ(asked, 1u);
   const std::vector<std::string> traces = events("trace");
   EXPECT_NE(std::find(traces.begin(), traces.end(), "GetActCfgFromServer"), traces.end());
 
@@ -43,8 +46,9 @@ TEST_F(WalkTargetsTest, LoginAsksForTheTableWhichEachReplyReplacesWhole) {
   EXPECT_EQ(first.nY, 96);
 
   // A filled table is given without asking again.
+  const std::size_t before = sent().size();
   config().GetActivityPosCfg();
-  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_EQ(sent().size(), before);
 
   reply(R"([{"activity_id":9,"nLevelBegin":1,"nLevelEnd":100,"nMapId":2001,"nX":1,"nY":2}])");
   EXPECT_EQ(maps(), std::vector<std::int64_t>{2001});
