@@ -312,6 +312,33 @@ bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
 
 }  // namespace detail
 
+MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
+  detail::Node n;
+  if (!detail::find_field(msg, name, n)) return MsgKind::Absent;
+  switch (element_of(n).type()) {
+    case dom::element_type::BOOL: return MsgKind::Boolean;
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE: return MsgKind::Number;
+    case dom::element_type::STRING: return MsgKind::Text;
+    case dom::element_type::ARRAY: return MsgKind::List;
+    case dom::element_type::OBJECT: return MsgKind::Record;
+    case dom::element_type::NULL_VALUE: break;
+  }
+  return MsgKind::Absent;
+}
+
+std::vector<std::string_view> field_names(const Msg& msg) {
+  std::vector<std::string_view> names;
+  const detail::Node n = msg.node();
+  const detail::Tape t = detail::tape_of(n.doc);
+  if (detail::word_type(t.words[n.index]) != '{') return names;
+  const std::size_t end = static_cast<std::uint32_t>(t.words[n.index]) - 1;
+  for (std::size_t key = n.index + 1; key < end; key = detail::after(t, key + 1))
+    names.push_back(detail::string_at(t, key));
+  return names;
+}
+
 // ---- records --------------------------------------------------------------------------------------
 
 namespace {
