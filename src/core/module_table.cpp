@@ -2,9 +2,11 @@
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "core/common_function.h"
 #include "core/frame.h"
+#include "core/leveluptip.h"
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
+#include "core/tip_wnds.h"
 
 namespace fl::core {
 
@@ -42,9 +44,9 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
-    {"Data/Scp/logic/window/tip_wnds", nullptr},
+    {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", nullptr},
-    {"Data/Scp/logic/window/leveluptip", nullptr},
+    {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", nullptr},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
