@@ -1,10 +1,14 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "core/common_function.h"
+#include "core/death_prompts.h"
 #include "core/frame.h"
+#include "core/goods_ani_cfg.h"
+#include "core/legend_weapen.h"
 #include "core/leveluptip.h"
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
+#include "core/misc_cfg.h"
 #include "core/runtime.h"
 #include "core/tip_wnds.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 constexpr ModuleRow kHostLoaded[] = {
     {"Data/Scp/logic/Main", &load_module_class<MainModule>},
-    {"Data/Scp/logic/misc_cfg", nullptr},
+    {"Data/Scp/logic/misc_cfg", &load_module_class<MiscCfg>},
 };
 
 constexpr ModuleRow kLoadOrder[] = {
@@ -22,12 +26,12 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/frame", &load_module_class<Frame>},
     {"Data/Scp/logic/window_function", nullptr},
     {"Data/Scp/logic/FreshHelp", nullptr},
-    {"Data/Scp/logic/DeathPrompts", nullptr},
+    {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
     {"Data/Scp/logic/PDreamCfg", nullptr},
     {"Data/Scp/logic/ActivityBox", nullptr},
     {"Data/Scp/logic/Peach_Pet", nullptr},
-    {"Data/Scp/logic/LegendWeapen", nullptr},
-    {"Data/Scp/logic/GoodsAniCfg", nullptr},
+    {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
+    {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", nullptr},
     {"Data/Scp/logic/window/ibshop", nullptr},
