@@ -11,6 +11,7 @@
 #include "core/misc_cfg.h"
 #include "core/runtime.h"
 #include "core/tip_wnds.h"
+#include "core/window_function.h"
 
 namespace fl::core {
 
@@ -24,7 +25,7 @@ constexpr ModuleRow kHostLoaded[] = {
 constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
     {"Data/Scp/logic/frame", &load_module_class<Frame>},
-    {"Data/Scp/logic/window_function", nullptr},
+    {"Data/Scp/logic/window_function", &load_module_class<WindowFunction>},
     {"Data/Scp/logic/FreshHelp", nullptr},
     {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
     {"Data/Scp/logic/PDreamCfg", nullptr},
