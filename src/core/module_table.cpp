@@ -1,5 +1,7 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
+#include "activity/activity_box_cfg.h"
+#include "activity/pdream_cfg.h"
 #include "core/common_function.h"
 #include "core/death_prompts.h"
 #include "core/frame.h"
@@ -28,8 +30,8 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window_function", &load_module_class<WindowFunction>},
     {"Data/Scp/logic/FreshHelp", nullptr},
     {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
-    {"Data/Scp/logic/PDreamCfg", nullptr},
-    {"Data/Scp/logic/ActivityBox", nullptr},
+    {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
+    {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
     {"Data/Scp/logic/Peach_Pet", nullptr},
     {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
     {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
