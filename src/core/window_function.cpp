@@ -104,6 +104,7 @@ struct WindowFunction::Entry {
   std::unique_ptr<Entry> sub_panel;
   std::int64_t panels = 0;
   std::optional<std::string> oncreate;
+  std::int64_t controls = 0;  // what building it makes: itself, its children and its panels
 };
 
 namespace {
@@ -212,6 +213,16 @@ void read_body(const Msg& m, Entry& e) {
       break;
     default: break;
   }
+
+  // Counted as it is read, so an entry that would build too much fails before anything is built.
+  const std::int64_t limit = WindowFunction::kMaxControls;
+  e.controls = 1;
+  for (const Entry& child : e.subwnd)
+    e.controls = std::min(e.controls + child.controls, limit + 1);
+  if (e.sub_panel) e.controls = std::min(e.controls + e.panels * e.sub_panel->controls, limit + 1);
+  if (e.controls > limit)
+    throw FieldError((m.path().empty() ? std::string("the window config") : std::string(m.path())) +
+                     " builds more than " + std::to_string(limit) + " controls");
 }
 
 // Reads one child entry; a type the builder does not know is kept only to be traced and skipped.
@@ -328,6 +339,12 @@ void WindowFunction::create_items(host::IWindow& parent, const Value& collection
     const MsgDecoder::Decoded holder = rt().decode("{\"subwnd\":" + given + "}");
     read_collection(*holder.record(), "subwnd", entries);
   }
+  std::int64_t controls = 0;
+  for (const Entry& e : entries)
+    controls = std::min(controls + e.controls, kMaxControls + 1);
+  if (controls > kMaxControls)
+    throw ScriptError("create_window_item: the entries build more than " + std::to_string(kMaxControls) +
+                      " controls");
   for (const Entry& e : entries)
     build_child(parent, e);
 }

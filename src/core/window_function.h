@@ -20,6 +20,9 @@ class WindowFunction : public Module {
  public:
   /// The most panels one panel manager is given (rowsize times colsize is clamped to it).
   static constexpr std::int64_t kMaxPanels = 256;
+  /// The most controls one call builds: nested panel managers multiply, and a short config must
+  /// not build without end.
+  static constexpr std::int64_t kMaxControls = 10000;
 
   using Module::Module;
   /// Publishes `api_create_wnd` and `create_window_item`.

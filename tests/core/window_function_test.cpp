@@ -8,7 +8,7 @@ namespace {
 
 class WindowFunctionTest : public LayerTest {
  protected:
-  CallResult create(std::string_view config) { return call("api_create_wnd", {std::string(config)}); }
+  CallResult create(const std::string& config) { return call("api_create_wnd", {config}); }
   CallResult items(host::WindowId parent, std::string_view entries) {
     return call("create_window_item",
                 {static_cast<host::IObject*>(&window(parent).iface()), std::string(entries)});
@@ -174,6 +174,22 @@ TEST_F(WindowFunctionTest, PanelManagersGetRowsTimesColumnsPanelsFromTheirSubPan
     }
     ++id;
   }
+}
+
+TEST_F(WindowFunctionTest, NestedPanelManagersCannotBuildWithoutEnd) {
+  // 256 panels of 256 panels: a short config that would build 65,000 controls builds none.
+  const std::string nested = R"({"wndtype":"xpanelmgr","rowsize":16,"colsize":16,"sub_panel":{"subwnd":[)"
+                             R"({"wndtype":"xpanelmgr","id":1,"rowsize":16,"colsize":16,"sub_panel":{}}]}})";
+  const std::size_t windows = host().window_count();
+  expectFailure("more than 10000 controls");
+  EXPECT_FALSE(create(R"({"wndtype":"mainwnd","id":5300,"subwnd":[)" + nested + "]}").ok());
+  EXPECT_FALSE(items(60, "[" + nested + "]").ok());
+  std::string many = "[";
+  for (int i = 1; i <= 40; ++i)
+    many +=
+        std::string(i > 1 ? "," : "") + R"({"wndtype":"xpanelmgr","rowsize":16,"colsize":16,"sub_panel":{}})";
+  EXPECT_FALSE(items(60, many + "]").ok()) << "forty managers of 257 controls each";
+  EXPECT_EQ(host().window_count(), windows);
 }
 
 TEST_F(WindowFunctionTest, EachKindGetsItsOwnKeys) {
