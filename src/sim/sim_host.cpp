@@ -115,9 +115,10 @@ void SimHost::pointer_event(std::string_view path, host::XWinEvent kind, std::op
   SimWindow& w = need(path);
   if (at) pointer_ = *at;
   if (transcript_.recording()) {
-    std::string what = event_name(kind).substr(11);  // after "XWIN_EVENT_"
-    std::transform(what.begin(), what.end(), what.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    const char* what = kind == host::XWIN_EVENT_DBCLK       ? "dblclick"
+                       : kind == host::XWIN_EVENT_MOUSEDOWN ? "mousedown"
+                       : kind == host::XWIN_EVENT_MOUSEUP   ? "mouseup"
+                                                            : "mousemove";
     transcript_.add(what, w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
   }
   if (!takes_input(w, event_name(kind))) return;

@@ -117,6 +117,8 @@ TEST_F(ModuleKitTest, UnknownCodesAreTracedOrIgnoredAsTheTableSays) {
 TEST_F(ModuleKitTest, ControlsAreFoundOrNamedInTheFault) {
   probe();
   call("probe_open");
+  expectMissing("label \"Html控件\" in 792");
+  expectMissing("label \"标题\" in 792");
   EXPECT_TRUE(call("probe_find", {"Html控件"}).value.is_true() == false);  // a rich text is no label
   expectFailure("probe_need: window 792 has no label 标题");
   EXPECT_EQ(call("probe_need", {"标题"}).error, "window 792 has no label 标题");
