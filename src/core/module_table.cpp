@@ -14,6 +14,7 @@
 #include "core/runtime.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
+#include "trade/ibshop.h"
 
 namespace fl::core {
 
@@ -37,7 +38,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", nullptr},
-    {"Data/Scp/logic/window/ibshop", nullptr},
+    {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},

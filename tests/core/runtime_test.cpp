@@ -97,7 +97,7 @@ TEST_F(DispatchTest, RegistrationByNameNeedsANameAndAFunction) {
   EXPECT_FALSE(call("api_reg_module_msg_handler", {"Shop", "OnShopMsg"}).ok());
   EXPECT_FALSE(call("api_reg_module_msg_handler", {7, make_action([] {})}).ok());
   const std::vector<std::string> modules = runtime().message_modules();
-  EXPECT_EQ(std::count(modules.begin(), modules.end(), "Shop"), 0) << "nothing was registered";
+  EXPECT_EQ(std::count(modules.begin(), modules.end(), "Shop"), 0);
 }
 
 // ---- listener lists -----------------------------------------------------------------------------
