@@ -2,6 +2,8 @@
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "core/common_function.h"
 #include "core/frame.h"
+#include "core/fresh_help.h"
+#include "core/fresh_help_wnd.h"
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
@@ -19,7 +21,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
     {"Data/Scp/logic/frame", &load_module_class<Frame>},
     {"Data/Scp/logic/window_function", nullptr},
-    {"Data/Scp/logic/FreshHelp", nullptr},
+    {"Data/Scp/logic/FreshHelp", &load_module_class<FreshHelp>},
     {"Data/Scp/logic/DeathPrompts", nullptr},
     {"Data/Scp/logic/PDreamCfg", nullptr},
     {"Data/Scp/logic/ActivityBox", nullptr},
@@ -34,7 +36,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/clan/clanClient", nullptr},
     {"Data/Scp/logic/window/auction/auction_client", nullptr},
     {"Data/Scp/logic/window/gift_extend", nullptr},
-    {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
+    {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
     {"Data/Scp/logic/window/peach", nullptr},
     {"Data/Scp/logic/window/activityBox", nullptr},

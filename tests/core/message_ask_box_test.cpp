@@ -1,6 +1,8 @@
 // The ask box: one two-button question window with a do-not-ask-again tick.
 #include "core/message_ask_box.h"
 
+#include <algorithm>
+
 #include "support/fixture.h"
 
 namespace fl::test {
@@ -60,7 +62,8 @@ TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
   // Later questions reuse the window.
   click("792/按钮2");
   ask("again", "q", Value(), Value());
-  EXPECT_EQ(events("host"), std::vector<std::string>{"createWindow 792"});
+  const std::vector<std::string> built = events("host");
+  EXPECT_EQ(std::count(built.begin(), built.end(), "createWindow 792"), 1);
   EXPECT_EQ(control("792/Html控件").markup, "again");
 }
 

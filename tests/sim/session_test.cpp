@@ -32,6 +32,7 @@ TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
+  p.host.transcript().clear();  // what the modules did at start-up is not the replay's
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -81,6 +82,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
+    p.host.transcript().clear();
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
