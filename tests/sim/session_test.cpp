@@ -128,6 +128,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
+  p.host.transcript().clear();
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
   ASSERT_FALSE(p.host.transcript().events().empty());
   EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
