@@ -440,7 +440,6 @@ constexpr std::int64_t kWelcomeMap = 3;
 constexpr std::int64_t kWelcomeBelowLevel = 20;
 
 constexpr std::string_view kGiftWindowPath = "491";
-constexpr std::string_view kTrackerPath = "70/7004/70040";
 constexpr std::string_view kFinishButtonPath = "460/46006/4600602";
 constexpr std::string_view kFinishOtherPath = "460/46006/4600604";
 constexpr std::string_view kSignIconPath = "2013/201301/819";

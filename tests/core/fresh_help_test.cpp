@@ -418,6 +418,10 @@ TEST_F(FreshHelpTest, TaskHooksBindTheShowHandlersOfTheirHostWindowsByName) {
   EXPECT_EQ(window(95).handlers[host::XWIN_EVENT_SHOW].by_name, "LearnSkill_Start");
   EXPECT_EQ(window(998).handlers[host::XWIN_EVENT_SHOW].by_name, "AddFriend_Start");
   EXPECT_EQ(window(971).handlers[host::XWIN_EVENT_SHOW].by_name, "MoneyTree_Start");
+
+  host().destroy(window(998));
+  accept(1418);  // a host window the hook cannot find: the binding is skipped
+  EXPECT_EQ(host().window(998), nullptr);
 }
 
 TEST_F(FreshHelpTest, SkillLearningNeedsItsControlShownAndAnOpenTask) {
