@@ -62,8 +62,8 @@ TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
   // Later questions reuse the window.
   click("792/按钮2");
   ask("again", "q", Value(), Value());
-  const std::vector<std::string> built = events("host");
-  EXPECT_EQ(std::count(built.begin(), built.end(), "createWindow 792"), 1);
+  const std::vector<std::string> host_lines = events("host");
+  EXPECT_EQ(std::count(host_lines.begin(), host_lines.end(), "createWindow 792"), 1);
   EXPECT_EQ(control("792/Html控件").markup, "again");
 }
 
