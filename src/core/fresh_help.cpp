@@ -388,6 +388,24 @@ constexpr bool table_is_sound() {
 }
 static_assert(table_is_sound(), "a guidance row names a step the table lacks, or breaks a row rule");
 
+constexpr std::size_t count_steps() {
+  std::size_t n = 0;
+  for (const Chain& c : kChains)
+    for (const Step& s : c.steps)
+      n += s.name.empty() ? 0 : 1;
+  return n;
+}
+
+// Every step with its chain, in table order: each becomes the global of its name.
+constexpr auto kStepIndex = [] {
+  std::array<Located, count_steps()> out{};
+  std::size_t i = 0;
+  for (const Chain& c : kChains)
+    for (const Step& s : c.steps)
+      if (!s.name.empty()) out[i++] = {&c, &s};
+  return out;
+}();
+
 // The rows the hooks run directly; a name the table lacks does not compile.
 consteval Located required_step(std::string_view name) {
   const Located at = locate(name);
@@ -471,12 +489,19 @@ GuideFlag guide_flag_of(const Value& v) {
 // ---- load-time work -----------------------------------------------------------------------------
 
 void FreshHelp::load() {
+  // Two pointers a body: small enough for the function to keep without a heap block of its own.
+  for (const guide::Located& at : guide::kStepIndex) {
+    global(at.step->name, [this, &at](const Args&) {
+      run(*at.chain, *at.step);
+      return Value();
+    });
+  }
   for (const guide::Chain& chain : guide::kChains) {
-    for (const guide::Step& step : chain.steps) {
-      if (step.name.empty()) break;
-      global_action(step.name, [this, &chain, &step] { run(chain, step); });
-    }
-    if (!chain.start.hook.empty()) global_action(chain.start.hook, [this, &chain] { arm(chain); });
+    if (chain.start.hook.empty()) continue;
+    global(chain.start.hook, [this, &chain](const Args&) {
+      arm(chain);
+      return Value();
+    });
   }
 
   global("GetIsFreshHelpFlag", [this](const Args& a) -> Value {
