@@ -439,7 +439,7 @@ constexpr std::int64_t FreshHelp_Finish_taskID[] = {1400, 1401, 1403, 1404, 1405
 constexpr std::int64_t FreshHelp_FinishTalk_taskID[] = {0,    1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407,
                                                         1408, 1409, 1410, 1411, 1412, 1413, 1414, 1415, 1416,
                                                         1417, 1418, 1419, 1420, 1421, 1422, 1423};
-// Tasks while which the function-open window points at itself.
+// Tasks during which the function-open window points at its own button.
 constexpr std::int64_t FunctionGuid_taskID[] = {1402, 1409, 1410, 1411, 1412, 1414, 1418, 1419, 1421};
 static_assert(std::size(FreshHelp_Accept_taskID) == 17 && std::size(FreshHelp_Finish_taskID) == 17 &&
               std::size(FreshHelp_FinishTalk_taskID) == 25 && std::size(FunctionGuid_taskID) == 9);
