@@ -7,6 +7,11 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
+#include "trade/auction_add_sell_thing_wnd.h"
+#include "trade/auction_cfg.h"
+#include "trade/auction_client.h"
+#include "trade/auction_main_wnd.h"
+#include "trade/auction_mysell_page.h"
 #include "trade/ibshop.h"
 
 namespace fl::core {
@@ -35,7 +40,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},
-    {"Data/Scp/logic/window/auction/auction_client", nullptr},
+    {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
@@ -70,7 +75,14 @@ constexpr ModuleRow kLoadOrder[] = {
 static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
-constexpr std::span<const ModuleRow> kSubModules{};
+constexpr ModuleRow kSubModuleRows[] = {
+    // The trading house's windows and configuration, which its client loads first.
+    {trade::AuctionClient::kMainWndPath, &load_module_class<trade::AuctionMainWnd>},
+    {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
+    {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
+    {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
+};
+constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 
 constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 

@@ -1078,7 +1078,10 @@ host::WindowId SimHost::ShowSelPetWnd(std::string_view callback, std::int64_t us
   FL_HOST_CALL("goodsClient", callback, user_value, pet);
   host_call("ShowSelPetWnd", callback, user_value, pet);
   const json::value* a = answer("ShowSelPetWnd", "*");
-  return a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
+  const host::WindowId id = a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
+  // The picker window the host data names opens; the player's choice is a call of the callback.
+  if (SimWindow* picker = id != 0 ? window(id) : nullptr) set_visible(*picker, true);
+  return id;
 }
 
 void SimHost::UseGoods(host::UID item, host::UID target, host::XPoint point) {
@@ -1203,11 +1206,15 @@ host::ICreature* SimHost::GetCreature2(host::UID uid) {
 
 void SimHost::onAction(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
+  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
 }
 
 void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
+  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
 }
 
