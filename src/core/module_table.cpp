@@ -9,6 +9,8 @@
 #include "core/common_function.h"
 #include "core/death_prompts.h"
 #include "core/frame.h"
+#include "core/fresh_help.h"
+#include "core/fresh_help_wnd.h"
 #include "core/goods_ani_cfg.h"
 #include "core/legend_weapen.h"
 #include "core/leveluptip.h"
@@ -38,7 +40,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
     {"Data/Scp/logic/frame", &load_module_class<Frame>},
     {"Data/Scp/logic/window_function", &load_module_class<WindowFunction>},
-    {"Data/Scp/logic/FreshHelp", nullptr},
+    {"Data/Scp/logic/FreshHelp", &load_module_class<FreshHelp>},
     {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
     {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
     {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
@@ -53,7 +55,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/clan/clanClient", &load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
-    {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
+    {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
     {"Data/Scp/logic/window/peach", nullptr},
     {"Data/Scp/logic/window/activityBox", nullptr},
