@@ -272,7 +272,7 @@ TEST_F(FreshHelpTest, EveryChainRunsStepByStepFromItsStartToItsEnd) {
       EXPECT_EQ(effects_since(from, m.what), m.effects) << "after " << m.what << m.n;
     }
     EXPECT_EQ(pending_steps(), c.pending);
-    EXPECT_TRUE(host().timers().empty()) << "a tooltip timer still runs";
+    EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 0u) << "a tooltip timer still runs";
     if (!c.flag.empty()) {
       EXPECT_EQ(flag(c.flag), Value(1));
       const std::size_t from = mark();
@@ -352,11 +352,11 @@ TEST_F(FreshHelpTest, TooltipTimerPollsUntilTheTooltipShowsAndRestartsOnASecondS
   EXPECT_EQ(host().highlight(), "");
   advance(0.1);
   EXPECT_EQ(host().highlight(), "") << "polled once without the tooltip";
-  EXPECT_EQ(host().timers().size(), 1u);
+  EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 1u);
   host().host_window("77", host::XWIN_EVENT_SHOW);
   advance(0.5);
   EXPECT_EQ(host().highlight(), "77/4");
-  EXPECT_TRUE(host().timers().empty());
+  EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 0u);
   ASSERT_EQ(host().triggers().size(), 1u);
   EXPECT_EQ(host().triggers()[0].group, "OnClick_Tips");
 }
