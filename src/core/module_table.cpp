@@ -5,6 +5,7 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
+#include "growth/peach_pet.h"
 
 namespace fl::core {
 
@@ -23,7 +24,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/DeathPrompts", nullptr},
     {"Data/Scp/logic/PDreamCfg", nullptr},
     {"Data/Scp/logic/ActivityBox", nullptr},
-    {"Data/Scp/logic/Peach_Pet", nullptr},
+    {"Data/Scp/logic/Peach_Pet", &load_module_class<growth::PeachPet>},
     {"Data/Scp/logic/LegendWeapen", nullptr},
     {"Data/Scp/logic/GoodsAniCfg", nullptr},
     {"Data/Scp/logic/suit_upgrade", nullptr},
