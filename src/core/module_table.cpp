@@ -6,6 +6,7 @@
 #include "core/message_ask_box.h"
 #include "core/runtime.h"
 #include "growth/peach_pet.h"
+#include "growth/peach_wnd.h"
 
 namespace fl::core {
 
@@ -37,7 +38,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
-    {"Data/Scp/logic/window/peach", nullptr},
+    {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
     {"Data/Scp/logic/window/sign_wnd", nullptr},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},

@@ -188,6 +188,7 @@ std::span<const int> PeachPet::compose_special_pets() noexcept {
 void PeachPet::load() {
   peach_pet_text_ = core::json_text(groups_value(growth::tbl_peach_pet));
   pill_pet_cfg_ = groups_value(growth::tbl_pill_pet);
+  compose_special_pets_ = Value(List(std::begin(kComposeSpecialPets), std::end(kComposeSpecialPets)));
 
   global("Get_Peach_Pet", [this](const Args& a) {
     const DrawnPet pet = draw_by_value(a[0]);
@@ -195,10 +196,7 @@ void PeachPet::load() {
   });
   global("GetPeachActMonsterIDs", [this](const Args&) { return peach_pet_text_; });
   global("GetPetChipGoodsID", [](const Args&) { return results(kPurplePetChip, kOrangePetChip); });
-  global("GetComposeSpecialPetIds", [](const Args&) {
-    List ids(std::begin(kComposeSpecialPets), std::end(kComposeSpecialPets));
-    return Value(std::move(ids));
-  });
+  global("GetComposeSpecialPetIds", [this](const Args&) { return compose_special_pets_; });
   global("GetPillMonsterCfg", [this](const Args&) { return pill_pet_cfg_; });
 }
 

@@ -64,6 +64,7 @@ class PeachPet : public core::Module {
   static std::span<const int> compose_special_pets() noexcept;
 
   using Module::Module;
+  /// Builds the answers once and publishes the host's queries by name.
   void load() override;
 
   /// Draws a pet for a peach type with the host's random numbers: `RandomInt(1, sum of the
@@ -75,8 +76,9 @@ class PeachPet : public core::Module {
   DrawnPet draw_by_value(const Value& choose_type) const;
   DrawnPet draw_from(const PeachPropRow* row, const Value& choose_type) const;
 
-  Value peach_pet_text_;  // `GetPeachActMonsterIDs`, written once
-  Value pill_pet_cfg_;    // `GetPillMonsterCfg`, built once and shared with every caller
+  Value peach_pet_text_;        // `GetPeachActMonsterIDs`, written once
+  Value pill_pet_cfg_;          // `GetPillMonsterCfg`, built once and shared with every caller
+  Value compose_special_pets_;  // `GetComposeSpecialPetIds`, likewise
 };
 
 }  // namespace fl::growth

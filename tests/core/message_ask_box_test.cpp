@@ -48,6 +48,7 @@ TEST_F(AskBoxTest, NothingHappensWithoutAQuestion) {
 }
 
 TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
+  const auto start = mark();  // after the feature modules built their own windows at load
   ask("#(c=FFFF00)确定吗？#(/c)", "q", Value(), Value());
   sim::SimWindow& box = window(792);
   EXPECT_TRUE(box.visible);
@@ -60,7 +61,10 @@ TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
   // Later questions reuse the window.
   click("792/按钮2");
   ask("again", "q", Value(), Value());
-  EXPECT_EQ(events("host"), std::vector<std::string>{"createWindow 792"});
+  std::vector<std::string> built;
+  for (const sim::Event& e : events_since(start))
+    if (e.kind == "host") built.push_back(e.text);
+  EXPECT_EQ(built, std::vector<std::string>{"createWindow 792"});
   EXPECT_EQ(control("792/Html控件").markup, "again");
 }
 

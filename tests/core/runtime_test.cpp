@@ -1,5 +1,6 @@
 // The runtime's registries as modules and the host reach them: the message dispatcher, the eight
 // listener lists and `api_call_function`.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,9 @@ TEST_F(DispatchTest, RegistrationByNameNeedsANameAndAFunction) {
   expectFailure("api_reg_module_msg_handler: module name is not a text (got integer)");
   EXPECT_FALSE(call("api_reg_module_msg_handler", {"Shop", "OnShopMsg"}).ok());
   EXPECT_FALSE(call("api_reg_module_msg_handler", {7, make_action([] {})}).ok());
-  EXPECT_EQ(runtime().message_modules(), std::vector<std::string>{"CommonMsg"});
+  const std::vector<std::string> modules = runtime().message_modules();
+  EXPECT_EQ(std::count(modules.begin(), modules.end(), "Shop"), 0);
+  EXPECT_EQ(std::count(modules.begin(), modules.end(), "7"), 0);
 }
 
 // ---- listener lists -----------------------------------------------------------------------------

@@ -32,6 +32,7 @@ TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
+  const std::size_t start = p.host.transcript().size();  // after what the modules did at load
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -47,8 +48,9 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
   std::vector<std::string> lines;
-  for (const Event& e : p.host.transcript().events())
-    lines.push_back(e.kind + " " + e.text);
+  const auto& events = p.host.transcript().events();
+  for (std::size_t i = start; i < events.size(); ++i)
+    lines.push_back(events[i].kind + " " + events[i].text);
   EXPECT_EQ(
       lines,
       (std::vector<std::string>{
@@ -81,6 +83,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
+    const std::size_t start = p.host.transcript().size();  // after what the modules did at load
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -91,8 +94,8 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     // What ran before the bad step stays done; nothing after it runs.
-    ASSERT_FALSE(p.host.transcript().events().empty());
-    EXPECT_EQ(p.host.transcript().events().front().text, "before");
+    ASSERT_GT(p.host.transcript().size(), start);
+    EXPECT_EQ(p.host.transcript().events()[start].text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
 }
