@@ -1,6 +1,8 @@
-// fuzz-seeds DIR [DICT]: writes a seed corpus for fuzz-dispatch into DIR — every sample message
-// that a loaded module registered with its handler, and a few hand-written edge texts. With DICT,
-// also writes a libFuzzer dictionary of the JSON tokens, keys and texts found in the samples.
+// fuzz-seeds DIR [DICT]: writes a seed corpus for fuzz-layer into DIR: every sample message that a
+// loaded module registered with its handler (as a message line), a few hand-written edge texts,
+// and scripts that call every global, click every bound control and move the clock between
+// messages. With DICT, also writes a libFuzzer dictionary of the JSON tokens, keys and texts
+// found in the samples and of the script's action letters.
 #include <boost/json.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
     const auto& samples = layer.runtime().message_samples(module);
     if (samples.empty()) std::cerr << "fuzz-seeds: module " << module << " registered no sample\n";
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      ok &= write_file(dir / (file_stem(module) + "-" + std::to_string(i) + ".json"), samples[i]);
+      ok &= write_file(dir / (file_stem(module) + "-" + std::to_string(i) + ".txt"), "M" + samples[i]);
       ++written;
       boost::json::error_code parse_ec;
       const boost::json::value decoded = boost::json::parse(samples[i], parse_ec);
@@ -147,9 +149,24 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [name, text] : edge_seeds()) {
-    ok &= write_file(dir / (name + ".json"), text);
+    ok &= write_file(dir / (name + ".txt"), "M" + text);
     ++written;
   }
+  // Scripts: each global called with a spread of arguments, the bound controls clicked, the clock
+  // moved and a box answered, with a message of each module between.
+  const std::size_t globals = layer.runtime().global_definitions().size();
+  const char* argument_sets[] = {"", "|#1", "|'text|#29103", "|~|t|.2.5", "|[3|@0", "|&|f|#-1"};
+  for (std::size_t g = 0; g < globals; g += 8) {
+    std::string script;
+    for (std::size_t k = g; k < g + 8 && k < globals; ++k)
+      script += "C" + std::to_string(k) + argument_sets[k % std::size(argument_sets)] + "\n";
+    script += "K" + std::to_string(g) + "\nD" + std::to_string(g + 1) + "\nU" + std::to_string(g + 2) +
+              ",40\nA60000\nB1\n";
+    ok &= write_file(dir / ("script-" + std::to_string(g) + ".txt"), script);
+    ++written;
+  }
+  for (const char* w : {"M", "C", "K", "D", "U", "T", "R", "E", "A", "B", "|#", "|'", "|[", "|@", "|&"})
+    words.insert(w);
 
   if (argc == 3) {
     std::ofstream dict(argv[2], std::ios::binary | std::ios::trunc);

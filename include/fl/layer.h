@@ -35,6 +35,9 @@ struct CallResult {
 };
 
 /// One feature layer bound to one host. Layers share nothing: two in one process never meet.
+/// A host may destroy its layer and start a new one on the same windows (a script reload):
+/// destroy the old one first. Its timers stop, the functions it handed out do nothing from then
+/// on, and the new layer's `start()` rebuilds (replaces) the windows the old one built.
 class Layer {
  public:
   /// Binds a layer to its host with the layer's own module table; loads nothing yet.

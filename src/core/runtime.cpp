@@ -28,11 +28,10 @@ Runtime::Runtime(host::IHost& host, const ModuleTable& table) : host_(host), tab
 
 Runtime::~Runtime() {
   // From here on nothing the layer made may run: a host event that still reaches one of its
-  // functions finds it expired.
+  // functions finds it expired. The bindings are not taken off the host's windows: a newer
+  // layer may already have rebuilt (and so destroyed) them, and an expired function is dropped
+  // by the host at the next binding on that window.
   alive_.reset();
-  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
-    it->window->RemoveLuaEvent2(it->kind, it->fn);
-  bindings_.clear();
   for (const auto& [name, id] : timers_)
     host_.timer().killTimer(name, id);
   timers_.clear();
@@ -45,7 +44,6 @@ Runtime::~Runtime() {
 
 void Runtime::bind(host::IWindow& window, host::XWinEvent kind, Function fn) {
   window.SetLuaEvent2(kind, fn);
-  bindings_.push_back(Binding{&window, kind, std::move(fn)});
 }
 
 void Runtime::start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds) {

@@ -134,8 +134,8 @@ struct StringHash {
 class Runtime {
  public:
   Runtime(host::IHost& host, const ModuleTable& table);
-  /// Takes back what the layer handed to its host: unbinds the function values it bound on
-  /// windows, stops the timers it started, and makes every function it made a no-op.
+  /// Takes back what the layer handed to its host: stops the timers it started and makes every
+  /// function it made a no-op (the host drops such functions at its next binding on a window).
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -149,8 +149,7 @@ class Runtime {
   Function function(F&& body) const {
     return Function(Function::Owner(alive_), std::forward<F>(body));
   }
-  /// Binds a function value to a window event (`SetLuaEvent2`) and remembers the binding, so
-  /// it is unbound when the runtime goes.
+  /// Binds a function value (one of this runtime's) to a window event (`SetLuaEvent2`).
   void bind(host::IWindow& window, host::XWinEvent kind, Function fn);
   /// Starts a timer (`setTimer`) and remembers it, so it is stopped when the runtime goes.
   void start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds);
@@ -252,11 +251,6 @@ class Runtime {
       return a.handler == b.handler;
     }
   };
-  struct Binding {
-    host::IWindow* window;
-    host::XWinEvent kind;
-    Function fn;
-  };
   using UndoLog = std::vector<std::function<void()>>;
 
   void adopt_module(std::unique_ptr<Module> module, std::type_index type, void* typed);
@@ -278,7 +272,6 @@ class Runtime {
   std::unordered_map<std::type_index, void*> by_type_;  // points at the module's own type
   std::unordered_set<std::string, StringHash, std::equal_to<>> loaded_;
   std::vector<std::string> loading_;  // the module paths being loaded, innermost last
-  std::vector<Binding> bindings_;
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
   UndoLog* undo_ = nullptr;  // set while a module loads
   MsgDecoder decoder_;

@@ -1,6 +1,7 @@
 #include "sim/json_read.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace fl::sim::jr {
 
@@ -17,6 +18,11 @@ std::string got(const json::value& v) {
     }
     case json::kind::array: return "a list";
     case json::kind::object: return "a record";
+    case json::kind::double_: {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.17g", v.get_double());
+      return buf;
+    }
     default: return json::serialize(v);
   }
 }
@@ -32,7 +38,9 @@ std::int64_t to_int(const json::value& v, std::string_view what) {
   if (v.is_uint64()) fail(what, "is an integer beyond 64 bits", v);
   if (v.is_double()) {
     const double d = v.get_double();
-    if (!std::isfinite(d) || std::fabs(d) > 9007199254740992.0) fail(what, "is a number beyond 2^53", v);
+    // From 2^53 on, doubles no longer hold every integer: 9007199254740993 reads as ...992.
+    if (!std::isfinite(d) || std::fabs(d) >= 9007199254740992.0)
+      fail(what, "is a number at or beyond 2^53", v);
     if (d != std::floor(d)) fail(what, "is not an integer", v);
     return static_cast<std::int64_t>(d);
   }
@@ -74,12 +82,14 @@ std::string Rec::at(std::string_view key) const {
 std::optional<std::int64_t> Rec::opt_int(std::string_view key) const {
   const json::value* v = find(key);
   if (!v) return std::nullopt;
+  if (v->is_int64()) return v->get_int64();  // the path is built only for an error
   return to_int(*v, at(key));
 }
 
 std::optional<int> Rec::opt_int_in(std::string_view key, std::int64_t lo, std::int64_t hi) const {
   const json::value* v = find(key);
   if (!v) return std::nullopt;
+  if (v->is_int64() && v->get_int64() >= lo && v->get_int64() <= hi) return static_cast<int>(v->get_int64());
   return to_int_in(*v, at(key), lo, hi);
 }
 
@@ -92,18 +102,21 @@ std::optional<double> Rec::opt_number(std::string_view key) const {
 std::optional<bool> Rec::opt_bool(std::string_view key) const {
   const json::value* v = find(key);
   if (!v) return std::nullopt;
+  if (v->is_bool()) return v->get_bool();
   return to_bool(*v, at(key));
 }
 
 std::optional<std::string> Rec::opt_text(std::string_view key) const {
   const json::value* v = find(key);
   if (!v) return std::nullopt;
+  if (v->is_string()) return std::string(v->get_string());
   return to_text(*v, at(key));
 }
 
 std::int64_t Rec::need_int(std::string_view key) const {
   const json::value* v = find(key);
   if (!v) throw SimError("field '" + at(key) + "' is missing");
+  if (v->is_int64()) return v->get_int64();
   return to_int(*v, at(key));
 }
 

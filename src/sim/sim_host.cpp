@@ -13,7 +13,7 @@ namespace json = boost::json;
 #define FL_HOST_CALL(object, ...) \
   if (record_calls_) log_call(object, __func__, call_args(__VA_ARGS__))
 // A host call worth seeing: recorded as above, and always counted and written as a "host" line.
-#define FL_HOST_SEEN(object, ...)   \
+#define FL_HOST_SEEN(object, ...)    \
   FL_HOST_CALL(object, __VA_ARGS__); \
   host_call(__func__ __VA_OPT__(, ) __VA_ARGS__)
 
@@ -115,9 +115,10 @@ void SimHost::pointer_event(std::string_view path, host::XWinEvent kind, std::op
   SimWindow& w = need(path);
   if (at) pointer_ = *at;
   if (transcript_.recording()) {
-    std::string what = event_name(kind).substr(11);  // after "XWIN_EVENT_"
-    std::transform(what.begin(), what.end(), what.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    const char* what = kind == host::XWIN_EVENT_DBCLK       ? "dblclick"
+                       : kind == host::XWIN_EVENT_MOUSEDOWN ? "mousedown"
+                       : kind == host::XWIN_EVENT_MOUSEUP   ? "mouseup"
+                                                            : "mousemove";
     transcript_.add(what, w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
   }
   if (!takes_input(w, event_name(kind))) return;
@@ -313,6 +314,17 @@ void SimHost::answer_box(int answer) {
   if (transcript_.recording())
     transcript_.add("answer", "box " + std::to_string(box.number) + " answered " + std::to_string(answer));
   if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
+}
+
+std::vector<SimWindow*> SimHost::bound_windows() const {
+  std::vector<SimWindow*> out;
+  for (const auto& w : windows_)
+    for (const auto& [kind, h] : w->handlers)
+      if (!h.by_name.empty() || !h.values.empty()) {
+        out.push_back(w.get());
+        break;
+      }
+  return out;
 }
 
 SimWindow* SimHost::window(host::WindowId id) const noexcept {

@@ -301,6 +301,8 @@ class SimHost final : public host::IHost,
   const std::string& highlight() const noexcept { return highlight_; }
   /// How many windows the host holds (the desktop included).
   std::size_t window_count() const noexcept { return windows_.size(); }
+  /// Every window and control the host holds that has a handler bound, in creation order.
+  std::vector<SimWindow*> bound_windows() const;
   /// The last pointer position.
   host::XPoint pointer() const noexcept { return pointer_; }
   /// Moves the pointer (what `GetMouseXY` answers).

@@ -332,11 +332,10 @@ std::string SimWindow::describe() const {
       break;
     case ControlKind::Tree: {
       add("items", std::to_string(tree_items.size()));
-      const host::TreeNodeItemData* sel =
-          tree_sel > 0 && static_cast<std::size_t>(tree_sel) <= tree_items.size()
-              ? &tree_items[static_cast<std::size_t>(tree_sel) - 1].data
-              : nullptr;
-      add("sel", sel ? quoted(sel->name) : std::string("none"));
+      const TreeItem* sel = tree_sel > 0 && static_cast<std::size_t>(tree_sel) <= tree_items.size()
+                                ? &tree_items[static_cast<std::size_t>(tree_sel) - 1]
+                                : nullptr;
+      add("sel", sel ? std::to_string(tree_sel) + " " + quoted(sel->text) : std::string("none"));
       break;
     }
     case ControlKind::PetSwitch:

@@ -362,7 +362,10 @@ class WindowImpl : public Base, public SimWindow {
   }
   void SetLuaEvent2(host::XWinEvent kind, const Function& fn) override {
     FL_SIM_CALL(kind, fn);
-    handlers[kind].values.push_back(fn);
+    auto& values = handlers[kind].values;
+    // Functions of a layer that is gone can never run again: a new binding drops them.
+    std::erase_if(values, [](const Function& f) { return f.expired(); });
+    values.push_back(fn);
   }
   void RemoveLuaEvent2(host::XWinEvent kind, const Function& fn) override;
   void SetClientRectChangedCallback(std::string_view name) override {

@@ -49,11 +49,11 @@ TEST_F(AskBoxTest, NothingHappensWithoutAQuestion) {
 
 TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
   const auto start = mark();  // after the feature modules built their own windows at load
-  ask("#(c=FFFF00)确定吗？#(/c)", "q", Value(), Value());
+  ask("#(color,yellow)确定吗？#(color,restore)", "q", Value(), Value());
   sim::SimWindow& box = window(792);
   EXPECT_TRUE(box.visible);
   EXPECT_EQ(box.rect, (host::XRect{(1280 - 420) / 2, (720 - 260) / 2, 420, 260}));
-  EXPECT_EQ(control("792/Html控件").markup, "#(c=FFFF00)确定吗？#(/c)");
+  EXPECT_EQ(control("792/Html控件").markup, "#(color,yellow)确定吗？#(color,restore)");
   EXPECT_FALSE(control("792/询问勾").ticked);
   EXPECT_EQ(control("792/按钮1").tag1, 792);
   EXPECT_EQ(control("792/按钮2").tag1, 792);

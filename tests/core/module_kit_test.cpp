@@ -117,6 +117,8 @@ TEST_F(ModuleKitTest, UnknownCodesAreTracedOrIgnoredAsTheTableSays) {
 TEST_F(ModuleKitTest, ControlsAreFoundOrNamedInTheFault) {
   probe();
   call("probe_open");
+  expectMissing("label \"Html控件\" in 792");
+  expectMissing("label \"标题\" in 792");
   EXPECT_TRUE(call("probe_find", {"Html控件"}).value.is_true() == false);  // a rich text is no label
   expectFailure("probe_need: window 792 has no label 标题");
   EXPECT_EQ(call("probe_need", {"标题"}).error, "window 792 has no label 标题");
@@ -155,10 +157,16 @@ TEST(ModuleKitLifetime, ALayerTakesBackWhatItGaveItsHost) {
     EXPECT_EQ(kept({}), Value("ran"));
     EXPECT_EQ(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.size(), 1u);
   }
-  // The click binding is gone from the host's button, the timer is stopped, and a function the
-  // host still holds does nothing.
-  EXPECT_TRUE(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.empty());
+  // The timer is stopped, and the functions the host still holds (the click binding among them)
+  // do nothing; the host drops them at its next binding there.
   EXPECT_TRUE(host.timers().empty());
+  auto& clicks = host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values;
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_TRUE(clicks[0].expired());
+  host.find("792/按钮1")->iface().SetLuaEvent2(host::XWIN_EVENT_CLICK, Function([](const Args&) {
+                                                 return Value();
+                                               }));
+  EXPECT_EQ(clicks.size(), 1u);
   EXPECT_TRUE(kept.expired());
   EXPECT_TRUE(kept({}).is_nil());
 }

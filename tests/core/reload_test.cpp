@@ -3,6 +3,8 @@
 // replaces the windows the old one built instead of piling them up.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fl/layer.h"
 #include "sim/sim_host.h"
 
@@ -51,8 +53,19 @@ TEST(Reload, MemoryStaysFlatOverAThousandReloads) {
     reload();
   EXPECT_EQ(host.window_count(), windows);
   EXPECT_EQ(host.timers().size(), timers);
-  EXPECT_EQ(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.size(), 0u)
-      << "the last layer unbound what it bound when it went";
+  EXPECT_EQ(host.find("792/按钮1")->handlers[host::XWIN_EVENT_CLICK].values.size(), 1u);
+  // The old layer is gone before or after the new one builds: either order is sound.
+  auto older = std::make_unique<Layer>(host);
+  host.attach(*older);
+  older->start();
+  ask(*older, "?");
+  Layer newer(host);
+  host.attach(newer);
+  newer.start();
+  ask(newer, "?");  // rebuilds 792 under the older layer's feet
+  older.reset();
+  host.click("792/按钮1");
+  EXPECT_EQ(host.window_count(), windows);
 }
 
 }  // namespace

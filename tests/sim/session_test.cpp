@@ -4,7 +4,13 @@
 #include "sim/rig.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/runtime.h"
 #include "fl/layer.h"
 
 namespace fl::sim {
@@ -79,6 +85,27 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       {R"({"hero": {"props": {"enProp_Nothing": 1}}})", "unknown property enProp_Nothing"},
       {R"({"hero": {"level": "high"}})", "field 'hero.level' is not an integer (got the text \"high\")"},
       {R"({"server": 5})", "\"server\" takes a record or a text"},
+      // Integers are read strictly, and the error says what it got.
+      {R"({"answer": 18446744073709551615})",
+       "field 'answer' is an integer beyond 64 bits (got 18446744073709551615)"},
+      {R"({"answer": -9223372036854775809})",
+       "field 'answer' is a number at or beyond 2^53 (got -9.2233720368547758e+18)"},
+      {R"({"event": "60", "id": 9007199254740993.0})",
+       "field 'id' is a number at or beyond 2^53 (got 9007199254740992)"},
+      {R"({"event": "60", "id": 1.5})", "field 'id' is not an integer (got 1.5)"},
+      {R"({"timer": "t", "id": "7"})", "field 'id' is not an integer (got the text \"7\")"},
+      {R"({"call": "api_log", "args": [1, 18446744073709551615]})",
+       "field 'args[1]' is an integer beyond 64 bits"},
+      {R"({"call": "api_log", "args": [1e309]})", "field 'args[0]' is a number beyond the double range"},
+      {R"({"clock": "2027-13-01"})", "\"clock\" takes a time \"YYYY-MM-DD HH:MM:SS\" (got \"2027-13-01\")"},
+      {R"({"click": "60", "text": "x"})", "\"text\" belongs to a type step"},
+      {R"({"pick": "60", "row": 0})", "60 is not a list box"},
+      {R"({"type": "60"})", "60 is not an edit box"},
+      {R"({"popup": 0})", "no popup list is shown"},
+      {R"({"move_done": "60"})", "60 is not moving"},
+      {R"({"flip": "60"})", "\"flip\" needs the page button's \"tag\""},
+      {R"({"guide": "enFreshmanHelpEvent_Nothing"})", "unknown guidance event enFreshmanHelpEvent_Nothing"},
+      {R"({"data": {"hero": {"bag": [{"goods": 1, "colour": 2}]}}})", "unknown key 'colour' in hero.bag[0]"},
       {R"({})", "a step needs one of"},
   };
   for (const Case& c : cases) {
@@ -98,6 +125,243 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
     EXPECT_EQ(p.host.transcript().events()[start].text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
+}
+
+TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
+  Played p;
+  const std::size_t start = p.host.transcript().size();  // after what the modules did at load
+  play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
+  ASSERT_GT(p.host.transcript().size(), start);
+  EXPECT_EQ(p.host.transcript().events()[start].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
+  EXPECT_EQ(raw_member(R"({"a": [1, {"b": "]"}], "server" : {"x": 2} })", "server"), R"({"x": 2})");
+  EXPECT_EQ(raw_member(R"({"a": 1})", "server"), "");
+}
+
+TEST(SessionReplay, TheSimulatorRefusesAFolderAsASession) {
+  const char* sim = std::getenv("FL_SIM");
+  if (!sim) GTEST_SKIP() << "FL_SIM names the fl-sim binary under ctest";
+  const std::string err = testing::TempDir() + "/fl_sim_folder.err";
+  const int status =
+      std::system(("\"" + std::string(sim) + "\" " + SimHost::default_data_dir() + " 2>" + err).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(read(err).find("cannot read " + SimHost::default_data_dir()), std::string::npos) << read(err);
+}
+
+TEST(SessionReplay, HostDataIncludesOneFilePerFeature) {
+  const std::string dir = testing::TempDir() + "/fl_sim_include";
+  std::filesystem::create_directories(dir + "/host");
+  auto write = [](const std::string& path, std::string_view text) { std::ofstream(path) << text; };
+  write(dir + "/host/a_clan.json",
+        R"({"windows": [{"id": 1040, "controls": [{"name": "名字", "kind": "label"}]}]})");
+  write(dir + "/host/b_shop.json", R"({"goods": [{"id": 7, "szName": "剑"}], "include": ["extra.json"]})");
+  write(dir + "/extra.json", R"({"tasks": {"completed": [1408]}})");
+  write(dir + "/host/notes.txt", "not read");
+  SimHost host(R"({"include": ["host"]})", "", dir);
+  EXPECT_NE(host.find("1040/名字"), nullptr);
+  ASSERT_NE(host.getGoodsConfig(7), nullptr);
+  EXPECT_TRUE(host.API_IsTaskComplete(1408));
+  EXPECT_THROW(SimHost(R"({"include": ["../etc"]})", "", dir), SimError);
+  try {
+    SimHost bad(R"({"include": ["host/a_clan.json", "missing.json"]})", "", dir);
+    ADD_FAILURE() << "a missing include was read";
+  } catch (const SimError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot read " + dir + "/missing.json"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(SessionReplay, BagEntriesCarryUidLockBindingPropertiesAndConsumableCounts) {
+  Played p;
+  play_session(
+      p.host,
+      R"({"hero": {"bag": [{"goods": 21026, "count": 5, "uid": 123, "locked": true, "bound": true, "props": {"enProp_Goods_Quality": 3, "4034": 9}}, {"goods": 21026, "count": 4, "destroyable": 1}]}})");
+  host::IPacketPart& bag = *p.host.hero().GetPacketPart();
+  EXPECT_EQ(bag.GetNumByGoodsID(21026), 9);
+  EXPECT_EQ(bag.GetDestroyNumByGoodsID(21026), 1) << "the locked entry is not consumable";
+  EXPECT_EQ(bag.FindGoods(21026).value, 123u);
+  host::IContainerGoods* entry = bag.GetContainerGoods2(host::UID{123});
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IsLock());
+  EXPECT_EQ(entry->GetGoods2()->GetPropNum(host::enProp_Goods_Bind), 1);
+  EXPECT_EQ(entry->GetGoods2()->GetPropNum(host::enProp_Goods_Quality), 3);
+  EXPECT_EQ(entry->GetGoods2()->GetPropNum(4034), 9);
+  EXPECT_EQ(p.host.GetGoods(host::UID{123}), entry->GetGoods2());
+  // A bad entry leaves the bag as it was.
+  EXPECT_THROW(play_session(p.host, R"({"hero": {"bag": [{"goods": 1}, {"goods": "x"}]}})"), SessionError);
+  EXPECT_EQ(bag.GetNumByGoodsID(21026), 9);
+}
+
+}  // namespace
+}  // namespace fl::sim
+
+namespace fl::sim {
+namespace {
+
+// A layout with a control of each kind the player acts on; handlers bound by name note their
+// arguments, so the transcript shows what each step delivered.
+constexpr std::string_view kKitData = R"({
+  "clock": {"start": 1798718400, "zone_offset_hours": 8},
+  "layouts": [{"file": "ui/kit.scp", "id": 900, "rect": [100, 100, 400, 300],
+    "events": {"show": "seen", "hide": "seen", "deactivate": "seen", "event": "seen"},
+    "controls": [
+      {"name": "确定", "kind": "button", "events": {"dblclick": "seen", "mousedown": "seen", "mouseup": "seen"}},
+      {"name": "名字", "kind": "edit", "events": {"edit": "seen"}},
+      {"name": "价格", "kind": "moneyedit", "events": {"edit": "seen"}},
+      {"name": "勾", "kind": "checkbox", "events": {"check": "seen"}},
+      {"name": "列表", "kind": "listbox"},
+      {"name": "分页", "kind": "flippage", "controls": [
+        {"name": "页1", "kind": "button", "tag": 11, "events": {"click": "seen"}},
+        {"name": "页2", "kind": "button", "tag": 12, "events": {"click": "seen"}}]},
+      {"name": "滚动", "kind": "scrollmgr", "events": {"chunk": "seen"}, "controls": [
+        {"name": "成员", "kind": "panelmgr", "panels": 3, "panel": [{"name": "名字", "kind": "label"}]}]},
+      {"name": "树", "kind": "tree", "events": {"tree_expand": "seen", "click": "seen"}}
+    ]}]
+})";
+
+struct Kit : SimRig {
+  Kit() : SimRig(kKitData, "") {
+    auto& rt = layer.runtime();
+    rt.set_global_function("seen", [this](const Args& a) {
+      // (window, event kind, ...) with the window as its path and the kind by name.
+      std::string text = "seen";
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        auto* w = dynamic_cast<host::IWindow*>(a[i].if_object());
+        const std::int64_t* n = a[i].if_integer();
+        text += " " + (w ? window_text(w) : i == 1 && n ? event_name(static_cast<int>(*n)) : to_text(a[i]));
+      }
+      host.note(text);
+      return Value();
+    });
+    rt.set_global_function("where", [this](const Args&) {
+      const host::XPoint p = host.GetGameDesktop().GetMouseXY();
+      return Value(std::to_string(p.x) + "," + std::to_string(p.y));
+    });
+    rt.set_global_function("legal", [this](const Args& a) {
+      return Value(host.IsLegalString(to_text(a[0])) && host.API_HaveTask(1409));
+    });
+    wnd = host.createWindow("ui/kit.scp", 900);
+    host::IListBox* list = wnd->GetListBox("列表");
+    list->AddItem("甲", 1);
+    list->AddItem("乙", 2);
+    list->SetSelEventHandler2(Function([this](const Args& a) {
+      host.note("selection row " + to_text(a[2]));
+      return Value();
+    }));
+    host::ITreeCtrl* tree = wnd->GetTreeCtrl("树");
+    const host::HXTreeItem weapons = tree->AddItem(host::HXTreeRoot, "武器");
+    tree->AddItem(weapons, "剑");
+    host::IPopupList* popup = host.CreatePopupListWnd(&host.GetGameDesktop());
+    popup->InitPopupListEx(
+        "seen", R"({"count": 2, "item_1": "踢出", "item_data_1": 7, "item_2": "任命", "item_data_2": "x"})");
+    popup->SetVisible(true);
+    wnd->AddAniEndCallback("seen");
+    wnd->MoveToWithAni(2147483647, 2147483647);
+    host.transcript().clear();
+  }
+  host::IWindow* wnd = nullptr;
+};
+
+std::vector<std::string> lines_of(const Transcript& t) {
+  std::vector<std::string> out;
+  for (const Event& e : t.events())
+    out.push_back(e.kind + " " + e.text);
+  return out;
+}
+
+TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
+  Kit kit;
+  play_session(kit.host, R"(
+{"show": "900"}
+{"dblclick": "900/确定", "x": 5, "y": 6}
+{"mousedown": "900/确定", "x": 10, "y": 20}
+{"call": "where"}
+{"mouseup": "900/确定"}
+{"click": "900/确定", "x": 30, "y": 40}
+{"call": "where"}
+{"type": "900/名字", "text": "张三"}
+{"type": "900/价格", "text": "12x"}
+{"check": "900/勾", "state": true}
+{"check": "900/勾", "state": true}
+{"pick": "900/列表", "row": 1}
+{"select": "900/列表", "row": 0}
+{"flip": "900/分页", "tag": 12}
+{"scroll": "900/滚动", "chunk": 2}
+{"event": "900", "id": 86606, "p1": 1, "p2": -9007199254740993}
+{"deactivate": "900"}
+{"clock": "2027-01-01 08:00:00"}
+{"timer": "seen", "id": 7}
+{"data": {"tasks": {"held": [1409]}, "answers": {"IsLegalString": {"坏": false}}}}
+{"call": "legal", "args": ["坏"]}
+{"call": "legal", "args": ["好"]}
+{"popup": 1}
+{"tree": "900/树", "item": "武器", "expand": true}
+{"tree": "900/树", "item": 2}
+{"move_done": "900"}
+{"inspect": "900/滚动/成员/[1]/名字"}
+{"inspect": "900/列表"}
+{"inspect": "900/价格"}
+{"inspect": "900/树"}
+{"hide": "900"}
+)");
+  EXPECT_EQ(lines_of(kit.host.transcript()),
+            (std::vector<std::string>{
+                R"(show 900)",
+                R"(note seen 900 XWIN_EVENT_SHOW)",
+                R"(dblclick 900/确定 at 5,6)",
+                R"(note seen 900/确定 XWIN_EVENT_DBCLK)",
+                R"(mousedown 900/确定 at 10,20)",
+                R"(note seen 900/确定 XWIN_EVENT_MOUSEDOWN)",
+                R"(call where())",
+                R"(result 10,20)",
+                R"(mouseup 900/确定 at 10,20)",
+                R"(note seen 900/确定 XWIN_EVENT_MOUSEUP)",
+                R"(click 900/确定)",
+                R"(call where())",
+                R"(result 30,40)",
+                R"(type 900/名字 "张三")",
+                R"(note seen 900/名字 XWIN_EVENT_EDIT_CHANGED)",
+                R"(type 900/价格 "12x")",
+                R"(note seen 900/价格 XWIN_EVENT_EDIT_CHANGED)",
+                R"(check 900/勾 ticked)",
+                R"(note seen 900/勾 XWIN_EVENT_CHECK_CHANGED 1)",
+                R"(check 900/勾 ticked)",
+                R"(pick 900/列表 row 1)",
+                R"(note selection row 1)",
+                R"(select 900/列表 row 0)",
+                R"(flip 900/分页 to tag 12)",
+                R"(click 900/分页/页2)",
+                R"(note seen 900/分页/页2 XWIN_EVENT_CLICK)",
+                R"(scroll 900/滚动 to 2)",
+                R"(note seen 900/滚动 XWIN_EVENT_CHUNK_TO 2)",
+                R"(event 900 86606 (1, -9007199254740993))",
+                R"(note seen 900 XWIN_EVENT_ON_EVENT 86606 1 -9007199254740993)",
+                R"(deactivate 900)",
+                R"(note seen 900 XWIN_EVENT_DEACTIVATE)",
+                R"(clock 2027-01-01 08:00:00)",
+                R"(timer seen(7))",
+                R"(note seen 7)",
+                R"(data {"tasks":{"held":[1409]},"answers":{"IsLegalString":{"坏":false}}})",
+                R"(call legal("坏"))",
+                R"(result false)",
+                R"(call legal("好"))",
+                R"(result true)",
+                R"(popup picked 1 "任命" -> seen)",
+                R"(hide popup)",
+                R"(note seen 1 x)",
+                R"(tree 900/树 item 1 "武器" expanded)",
+                R"(note seen 900/树 XWIN_EVENT_TREE_EXPAND 1 1)",
+                R"(tree 900/树 item 2 "剑" picked)",
+                R"(note seen 900/树 XWIN_EVENT_CLICK 2)",
+                R"(moved 900 to 2147483647,2147483647)",
+                R"(note seen 900)",
+                R"(inspect 900/滚动/成员/[1]/名字 label visible text="")",
+                R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2])",
+                R"(inspect 900/价格 moneyedit visible text="12x" money=0 type=0)",
+                R"(inspect 900/树 tree visible items=2 sel=2 "剑")",
+                R"(hide 900)",
+                R"(note seen 900 XWIN_EVENT_HIDE)",
+            }));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 //   (`API_IsWindowVisible`) needs the window and every window above it shown.
 // - A window keeps one handler bound by name per event kind (a second binding by name replaces it)
 //   and any number bound as function values, which run after it in the order they were bound.
-//   `RemoveLuaEvent2` drops a function value by identity (the layer unbinds what it bound when it
-//   is destroyed). A window's own show handlers run before the show triggers registered on it.
+//   `RemoveLuaEvent2` drops a function value by identity. A function value of a layer that is
+//   gone (`Function::expired`) does nothing when called, and `SetLuaEvent2` drops the expired
+//   ones of that window and event before it adds the new one, so a host that reloads its layer
+//   does not pile them up. A window's own show handlers run before the show triggers registered
+//   on it.
 // - Handlers bound by name are global functions of the layer, looked up when they fire.
 // - Handler arguments: (window, event kind) for clicks, double clicks, mouse down, up and move,
 //   show, hide, activate, deactivate and edit changes; (window, event kind, event id, param1,
