@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     fl::sim::SimRig rig(*host_data, data_dir + "/csv");
+    rig.trim_startup();
     fl::sim::SimHost& host = rig.host;
     host.set_record_host_calls(host_calls);
     auto flush = [&] {

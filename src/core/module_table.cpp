@@ -7,6 +7,7 @@
 #include "core/runtime.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "trade/ibshop.h"
 
 namespace fl::core {
 
@@ -30,7 +31,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/GoodsAniCfg", nullptr},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", nullptr},
-    {"Data/Scp/logic/window/ibshop", nullptr},
+    {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", nullptr},

@@ -1,11 +1,14 @@
 // The simulated host's data: layouts, host windows, the hero, records, tasks and host answers,
 // read from host.json and the files it includes (one file per feature or layout).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "sim/sim_host.h"
 
@@ -20,14 +23,28 @@ struct SimHost::Layout {
 };
 
 std::optional<std::string> read_text_file(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(s).str();
+  // One open, one status and the reads: a folder opens but is not a file to read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+    text.emplace();
+    if (S_ISREG(st.st_mode)) text->reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
+    while (true) {
+      const ::ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        text.reset();
+        break;
+      }
+      text->append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 namespace {
@@ -327,6 +344,7 @@ void SimHost::apply_hero(const json::object& o) {
   const jr::Rec r(o, "hero");
   check_keys(r, {"present", "level", "vip", "temp_vip", "actor_id", "uid", "map", "head_pic", "props",
                  "props_ex", "bag", "pets", "suit"});
+  const bool was_present = hero_present_;
   if (auto present = r.opt_bool("present")) hero_present_ = *present;
   bool props_changed = false;
   if (auto level = r.opt_int("level")) hero_.props[host::enProp_Level] = *level, props_changed = true;
@@ -397,7 +415,9 @@ void SimHost::apply_hero(const json::object& o) {
   }
   if (const json::value* suit = r.find("suit"))
     hero_.equipment.suit = suit->is_string() ? std::string(suit->get_string()) : json::serialize(*suit);
-  if (props_changed) sync_props();
+  if (hero_present_ && !was_present)
+    notify(host::make_msgid(host::CIRCULTYPE_CSC, host::MSG_ACTION_HERO_BORN));
+  if (props_changed) notify(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP));
 }
 
 }  // namespace fl::sim

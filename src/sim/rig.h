@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fl/layer.h"
 #include "sim/sim_host.h"
@@ -28,6 +29,17 @@ struct SimRig {
   SimHost host;
   Layer layer{host};
   CallResult started;  ///< what `start()` gave back
+
+  /// Leaves of the start-up only what went wrong (failures, error traces, missing controls), so a
+  /// session's transcript shows what the session did and not every window each module built.
+  void trim_startup() {
+    std::vector<Event> kept;
+    for (const Event& e : host.transcript().events())
+      if (e.kind == "failure" || e.kind == "error" || e.kind == "missing") kept.push_back(e);
+    host.transcript().clear();
+    for (Event& e : kept)
+      host.transcript().add(e.kind, std::move(e.text));
+  }
 
  private:
   void begin(bool recording) {

@@ -19,6 +19,15 @@ namespace json = boost::json;
 
 namespace {
 
+// The arguments of a call into the layer, built one by one.
+template <class... A>
+std::vector<Value> values(A&&... a) {
+  std::vector<Value> v;
+  v.reserve(sizeof...(A));
+  (v.emplace_back(std::forward<A>(a)), ...);
+  return v;
+}
+
 std::string args_text(const Args& args) {
   std::string out;
   for (const Value& v : args) {
@@ -40,20 +49,20 @@ bool plain_table_name(std::string_view name) {
 
 // ---- driving ------------------------------------------------------------------------------------
 
-CallResult SimHost::call_layer(std::string_view name, const Args& args) {
+CallResult SimHost::call_layer(std::string_view name, const std::vector<Value>& args) {
   if (!layer_) {
     note("no layer attached for " + std::string(name));
     return {};
   }
-  return layer_->call(name, args);
+  return layer_->call(name, Args(args));
 }
 
-CallResult SimHost::call_layer(const Function& fn, const Args& args) {
+CallResult SimHost::call_layer(const Function& fn, const std::vector<Value>& args) {
   if (!layer_) {
     note("no layer attached for a handler");
     return {};
   }
-  return layer_->call(fn, args);
+  return layer_->call(fn, Args(args));
 }
 
 void SimHost::note(std::string text) {
@@ -62,7 +71,7 @@ void SimHost::note(std::string text) {
 
 CallResult SimHost::call(std::string_view name, const Args& args) {
   if (transcript_.recording()) transcript_.add("call", std::string(name) + "(" + args_text(args) + ")");
-  CallResult r = call_layer(name, args);
+  CallResult r = layer_ ? layer_->call(name, args) : call_layer(name, {});
   if (r.ok() && !r.value.is_nil() && transcript_.recording()) transcript_.add("result", to_text(r.value));
   return r;
 }
@@ -157,7 +166,7 @@ void SimHost::pick_row(std::string_view path, int row, bool by_player) {
   SimWindow& w = need(path);
   auto* list = dynamic_cast<SimListBox*>(&w);
   if (!list) throw SimError(w.path() + " is not a list box");
-  if (!list->has_row(row))
+  if (!list->has_row(row) && (by_player || row != -1))  // the host alone may clear the selection
     throw SimError(w.path() + " has no row " + std::to_string(row) + " (" + std::to_string(w.rows.size()) +
                    " rows)");
   if (transcript_.recording())
@@ -229,7 +238,7 @@ void SimHost::pick_popup(int index) {
   if (transcript_.recording())
     transcript_.add("popup", "picked " + std::to_string(index) + " \"" + entry.text + "\" -> " + callback);
   set_visible(*list, false);
-  if (!callback.empty()) call_layer(callback, {index, entry.data});
+  if (!callback.empty()) call_layer(callback, values(index, entry.data));
 }
 
 void SimHost::tree_item(std::string_view path, const json::value& item, std::optional<bool> expand) {
@@ -268,14 +277,14 @@ void SimHost::complete_move(std::string_view path) {
   const std::uint64_t serial = w.serial();
   for (const std::string& name : callbacks) {
     if (!alive(&w, serial)) break;
-    call_layer(name, {static_cast<host::IObject*>(&w.iface())});
+    call_layer(name, values(static_cast<host::IObject*>(&w.iface())));
   }
 }
 
 void SimHost::fire_timer(std::string_view callback, std::int64_t id) {
   if (transcript_.recording())
     transcript_.add("timer", std::string(callback) + "(" + std::to_string(id) + ")");
-  call_layer(callback, {id});
+  call_layer(callback, values(id));
 }
 
 void SimHost::advance_ms(std::int64_t ms) {
@@ -313,7 +322,7 @@ void SimHost::answer_box(int answer) {
   const SimBox box = *open;  // the callback may open another box
   if (transcript_.recording())
     transcript_.add("answer", "box " + std::to_string(box.number) + " answered " + std::to_string(answer));
-  if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
+  if (!box.callback.empty()) call_layer(box.callback, values(answer, box.wparam, box.lparam));
 }
 
 std::vector<SimWindow*> SimHost::bound_windows() const {
@@ -513,7 +522,7 @@ void SimHost::set_visible(SimWindow& w, bool visible) {
   fire_triggers(triggers);
 }
 
-void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::vector<Value> extra) {
+void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Value> extra) {
   SimWindow* manager = w.parent() && w.parent()->kind() == ControlKind::BoxMgr ? w.parent() : nullptr;
   auto own = w.handlers.find(kind);
   const bool has_own = own != w.handlers.end();
@@ -523,17 +532,16 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::vector<Value> extra)
   args.reserve(2 + extra.size());
   args.emplace_back(static_cast<host::IObject*>(&w.iface()));
   args.emplace_back(static_cast<int>(kind));
-  for (Value& v : extra)
-    args.push_back(std::move(v));
+  args.insert(args.end(), extra.begin(), extra.end());
   const std::uint64_t serial = w.serial();
   const std::uint64_t manager_serial = manager ? manager->serial() : 0;
   auto run = [&](const SimWindow::Handlers& bound, const SimWindow* owner, std::uint64_t owner_serial) {
     // Copied: a handler may rebind the window's handlers, or destroy the window, while they run.
     const SimWindow::Handlers handlers = bound;
-    if (!handlers.by_name.empty()) call_layer(handlers.by_name, Args(args));
+    if (!handlers.by_name.empty()) call_layer(handlers.by_name, args);
     for (const Function& fn : handlers.values) {
       if (!alive(owner, owner_serial)) return;
-      call_layer(fn, Args(args));
+      call_layer(fn, args);
     }
   };
   if (has_own) run(own->second, &w, serial);
@@ -1203,11 +1211,17 @@ void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   event_listeners_.emplace_back(msg_id, fn);
 }
 
-void SimHost::sync_props() {
-  const host::MsgId id = host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP);
+void SimHost::RemoveEventListener(host::MsgId msg_id, const Function& fn) {
+  FL_HOST_CALL("eventServer", msg_id, fn);
+  auto it = std::find_if(event_listeners_.begin(), event_listeners_.end(),
+                         [&](const auto& l) { return l.first == msg_id && l.second == fn; });
+  if (it != event_listeners_.end()) event_listeners_.erase(it);
+}
+
+void SimHost::notify(host::MsgId id) {
   const auto listeners = event_listeners_;  // a listener may add another
   for (const auto& [msg, fn] : listeners)
-    if (msg == id) call_layer(fn, {static_cast<host::IObject*>(&hero_), id});
+    if (msg == id) call_layer(fn, values(static_cast<host::IObject*>(&hero_), id));
 }
 
 host::IPet* SimHost::GetPetByIndex(std::int64_t index) {
@@ -1305,7 +1319,7 @@ void SimHost::report_pet(SimWindow& control, bool data_changed) {
   const std::vector<std::string> callbacks = control.pet_callbacks;
   const std::int64_t index = control.cur_pet;
   for (const std::string& name : callbacks)
-    call_layer(name, {static_cast<host::IObject*>(&control.iface()), index, data_changed});
+    call_layer(name, values(static_cast<host::IObject*>(&control.iface()), index, data_changed));
 }
 
 // ---- clock and timers ---------------------------------------------------------------------------

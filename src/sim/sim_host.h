@@ -355,7 +355,7 @@ class SimHost final : public host::IHost,
   // ---- host::ICore --------------------------------------------------------------------------
   host::IWindow* createWindow(std::string_view layout_path, host::WindowId id) override;
   host::IWindow* createWindow(std::string_view layout_path, host::WindowId id, bool top_level,
-                              host::IWindow* parent) override;
+                              host::IWindow* parent = nullptr) override;
   host::IWindow* newControl(std::string_view class_name, host::WindowId id) override;
   host::IHero* getHero() override;
   const host::GoodsConfig* getGoodsConfig(host::GoodsId goods) override;
@@ -458,6 +458,7 @@ class SimHost final : public host::IHost,
   host::ICreature* GetCreature2(host::UID uid) override;
   void onAction(host::MsgId msg_id, const Function& fn) override;
   void onEvent(host::MsgId msg_id, const Function& fn) override;
+  void RemoveEventListener(host::MsgId msg_id, const Function& fn) override;
   host::IPet* GetPetByIndex(std::int64_t index) override;
   host::XColor GetPetColor(std::int64_t growth_grade) override;
   host::XColor GetPetColor(const host::IPet* pet) override;
@@ -472,7 +473,7 @@ class SimHost final : public host::IHost,
   void set_visible(SimWindow& w, bool visible);
   /// Runs a window's handlers of one kind: the one bound by name, then the values in order; for
   /// a box of a goods-box manager, then the manager's, with the box as window.
-  void fire(SimWindow& w, host::XWinEvent kind, std::vector<Value> extra = {});
+  void fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Value> extra = {});
   /// Notes a control that the layer asked for and no layout has.
   void note_missing(const SimWindow& where, std::string_view what, std::string_view name);
   /// Counts a host call worth seeing and writes it as a "host" line while recording.
@@ -529,15 +530,16 @@ class SimHost final : public host::IHost,
   }
   void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
                 std::string_view button1, std::string_view button2, std::string_view title, int style);
-  CallResult call_layer(std::string_view name, const Args& args);
-  CallResult call_layer(const Function& fn, const Args& args);
+  CallResult call_layer(std::string_view name, const std::vector<Value>& args);
+  CallResult call_layer(const Function& fn, const std::vector<Value>& args);
   SimWindow& need(std::string_view path) const;
   bool takes_input(SimWindow& w, std::string_view what);
   std::vector<std::uint64_t> matching_triggers(const SimWindow& w, int kind, std::uint64_t limit) const;
   void fire_triggers(const std::vector<std::uint64_t>& serials);
   void fire_event_triggers(host::enFreshmanHelpEvent event, std::uint64_t limit);
   const boost::json::value* answer(std::string_view name, std::string_view key) const;
-  void sync_props();
+  /// Calls the event server's listeners of a message id (object: the hero).
+  void notify(host::MsgId id);
   void count_host_call(std::string_view name);
   SimWindow* owner_of(host::WindowOrId w) const;
 

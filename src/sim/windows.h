@@ -599,8 +599,8 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
     FL_SIM_CALL(goods, count);
     show(goods, count, false, -1, 0);
   }
-  void SetItem(host::GoodsId goods, std::int64_t count, bool flag, std::int64_t quality,
-               std::int64_t extra) override {
+  void SetItem(host::GoodsId goods, std::int64_t count, bool flag, std::int64_t quality = -1,
+               std::int64_t extra = 0) override {
     FL_SIM_CALL(goods, count, flag, quality, extra);
     show(goods, count, flag, quality, extra);
   }

@@ -1,6 +1,8 @@
 // The ask box: one two-button question window with a do-not-ask-again tick.
 #include "core/message_ask_box.h"
 
+#include <algorithm>
+
 #include "support/fixture.h"
 
 namespace fl::test {
@@ -48,7 +50,6 @@ TEST_F(AskBoxTest, NothingHappensWithoutAQuestion) {
 }
 
 TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
-  const auto start = mark();  // after the feature modules built their own windows at load
   ask("#(color,yellow)确定吗？#(color,restore)", "q", Value(), Value());
   sim::SimWindow& box = window(792);
   EXPECT_TRUE(box.visible);
@@ -61,10 +62,8 @@ TEST_F(AskBoxTest, FirstQuestionBuildsTheBoxCentredAndShowsTheQuestion) {
   // Later questions reuse the window.
   click("792/按钮2");
   ask("again", "q", Value(), Value());
-  std::vector<std::string> built;
-  for (const sim::Event& e : events_since(start))
-    if (e.kind == "host") built.push_back(e.text);
-  EXPECT_EQ(built, std::vector<std::string>{"createWindow 792"});
+  const std::vector<std::string> host_lines = events("host");
+  EXPECT_EQ(std::count(host_lines.begin(), host_lines.end(), "createWindow 792"), 1);
   EXPECT_EQ(control("792/Html控件").markup, "again");
 }
 

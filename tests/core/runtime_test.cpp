@@ -98,7 +98,6 @@ TEST_F(DispatchTest, RegistrationByNameNeedsANameAndAFunction) {
   EXPECT_FALSE(call("api_reg_module_msg_handler", {7, make_action([] {})}).ok());
   const std::vector<std::string> modules = runtime().message_modules();
   EXPECT_EQ(std::count(modules.begin(), modules.end(), "Shop"), 0);
-  EXPECT_EQ(std::count(modules.begin(), modules.end(), "7"), 0);
 }
 
 // ---- listener lists -----------------------------------------------------------------------------

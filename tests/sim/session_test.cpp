@@ -27,18 +27,22 @@ std::string readable(const Transcript& t) {
   return out;
 }
 
-using Played = SimRig;
+// A started rig whose transcript begins with the session: what the modules did while they loaded
+// (the windows they built) is not what these tests look at.
+struct Played : SimRig {
+  Played() { trim_startup(); }
+};
 
 TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
   // When a module changes what the demo shows, regenerate with: fl-sim > tests/data/demo.expected
-  Played p;
+  SimRig p;
+  p.trim_startup();  // as fl-sim prints it
   play_session(p.host, read(SimHost::default_data_dir() + "/demo.session"));
   EXPECT_EQ(readable(p.host.transcript()), read(FL_TEST_DATA_DIR "/demo.expected"));
 }
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  const std::size_t start = p.host.transcript().size();  // after what the modules did at load
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -54,9 +58,8 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
   std::vector<std::string> lines;
-  const auto& events = p.host.transcript().events();
-  for (std::size_t i = start; i < events.size(); ++i)
-    lines.push_back(events[i].kind + " " + events[i].text);
+  for (const Event& e : p.host.transcript().events())
+    lines.push_back(e.kind + " " + e.text);
   EXPECT_EQ(
       lines,
       (std::vector<std::string>{
@@ -110,7 +113,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    const std::size_t start = p.host.transcript().size();  // after what the modules did at load
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -121,25 +123,29 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     // What ran before the bad step stays done; nothing after it runs.
-    ASSERT_GT(p.host.transcript().size(), start);
-    EXPECT_EQ(p.host.transcript().events()[start].text, "before");
+    ASSERT_FALSE(p.host.transcript().events().empty());
+    EXPECT_EQ(p.host.transcript().events().front().text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
 }
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
-  const std::size_t start = p.host.transcript().size();  // after what the modules did at load
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
-  ASSERT_GT(p.host.transcript().size(), start);
-  EXPECT_EQ(p.host.transcript().events()[start].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
+  ASSERT_FALSE(p.host.transcript().events().empty());
+  EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
   EXPECT_EQ(raw_member(R"({"a": [1, {"b": "]"}], "server" : {"x": 2} })", "server"), R"({"x": 2})");
   EXPECT_EQ(raw_member(R"({"a": 1})", "server"), "");
 }
 
-TEST(SessionReplay, TheSimulatorRefusesAFolderAsASession) {
+TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
   const char* sim = std::getenv("FL_SIM");
   if (!sim) GTEST_SKIP() << "FL_SIM names the fl-sim binary under ctest";
+  const std::string out = testing::TempDir() + "/fl_sim_calls.out";
+  ASSERT_EQ(std::system(("\"" + std::string(sim) + "\" --host-calls >" + out).c_str()), 0);
+  EXPECT_NE(
+      read(out).find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Main.scp\", 792, true, nil)\n"),
+      std::string::npos);
   const std::string err = testing::TempDir() + "/fl_sim_folder.err";
   const int status =
       std::system(("\"" + std::string(sim) + "\" " + SimHost::default_data_dir() + " 2>" + err).c_str());
@@ -169,6 +175,29 @@ TEST(SessionReplay, HostDataIncludesOneFilePerFeature) {
     EXPECT_NE(std::string(e.what()).find("cannot read " + dir + "/missing.json"), std::string::npos)
         << e.what();
   }
+}
+
+TEST(SessionReplay, HostDataChangedMidSession) {
+  Played p;
+  play_session(p.host, R"(
+{"data": {"equips": [{"id": 5001, "lClass": 1, "lNotUpgrade": 1, "lNeedLevel": 40, "szName": "玄铁剑"}]}}
+{"data": {"monsters": [{"id": 60, "szName": "灵狐", "nGrowthValue": 3, "nAptitude_A": 10, "nAptitude_A_Max": 20}]}}
+{"data": {"clock": {"zone_offset_hours": 0}}}
+{"data": {"answers": {"NeedCompare": {"5001": false}, "HasPlatformCenter": true}, "random": [9, 2]}}
+)");
+  ASSERT_NE(p.host.getEquipConfig(5001), nullptr);
+  EXPECT_EQ(p.host.getEquipConfig(5001)->lNotUpgrade, 1);
+  ASSERT_NE(p.host.getMonsterConfig(60), nullptr);
+  EXPECT_EQ(p.host.getMonsterConfig(60)->nAptitude_A_Max, 20);
+  EXPECT_EQ(p.host.FormatLocalTime(1798718400, "%Y-%m-%d %H:%M"), "2026-12-31 12:00")
+      << "the zone is a setting";
+  EXPECT_FALSE(p.host.NeedCompare(5001, 4, 0));
+  EXPECT_TRUE(p.host.NeedCompare(5002, 4, 0));
+  EXPECT_TRUE(p.host.HasPlatformCenter());
+  EXPECT_EQ(p.host.RandomInt(1, 5), 5) << "a queued answer is clamped to the range";
+  EXPECT_EQ(p.host.RandomInt(1, 5), 2);
+  EXPECT_THROW(play_session(p.host, R"({"data": {"monsters": [{"id": 61, "nAptitude_Z": 1}]}})"),
+               SessionError);
 }
 
 TEST(SessionReplay, BagEntriesCarryUidLockBindingPropertiesAndConsumableCounts) {

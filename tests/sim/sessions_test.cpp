@@ -30,6 +30,7 @@ TEST(FeatureSessions, EachPlaysCleanlyToItsGoldenTranscript) {
     SCOPED_TRACE(name);
     SimRig rig;
     ASSERT_TRUE(rig.started.ok()) << rig.started.error;
+    rig.trim_startup();
     const std::optional<std::string> session = read_text_file(entry.path().string());
     ASSERT_TRUE(session);
     EXPECT_NO_THROW(play_session(rig.host, *session));

@@ -177,8 +177,13 @@ TEST_F(SimHostTest, MessageBoxAnswersCallBackWithTheirParameters) {
     return Value();
   });
   host.ShowMessageBox("确定？", "OnBox", 7, 9, "确定", "取消");
+  EXPECT_EQ(host.transcript().events().back().text, "box 1 确定？ [确定|取消] -> OnBox(answer, 7, 9)");
   host.answer_box(host::WE_AW_BTN1_CLICKED);
   EXPECT_EQ(got, (std::vector<Value>{1, 7, 9}));
+  host.API_ShowMessageBox("领取成功", "提示", host::MB_STYLE_ONE_BUTTON, "OnBox", 1, 2);
+  EXPECT_EQ(host.transcript().events().back().text, "box 2 \"提示\" style 1 领取成功 no callback");
+  host.answer_box(host::WE_AW_MSGOK);
+  EXPECT_EQ(got, (std::vector<Value>{1, 7, 9})) << "a one-button box calls nothing";
   EXPECT_THROW(host.answer_box(1), SimError) << "the box is answered";
 }
 
@@ -302,6 +307,21 @@ TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {
   EXPECT_EQ(order.size(), 1u);
 }
 
+TEST_F(SimHostTest, PropertySyncsReachTheEventServersListenersUntilRemoved) {
+  int syncs = 0, births = 0;
+  const Function sync = counter(syncs);
+  host.onEvent(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP), sync);
+  host.onAction(host::make_msgid(host::CIRCULTYPE_CSC, host::MSG_ACTION_HERO_BORN), counter(births));
+  host.apply_hero(boost::json::parse(R"({"props": {"enProp_Actor_M_Gold": 5}})").as_object());
+  host.RemoveEventListener(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP), sync);
+  host.apply_hero(boost::json::parse(R"({"level": 30})").as_object());
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(births, 0);
+  host.apply_hero(boost::json::parse(R"({"present": false})").as_object());
+  host.apply_hero(boost::json::parse(R"({"present": true})").as_object());
+  EXPECT_EQ(births, 1) << "the hero is created again";
+}
+
 TEST_F(SimHostTest, HostCallsAreRecordedOnlyWhenAsked) {
   const std::size_t before = host.transcript().size();
   wnd->GetButton("ok");
@@ -342,6 +362,13 @@ TEST_F(SimHostTest, ControlKindsKeepTheirStateAndAnswerWithIt) {
   EXPECT_EQ(list->GetCurSel(), -1) << "no such row";
   EXPECT_EQ(list->GetItemData(0), 4294967396001);
   EXPECT_TRUE(host.find("500/list")->rows[0].cells[1].money);
+  host::IItemViewBox* box = wnd->GetViewBoxMgr("row")->GetViewBox(1);
+  box->SetItem(29103, 2, false);
+  box->Set_RB_String("+3");
+  EXPECT_EQ(host.find("500/row/[1]")->describe(),
+            "itembox visible (not on screen) goods=29103 count=2 corner=\"+3\"");
+  wnd->GetViewBoxMgr("row")->DeleteViewBoxs(2);
+  EXPECT_EQ(wnd->GetViewBoxMgr("row")->GetSize(), 1);
   SimGoods& g = host.hero().bag.add(21026, 5);
   g.destroyable = 3;
   host.hero().bag.add(21026, 2).locked = true;

@@ -10,6 +10,9 @@
 //   a box without a callback name calls nothing; a box is never closed without an answer.
 // - The goods client's dialogs (`ShowQuickPaymentShop`, `ShowBuyConfirmDlg`, `ShowSelPetWnd`, ...)
 //   call their named global only when the player completes them; closing one calls nothing.
+//   `ShowQuickPaymentShop` calls its global with no arguments.
+// - One object, two ways in: `GetMainUI` bare and of `g_pGlobal`; `GetGoods` and `GetGoods2` of
+//   the client world are one lookup; the two `SetForeColor` and `GetPetColor` forms are overloads.
 // - Event-server listeners (`onAction`, `onEvent`) are function values called (object, msgId) at
 //   each hero creation or property sync, in registration order.
 // - `GetPetColor` and `GetPetAptColor` thresholds are the host's; `GetSystemIconSet`'s flag passes
@@ -285,6 +288,8 @@ class IEventServer {
   virtual void onAction(MsgId msg_id, const Function& fn) = 0;
   /// Adds a listener (object, msgId) for an event message id (property sync of any object).
   virtual void onEvent(MsgId msg_id, const Function& fn) = 0;
+  /// Removes a listener added by `onAction` or `onEvent`, by identity (a layer that goes away).
+  virtual void RemoveEventListener(MsgId msg_id, const Function& fn) = 0;
 };
 
 /// `petutil`: pets by index and their colours.

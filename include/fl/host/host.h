@@ -49,9 +49,9 @@ class ICore {
   virtual ~ICore() = default;
   /// Builds a top-level window on the desktop from a layout file under an id.
   virtual IWindow* createWindow(std::string_view layout_path, WindowId id) = 0;
-  /// Builds a window as a child of `parent` (the `false, parent` form).
+  /// Builds a window as a child of `parent` (the `false, parent` form; `false` alone: on the desktop).
   virtual IWindow* createWindow(std::string_view layout_path, WindowId id, bool top_level,
-                                IWindow* parent) = 0;
+                                IWindow* parent = nullptr) = 0;
   /// A new control of a host class (`XButton`, `XLabel`, `XPanelMgr`, ...) for the builder, or null.
   virtual IWindow* newControl(std::string_view class_name, WindowId id) = 0;
   /// The local hero, or null before login.

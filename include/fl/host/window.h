@@ -8,11 +8,11 @@
 //   (`API_IsWindowVisible`) needs the window and every window above it shown.
 // - A window keeps one handler bound by name per event kind (a second binding by name replaces it)
 //   and any number bound as function values, which run after it in the order they were bound.
-//   `RemoveLuaEvent2` drops a function value by identity. A function value of a layer that is
-//   gone (`Function::expired`) does nothing when called, and `SetLuaEvent2` drops the expired
-//   ones of that window and event before it adds the new one, so a host that reloads its layer
-//   does not pile them up. A window's own show handlers run before the show triggers registered
-//   on it.
+//   `RemoveLuaEvent2` drops a function value by identity, and binding an empty name drops the
+//   handler bound by name. A function value of a layer that is gone (`Function::expired`) does
+//   nothing when called, and `SetLuaEvent2` drops the expired ones of that window and event
+//   before it adds the new one, so a host that reloads its layer does not pile them up. A
+//   window's own show handlers run before the show triggers registered on it.
 // - Handlers bound by name are global functions of the layer, looked up when they fire.
 // - Handler arguments: (window, event kind) for clicks, double clicks, mouse down, up and move,
 //   show, hide, activate, deactivate and edit changes; (window, event kind, event id, param1,
@@ -26,8 +26,10 @@
 // - A control name is found among the window's own children first, then deeper, level by level
 //   (breadth-first), so a page and its panels may share label names and the page's own wins.
 // - Windows are found by id under a parent (the desktop for top-level windows); one id may stand
-//   under two parents. `createWindow` with an id that already stands under that parent replaces
-//   the old window: it and its whole subtree, with every handler bound on them, are destroyed, and
+//   under two parents. A path ("1032/822/8221/0/2") walks from the desktop through child ids and
+//   control names; "[n]" is the n-th panel of a panel manager or box of a goods-box manager (from
+//   0), and hosts print paths in that form. `createWindow` with an id that already stands under that parent
+//   replaces the old window: it and its whole subtree, with every handler bound on them, are destroyed, and
 //   the new one takes its place. Pointers to the old window are dead from then on.
 // - Rectangles are {left, top, width, height}; `SetWindowRect` and `MoveWindowTo` place a window
 //   relative to its parent; `GetWindowXRect` answers on the desktop.
@@ -35,7 +37,12 @@
 //   `SetMoveSpeed`; when it completes, the window is there and its animation-end callbacks
 //   (`AddAniEndCallback`) are called (window). A new `MoveToWithAni` or a `SetWindowRect` cancels
 //   the move in progress without its end callbacks. A move to (2147483647, 2147483647) parks the
-//   window off screen and completes like any other.
+//   window off screen and completes like any other (the simulated host completes a move when a
+//   test or a session step says so).
+// - Goods boxes: quality -1 is the goods' own quality frame; the four- and five-argument
+//   `SetItem`'s flag and last number pass through as given.
+// - A layout may bind handlers by name and decides whether its window starts shown (hidden unless
+//   it says so). Rich-text links are the host's to carry out.
 // - A getter that finds nothing returns a null pointer.
 // - Tags, integer properties, list item data and box parameters are 64-bit.
 #pragma once
@@ -343,7 +350,7 @@ class IItemViewBox : public IWindow {
   /// Shows a goods with the goods' own quality frame.
   virtual void SetItem(GoodsId goods, std::int64_t count) = 0;
   /// Shows a goods with a frame (-1 the goods' own); `flag` and `extra` pass through as given.
-  virtual void SetItem(GoodsId goods, std::int64_t count, bool flag, std::int64_t quality,
+  virtual void SetItem(GoodsId goods, std::int64_t count, bool flag, std::int64_t quality = -1,
                        std::int64_t extra = 0) = 0;
   /// Shows a live bag item or object.
   virtual void SetItem(UID uid) = 0;
