@@ -1,5 +1,9 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
+#include "clan/clan_client.h"
+#include "clan/clan_list.h"
+#include "clan/clan_member.h"
+#include "clan/create_clan.h"
 #include "core/common_function.h"
 #include "core/frame.h"
 #include "core/main_module.h"
@@ -7,6 +11,11 @@
 #include "core/runtime.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "trade/auction_add_sell_thing_wnd.h"
+#include "trade/auction_cfg.h"
+#include "trade/auction_client.h"
+#include "trade/auction_main_wnd.h"
+#include "trade/auction_mysell_page.h"
 #include "trade/ibshop.h"
 
 namespace fl::core {
@@ -34,8 +43,8 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
-    {"Data/Scp/logic/window/clan/clanClient", nullptr},
-    {"Data/Scp/logic/window/auction/auction_client", nullptr},
+    {"Data/Scp/logic/window/clan/clanClient", &load_module_class<clan::ClanClient>},
+    {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
@@ -70,7 +79,18 @@ constexpr ModuleRow kLoadOrder[] = {
 static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
-constexpr std::span<const ModuleRow> kSubModules{};
+constexpr ModuleRow kSubModuleRows[] = {
+    // The clan client's modules, which it loads before anything else of it.
+    {"Data/Scp/logic/window/clan/clanMember", &load_module_class<clan::ClanMember>},
+    {"Data/Scp/logic/window/clan/clanList", &load_module_class<clan::ClanList>},
+    {"Data/Scp/logic/window/clan/createClan", &load_module_class<clan::CreateClan>},
+    // The trading house's windows and configuration, which its client loads first.
+    {trade::AuctionClient::kMainWndPath, &load_module_class<trade::AuctionMainWnd>},
+    {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
+    {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
+    {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
+};
+constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 
 constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 

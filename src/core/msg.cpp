@@ -265,6 +265,22 @@ bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept {
   return false;
 }
 
+bool next_field(const Msg& msg, std::size_t& cursor, std::string_view& name, Node& out) noexcept {
+  const Node n = msg.node();
+  const Tape t = tape_of(n.doc);
+  if (word_type(t.words[n.index]) != '{') return false;
+  const std::size_t end = static_cast<std::uint32_t>(t.words[n.index]) - 1;
+  for (std::size_t key = cursor == 0 ? n.index + 1 : cursor; key < end; key = after(t, key + 1)) {
+    if (word_type(t.words[key + 1]) == 'n') continue;
+    name = string_at(t, key);
+    out = Node{n.doc, key + 1};
+    cursor = after(t, key + 1);
+    return true;
+  }
+  cursor = end;
+  return false;
+}
+
 void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept {
   const Node n = msg.node();
   const Tape t = tape_of(n.doc);

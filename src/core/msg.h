@@ -171,6 +171,9 @@ void read(Node n, const Where& w, std::optional<MsgList>& out);
 
 /// The field's element, or false when absent or null.
 bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept;
+/// The next field of a record that is not null, from a cursor (0 before the first); false after
+/// the last.
+bool next_field(const Msg& msg, std::size_t& cursor, std::string_view& name, Node& out) noexcept;
 /// The element at an index (a walk from the start).
 bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept;
 /// The first element, the one after, and whether a node is past the end.
@@ -245,6 +248,18 @@ std::optional<T> optional_field(const Msg& msg, std::string_view name) {
   detail::Node n;
   if (!detail::find_field(msg, name, n)) return std::nullopt;
   return detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0});
+}
+
+/// Calls `fn(name, value)` for every field of a record in order, with the value read as T (a
+/// null field counts as absent and is skipped); a field of another type is a `FieldError`
+/// naming it. For records keyed by data (ids as keys).
+template <class T, class F>
+void for_each_field(const Msg& msg, F&& fn) {
+  std::size_t cursor = 0;
+  std::string_view name;
+  detail::Node n;
+  while (detail::next_field(msg, cursor, name, n))
+    fn(name, detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0}));
 }
 
 /// The element of a list at an index, read as T; a `FieldError` naming the list and index.

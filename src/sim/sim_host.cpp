@@ -625,6 +625,13 @@ void SimHost::OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t par
   if (transcript_.recording())
     transcript_.add("host", "OnEvent " + std::to_string(id) + " " + std::to_string(event_id) + " " +
                                 std::to_string(param1) + " " + std::to_string(param2));
+  // The relation window's rule: the top-level window named by param2 becomes its hidden sub-panel.
+  if (event_id == host::WW_ADD_SUB_PANEL) {
+    if (SimWindow* panel = window(param2); panel && panel != w) {
+      adopt(*w, *panel);
+      set_visible(*panel, false);
+    }
+  }
   fire(*w, host::XWIN_EVENT_ON_EVENT, {event_id, param1, param2});
 }
 
@@ -1078,7 +1085,10 @@ host::WindowId SimHost::ShowSelPetWnd(std::string_view callback, std::int64_t us
   FL_HOST_CALL("goodsClient", callback, user_value, pet);
   host_call("ShowSelPetWnd", callback, user_value, pet);
   const json::value* a = answer("ShowSelPetWnd", "*");
-  return a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
+  const host::WindowId id = a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
+  // The picker window the host data names opens; the player's choice is a call of the callback.
+  if (SimWindow* picker = id != 0 ? window(id) : nullptr) set_visible(*picker, true);
+  return id;
 }
 
 void SimHost::UseGoods(host::UID item, host::UID target, host::XPoint point) {
@@ -1203,11 +1213,15 @@ host::ICreature* SimHost::GetCreature2(host::UID uid) {
 
 void SimHost::onAction(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
+  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
 }
 
 void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
+  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
 }
 

@@ -228,6 +228,20 @@ TEST_F(SimHostTest, ReplacingAWindowDestroysItsSubtreeAndEveryHandlerOnIt) {
   EXPECT_NE(host.API_GetWindowByPath("2013/201301/500/members/[2]/score"), nullptr);
 }
 
+TEST_F(SimHostTest, ASubPanelEventMakesTheNamedWindowAHiddenChild) {
+  // Window 60 stands in for the relation window: it adopts window 500 named by param2.
+  wnd->SetVisible(true);
+  int events = 0;
+  host.find("60")->iface().SetLuaEvent2(host::XWIN_EVENT_ON_EVENT, counter(events));
+  host.OnEvent(60, host::WW_ADD_SUB_PANEL, 0, 500);
+  EXPECT_EQ(host.window(500), nullptr) << "no longer on the desktop";
+  ASSERT_EQ(host.find("60/500"), sim_window(wnd));
+  EXPECT_FALSE(wnd->IsVisible());
+  EXPECT_EQ(events, 1) << "the window's own handlers still get the event";
+  host.OnEvent(60, host::WW_ADD_SUB_PANEL, 0, 999);  // no such window: nothing
+  EXPECT_NE(host.find("60/500"), nullptr);
+}
+
 TEST_F(SimHostTest, AFunctionHandlerIsRemovedByIdentity) {
   int a = 0, b = 0;
   const Function first = counter(a);

@@ -1,0 +1,240 @@
+#include "clan/clan_list.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "clan/create_clan.h"
+#include "core/markup.h"
+
+namespace fl::clan {
+
+namespace {
+
+constexpr int kWidths[] = {67, 129, 49, 85, 85, 75};
+constexpr int kLineHeight = 32;
+
+// The tenet shows in the colour 0,255,255.
+constexpr std::string_view kTenetColour = "#(color,%%0,255,255%%)";
+constexpr std::string_view kColourRestore = "#(color,restore)";
+
+std::int64_t clan_id_of(const core::Msg& row) {
+  const std::string_view text = core::field<std::string_view>(row, "clanID");
+  std::int64_t id = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw core::FieldError(std::string(row.path()) + ": field 'clanID' is not a clan id in decimal (got \"" +
+                           std::string(text) + "\")");
+  return id;
+}
+
+// The name of the n-th entry of a list of people, or an empty text.
+std::string name_at(const core::Msg& row, std::string_view list, std::size_t index) {
+  const auto people = core::optional_field<core::MsgList>(row, list);
+  if (!people || index >= people->size()) return {};
+  return std::string(core::field<std::string_view>(people->at<core::Msg>(index), "actorName"));
+}
+
+std::vector<ClanListEntry> read_clans(const core::Msg& msg) {
+  return read_list_rows<ClanListEntry>(msg, [](const core::Msg& row, ClanListEntry& e) {
+    e.clanID = clan_id_of(row);
+    e.rankNum = core::field<std::int64_t>(row, "rankNum");
+    e.clanName = core::field<std::string_view>(row, "clanName");
+    e.level = core::field<std::int64_t>(row, "level");
+    e.prosperity = core::field<std::int64_t>(row, "prosperity");
+    e.activityValue = core::field<std::int64_t>(row, "activityValue");
+    e.memberSize = core::field<std::int64_t>(row, "memberSize");
+    e.actorUpperLimit = core::field<std::int64_t>(row, "actorUpperLimit");
+    e.chairman = name_at(row, "chairman", 0);
+    e.viceChairman1 = name_at(row, "viceChairman", 0);
+    e.viceChairman2 = name_at(row, "viceChairman", 1);
+    if (const auto founder = core::optional_field<core::Msg>(row, "createman"))
+      e.createman = core::field<std::string_view>(*founder, "actorName");
+    e.clanTenet = core::field<std::string_view>(row, "clanTenet");
+  });
+}
+
+std::string members_text(const ClanListEntry& e) {
+  return slash_text(e.memberSize, e.actorUpperLimit);
+}
+
+}  // namespace
+
+// ---- loading --------------------------------------------------------------------------------------
+
+void ClanList::load() {
+  client_ = rt().module<ClanClient>();
+  if (!client_) throw ScriptError("clanList: the clan client is not loaded");
+  wnd_ = &create_window(kClanLayout, kWndID);
+  host::IWindow& w = *wnd_;
+  list_ = &need<host::IListBox>(w, "clan_list");
+  tenet_ = &need<host::IHtml>(w, "clan_list_tenet");
+  host::IButton& apply = need<host::IButton>(w, "clan_list_btn_apply");
+  host::IButton& create = need<host::IButton>(w, "clan_list_btn_create");
+  host::IButton& close = need<host::IButton>(w, "clan_list_btn_close");
+  page_label_ = &need<host::ILabel>(w, "clan_list_page");
+  details_ = Details{
+      &need<host::ILabel>(w, "clan_list_clanname"),      &need<host::ILabel>(w, "clan_list_member_count"),
+      &need<host::ILabel>(w, "clan_list_chairman"),      &need<host::ILabel>(w, "clan_list_vicechairman"),
+      &need<host::ILabel>(w, "clan_list_vicechairman2"), &need<host::ILabel>(w, "clan_list_createman"),
+      &need<host::ILabel>(w, "clan_list_vitality")};
+
+  set_columns(*list_, kWidths);
+  list_->SetLineHeight(kLineHeight);
+
+  on_show(w, [this](const Event&) { clanListShow(); });
+  on(*list_, host::XWIN_EVENT_MOUSEDOWN, [this](const Event&) { OnMouseDownClanListbox(); });
+  on(*list_, host::XWIN_EVENT_MOUSEUP, [this](const Event&) { OnMouseUpClanListbox(); });
+  on(*list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { updateClanListInfo(); });
+  on_click(apply, [this](const Event&) { OnApplyClan(); });
+  on_click(create, [this](const Event&) { OnClanCreate(); });
+  on_click(close, [this](const Event&) { OnCloseClanList(false); });
+
+  global("OnClanCreateCallBack", [this](const Args& a) {
+    OnClanCreateCallBack(a);
+    return Value();
+  });
+  global_action("OnViewClanInfo", [this] { OnViewClanInfo(); });
+
+  w.SetVisible(false);
+}
+
+// ---- the replies ----------------------------------------------------------------------------------
+
+void ClanList::updateClanList(const core::Msg& msg) {
+  std::vector<ClanListEntry> rows = read_clans(msg);
+  const PageInfo page = read_page_info(msg);
+  rows_ = std::move(rows);
+
+  list_->RemoveAll();
+  clear_details();
+  if (rows_.empty()) return;
+
+  if (page.page) page_ = *page.page;
+  if (page.pageCount) page_count_ = *page.pageCount;
+  page_label_->setText(slash_text(page_, page_count_));
+  for (const ClanListEntry& e : rows_) {
+    const int row = list_->AddItem(NumText(e.rankNum).view(), e.clanID);
+    list_->SetItem(row, 1, e.clanName);
+    list_->SetItem(row, 2, NumText(e.level).view());
+    list_->SetItem(row, 3, NumText(e.prosperity).view());
+    list_->SetItem(row, 4, NumText(e.activityValue).view());
+    list_->SetItem(row, 5, members_text(e));
+  }
+  list_->SetCurSel(0);
+}
+
+void ClanList::updateClanListUI() {
+  send(kClanModule, "getClanData", {{"page", 1}});
+}
+
+void ClanList::OnCloseClanList(bool clear) {
+  wnd_->SetVisible(false);
+  if (host::IWindow* relation = host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd))
+    relation->SetVisible(false);
+  if (CreateClan* create = rt().module<CreateClan>()) create->hide();
+  if (clear) client_->clear_on_close();
+}
+
+// ---- the window's own events ----------------------------------------------------------------------
+
+void ClanList::clanListShow() {
+  updateClanListUI();
+}
+
+void ClanList::updateClanListInfo() {
+  const int sel = list_->GetCurSel();
+  if (sel < 0) return;
+  const std::int64_t id = list_->GetItemData(sel);
+  const auto it =
+      std::find_if(rows_.begin(), rows_.end(), [id](const ClanListEntry& e) { return e.clanID == id; });
+  if (it == rows_.end()) return;
+  const ClanListEntry& e = *it;
+  details_.name->setText(e.clanName);
+  details_.members->setText(members_text(e));
+  details_.chairman->setText(e.chairman);
+  details_.createman->setText(e.createman);
+  details_.vice1->setText(e.viceChairman1);
+  details_.vice2->setText(e.viceChairman2);
+  details_.activity->setText(NumText(e.activityValue).view());
+  // The tenet is another player's text: it shows as written, inside the window's own colour.
+  std::string markup(kTenetColour);
+  core::append_plain_text(markup, e.clanTenet);
+  markup += kColourRestore;
+  tenet_->Clear();
+  tenet_->ParseContext(markup);
+}
+
+void ClanList::OnMouseDownClanListbox() {
+  swipe_.press(pointer(host()).x);
+}
+
+void ClanList::OnMouseUpClanListbox() {
+  const std::optional<int> dx = swipe_.release(pointer(host()).x);
+  if (!dx) return;
+  if (const int step = Swipe::page_step(*dx)) clanListPage(step);
+}
+
+void ClanList::clanListPage(int step) {
+  send(kClanModule, "getClanData", {{"page", page_ + step}});
+}
+
+void ClanList::OnApplyClan() {
+  const int sel = list_->GetCurSel();
+  const std::int64_t clan = sel >= 0 ? list_->GetItemData(sel) : 0;
+  if (clan == 0) return;
+  if (!hero_may("对不起！你已经存在公会关系，请解除公会关系后再来申请！", kApplyLevel,
+                "对不起！你的等级未达到20级，暂时无法加入公会！"))
+    return;
+  send(kClanModule, "applyToJoinClan", {{"clanID", clan}});
+}
+
+void ClanList::OnClanCreate() {
+  if (!hero_may("对不起！你已经存在公会关系，请解除公会关系后再来创建！", kCreateLevel,
+                "对不起！你的等级未达到30级，暂时无法创建公会！"))
+    return;
+  confirm_box(
+      host(),
+      "创建公会需要消耗游戏币#(money," + std::string(NumText(CreateClanCost).view()) + ")，是否确定？",
+      "OnClanCreateCallBack");
+}
+
+void ClanList::OnClanCreateCallBack(const Args& a) {
+  if (!first_button(a[0])) return;
+  const host::IHero* hero = host().core().getHero();
+  if (!hero) return;
+  if (hero->GetCrtProp(host::enProp_Actor_M_Silver) < CreateClanCost) {
+    notice_box(host(),
+               "对不起！你身上游戏币不足#(money," + std::string(NumText(CreateClanCost).view()) + ")");
+    return;
+  }
+  if (CreateClan* create = rt().module<CreateClan>()) create->show_on_top();
+}
+
+void ClanList::OnViewClanInfo() {
+  wnd_->SetVisible(!wnd_->IsVisible());
+}
+
+// ---- helpers --------------------------------------------------------------------------------------
+
+bool ClanList::hero_may(std::string_view in_clan, std::int64_t level, std::string_view too_low) {
+  const host::IHero* hero = host().core().getHero();
+  if (!hero) return false;
+  if (hero->GetCrtProp(host::enProp_ClanID) != 0) {
+    notice_box(host(), in_clan);
+    return false;
+  }
+  if (hero->GetCrtProp(host::enProp_Level) < level) {
+    notice_box(host(), too_low);
+    return false;
+  }
+  return true;
+}
+
+void ClanList::clear_details() {
+  for (host::ILabel* label : {details_.name, details_.members, details_.chairman, details_.vice1,
+                              details_.vice2, details_.createman, details_.activity})
+    label->setText("");
+  tenet_->Clear();
+}
+
+}  // namespace fl::clan

@@ -1,0 +1,96 @@
+// The module `Data/Scp/logic/window/clan/clanList`: the clan list window 1041. It lists every
+// clan of the server a page at a time, shows the selected clan's details, applies to join it
+// and leads to founding a clan.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "clan/clan_client.h"
+#include "clan/clan_ui.h"
+#include "core/module.h"
+
+namespace fl::clan {
+
+/// One clan of a clan list page.
+struct ClanListEntry {
+  std::int64_t clanID = 0;  ///< the number its decimal text names
+  std::int64_t rankNum = 0;
+  std::string clanName;
+  std::int64_t level = 0;
+  std::int64_t prosperity = 0;
+  std::int64_t activityValue = 0;
+  std::int64_t memberSize = 0;
+  std::int64_t actorUpperLimit = 0;
+  std::string chairman;       ///< the first chairman's name, or empty
+  std::string viceChairman1;  ///< the first vice-chairman's name, or empty
+  std::string viceChairman2;  ///< the second vice-chairman's name, or empty
+  std::string createman;      ///< the founder's name, or empty
+  std::string clanTenet;
+};
+
+/// The clan list window 1041: every clan a page at a time, applying, and the way to founding.
+class ClanList : public core::Module {
+ public:
+  /// The window id.
+  static constexpr host::WindowId kWndID = 1041;
+  /// What founding a clan costs in game money, and the levels founding and applying need.
+  static constexpr std::int64_t CreateClanCost = 1000000;
+  static constexpr std::int64_t kCreateLevel = 30;
+  static constexpr std::int64_t kApplyLevel = 20;
+
+  using Module::Module;
+  void load() override;
+
+  /// Draws a clan list reply ("clanListData").
+  void updateClanList(const core::Msg& msg);
+  /// Asks for clan page 1.
+  void updateClanListUI();
+  /// Hides the clan windows and the relation window; clears the clan caches when asked to.
+  void OnCloseClanList(bool clear);
+
+  /// The clan rows of the page last received.
+  const std::vector<ClanListEntry>& listDataCache() const noexcept { return rows_; }
+  /// The current clan page.
+  std::int64_t clanListCurrentPage() const noexcept { return page_; }
+  /// The window.
+  host::IWindow& window() const noexcept { return *wnd_; }
+
+ private:
+  struct Details {
+    host::ILabel* name;
+    host::ILabel* members;
+    host::ILabel* chairman;
+    host::ILabel* vice1;
+    host::ILabel* vice2;
+    host::ILabel* createman;
+    host::ILabel* activity;
+  };
+
+  void clanListShow();
+  void updateClanListInfo();
+  void OnMouseDownClanListbox();
+  void OnMouseUpClanListbox();
+  void clanListPage(int step);
+  void OnApplyClan();
+  void OnClanCreate();
+  void OnClanCreateCallBack(const Args& a);
+  void OnViewClanInfo();
+  void clear_details();
+  /// Whether a hero in no clan and of the level is there; shows the refusal when not.
+  bool hero_may(std::string_view in_clan, std::int64_t level, std::string_view too_low);
+
+  ClanClient* client_ = nullptr;
+  host::IWindow* wnd_ = nullptr;
+  host::IListBox* list_ = nullptr;
+  host::IHtml* tenet_ = nullptr;
+  host::ILabel* page_label_ = nullptr;
+  Details details_{};
+  std::vector<ClanListEntry> rows_;
+  std::int64_t page_ = 1;
+  std::int64_t page_count_ = 1;  // the last page count the server sent
+  Swipe swipe_;
+};
+
+}  // namespace fl::clan

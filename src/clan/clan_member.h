@@ -1,0 +1,88 @@
+// The module `Data/Scp/logic/window/clan/clanMember`: the clan member panel 1040 inside the
+// relation window 360. It pages through the hero's clan members and applicants and carries the
+// actions on them: view, player menu, kick, appoint, withdraw, accept, refuse, clear the
+// applicants, and automatic acceptance.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "clan/clan_client.h"
+#include "clan/clan_ui.h"
+#include "core/module.h"
+
+namespace fl::clan {
+
+/// The clan member panel 1040: the hero's clan members and applicants and the actions on them.
+class ClanMember : public core::Module {
+ public:
+  /// The panel's window id.
+  static constexpr host::WindowId kWndID = 1040;
+  /// The row height and popup line height of the panel.
+  static constexpr int kMemberLineHeight = 32;
+  static constexpr int kPopupLineHeight = 50;
+
+  using Module::Module;
+  void load() override;
+
+  /// Draws the member rows of the clan client (reply "clanMemberData").
+  void updateMemberList(std::optional<std::int64_t> page_count);
+  /// Draws the applicant rows of the clan client (reply "clanApplyData").
+  void updateApplyList(std::optional<std::int64_t> page_count);
+  /// Enables kick and appoint unless the hero's position is "member".
+  void updateHeroAppoint();
+  /// Ticks or clears the auto-accept box.
+  void updateAutoJoinCheckbox(bool ticked);
+
+  /// The panel.
+  host::IWindow& window() const noexcept { return *wnd_; }
+
+ private:
+  void clanMemberOnshow();
+  void OnSelListboxMember();
+  void OnMemberPopList();
+  void OnViewInfo();
+  void OnKickMess();
+  void OnKick(const Args& a);
+  void OnAppointPopList();
+  void OnClanAppoint(const Args& a);
+  void OnWithdrawMess();
+  void OnWithdraw(const Args& a);
+  void OnCheckAutoJoin(const Event& e);
+  void OnMouseDownListbox();
+  void OnMouseUpListbox();
+  void OnApplyPopList();
+  void OnPopupClick(const Args& a);
+  void OnAllowJoinClan();
+  void OnRefuseJoinClan(const Args& a);
+  void OnCleanApplyList(const Args& a);
+  void clanmemberListPage(int step);
+  void clanApplyListPage(int step);
+
+  /// The selected member row, or null (no row selected, or an actor the rows lack).
+  const ClanMemberEntry* selected_member() const;
+  /// The selected applicant row, or null.
+  const ClanApplyEntry* selected_applicant() const;
+  /// The hero's actor id, or nothing without a hero.
+  std::optional<std::int64_t> hero_actor_id() const;
+  void send_clan(std::string_view msg_code, std::initializer_list<core::OutField> payload) const {
+    send(kClanModule, msg_code, payload);
+  }
+
+  ClanClient* client_ = nullptr;
+  host::IWindow* wnd_ = nullptr;
+  host::IListBox* member_list_ = nullptr;
+  host::ILabel* member_page_ = nullptr;
+  host::IListBox* apply_list_ = nullptr;
+  host::ILabel* apply_page_ = nullptr;
+  host::IButton* view_ = nullptr;
+  host::IButton* kick_ = nullptr;
+  host::IButton* appoint_ = nullptr;
+  host::ICheckBox* auto_join_ = nullptr;
+  std::int64_t member_page_count_ = 1;  // the last page count the server sent
+  std::int64_t apply_page_count_ = 1;
+  Swipe apply_swipe_;
+  bool setting_auto_join_ = false;  // the panel itself is setting the check box
+};
+
+}  // namespace fl::clan
