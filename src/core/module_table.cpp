@@ -1,14 +1,25 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
+#include "activity/activity_box_cfg.h"
+#include "activity/pdream_cfg.h"
 #include "clan/clan_client.h"
 #include "clan/clan_list.h"
 #include "clan/clan_member.h"
 #include "clan/create_clan.h"
 #include "core/common_function.h"
+#include "core/death_prompts.h"
 #include "core/frame.h"
+#include "core/fresh_help.h"
+#include "core/fresh_help_wnd.h"
+#include "core/goods_ani_cfg.h"
+#include "core/legend_weapen.h"
+#include "core/leveluptip.h"
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
+#include "core/misc_cfg.h"
 #include "core/runtime.h"
+#include "core/tip_wnds.h"
+#include "core/window_function.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
 #include "trade/auction_add_sell_thing_wnd.h"
@@ -24,20 +35,20 @@ namespace {
 
 constexpr ModuleRow kHostLoaded[] = {
     {"Data/Scp/logic/Main", &load_module_class<MainModule>},
-    {"Data/Scp/logic/misc_cfg", nullptr},
+    {"Data/Scp/logic/misc_cfg", &load_module_class<MiscCfg>},
 };
 
 constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
     {"Data/Scp/logic/frame", &load_module_class<Frame>},
-    {"Data/Scp/logic/window_function", nullptr},
-    {"Data/Scp/logic/FreshHelp", nullptr},
-    {"Data/Scp/logic/DeathPrompts", nullptr},
-    {"Data/Scp/logic/PDreamCfg", nullptr},
-    {"Data/Scp/logic/ActivityBox", nullptr},
+    {"Data/Scp/logic/window_function", &load_module_class<WindowFunction>},
+    {"Data/Scp/logic/FreshHelp", &load_module_class<FreshHelp>},
+    {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
+    {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
+    {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
     {"Data/Scp/logic/Peach_Pet", &load_module_class<growth::PeachPet>},
-    {"Data/Scp/logic/LegendWeapen", nullptr},
-    {"Data/Scp/logic/GoodsAniCfg", nullptr},
+    {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
+    {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
     {"Data/Scp/logic/ActivityConfigAPI", nullptr},
     {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
@@ -46,7 +57,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/clan/clanClient", &load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
-    {"Data/Scp/logic/window/FreshHelpWnd", nullptr},
+    {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
     {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
@@ -54,9 +65,9 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
-    {"Data/Scp/logic/window/tip_wnds", nullptr},
+    {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", nullptr},
-    {"Data/Scp/logic/window/leveluptip", nullptr},
+    {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", nullptr},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},

@@ -328,6 +328,32 @@ bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
 
 }  // namespace detail
 
+MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
+  detail::Node n;
+  if (!detail::find_field(msg, name, n)) return MsgKind::Absent;
+  switch (element_of(n).type()) {
+    case dom::element_type::BOOL: return MsgKind::Boolean;
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE: return MsgKind::Number;
+    case dom::element_type::STRING: return MsgKind::Text;
+    case dom::element_type::ARRAY: return MsgKind::List;
+    case dom::element_type::OBJECT: return MsgKind::Record;
+    case dom::element_type::NULL_VALUE: break;
+  }
+  return MsgKind::Absent;
+}
+
+std::vector<std::string_view> field_names(const Msg& msg) {
+  std::vector<std::string_view> names;
+  std::size_t cursor = 0;
+  std::string_view name;
+  detail::Node n;
+  while (detail::next_field(msg, cursor, name, n))
+    names.push_back(name);
+  return names;
+}
+
 // ---- records --------------------------------------------------------------------------------------
 
 namespace {

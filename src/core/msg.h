@@ -262,6 +262,16 @@ void for_each_field(const Msg& msg, F&& fn) {
     fn(name, detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0}));
 }
 
+/// What a field of a record holds, for a reader that takes whatever a record gives it.
+enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
+
+/// The kind of a record's field (`Absent` when it is missing or null).
+MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
+
+/// The names of a record's fields in their order (null fields left out, as absent), borrowed
+/// from the decoded text.
+std::vector<std::string_view> field_names(const Msg& msg);
+
 /// The element of a list at an index, read as T; a `FieldError` naming the list and index.
 template <class T>
 T element(const MsgList& list, std::size_t index) {

@@ -101,9 +101,10 @@ void bind_events(SimWindow& w, const jr::Rec& r) {
   }
 }
 
+// Every record may carry a "comment" (what a window stands in for, why a value is what it is).
 void check_keys(const jr::Rec& r, std::initializer_list<std::string_view> known) {
   for (const auto& kv : r.object())
-    if (std::find(known.begin(), known.end(), kv.key()) == known.end())
+    if (kv.key() != "comment" && std::find(known.begin(), known.end(), kv.key()) == known.end())
       throw SimError("unknown key '" + std::string(kv.key()) + "' in " +
                      (r.path().empty() ? "host data" : r.path()));
 }

@@ -328,6 +328,10 @@ class WindowImpl : public Base, public SimWindow {
     FL_SIM_CALL(option);
     transparent_option = option;
   }
+  void SetBitmap(std::string_view path) override {
+    FL_SIM_CALL(path);
+    bitmap = std::string(path);
+  }
   void SetName(std::string_view n) override {
     FL_SIM_CALL(n);
     set_name(std::string(n));
@@ -443,10 +447,6 @@ class SimButton final : public WindowImpl<host::IButton> {
     FL_SIM_CALL(p);
     bitmap_hover = std::string(p);
   }
-  void SetBitmap(std::string_view p) override {
-    FL_SIM_CALL(p);
-    bitmap = std::string(p);
-  }
   void SetManualRestore(bool m) override {
     FL_SIM_CALL(m);
     manual_restore = m;
@@ -560,10 +560,6 @@ class SimHtml final : public WindowImpl<host::IHtml> {
 class SimBitmap final : public WindowImpl<host::IStaticBitmap> {
  public:
   using WindowImpl::WindowImpl;
-  void SetBitmap(std::string_view path) override {
-    FL_SIM_CALL(path);
-    bitmap = std::string(path);
-  }
   void SetBitmapIcon(std::int64_t icon) override {
     FL_SIM_CALL(icon);
     bitmap = "icon:" + std::to_string(icon);

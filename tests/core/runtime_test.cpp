@@ -278,13 +278,13 @@ TEST_F(CallFunctionTest, FunctionValueGivesItsOwnResultWithTheFurtherArguments) 
 }
 
 TEST_F(CallFunctionTest, NameIsResolvedWhenCalledAndTheLaterDefinitionWins) {
-  expectError("api_call_function fail to call OnContinueTask");
-  EXPECT_EQ(call("api_call_function", {"OnContinueTask"}).value, Value(false));
+  expectError("api_call_function fail to call OnLaterStep");
+  EXPECT_EQ(call("api_call_function", {"OnLaterStep"}).value, Value(false));
 
-  runtime().set_global_function("OnContinueTask", [](Args a) { return Value("first " + to_text(a[0])); });
-  EXPECT_EQ(call("api_call_function", {"OnContinueTask", 7}).value, Value("first 7"));
-  runtime().set_global_function("OnContinueTask", [](Args a) { return Value("second " + to_text(a[0])); });
-  EXPECT_EQ(call("api_call_function", {"OnContinueTask", 7}).value, Value("second 7"));
+  runtime().set_global_function("OnLaterStep", [](Args a) { return Value("first " + to_text(a[0])); });
+  EXPECT_EQ(call("api_call_function", {"OnLaterStep", 7}).value, Value("first 7"));
+  runtime().set_global_function("OnLaterStep", [](Args a) { return Value("second " + to_text(a[0])); });
+  EXPECT_EQ(call("api_call_function", {"OnLaterStep", 7}).value, Value("second 7"));
 }
 
 TEST_F(CallFunctionTest, DottedNameIsOnePlainKey) {

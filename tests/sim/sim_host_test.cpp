@@ -300,6 +300,23 @@ TEST_F(SimHostTest, TriggersFireOnceAfterTheWindowsOwnHandlers) {
   EXPECT_EQ(order, (std::vector<std::string>{"on_click", "mouse_up_step", "click_step"}));
   ASSERT_EQ(host.triggers().size(), 1u);
   EXPECT_EQ(host.triggers()[0].step, "late_step");
+
+  // A guidance step run by a click trigger places the next highlight and its clearing trigger;
+  // that trigger waits for the next mouse-up, so the highlight outlives the click that made it.
+  host.API_UnregisterAllWinTrigger("");
+  order.clear();
+  layer.runtime().set_global_function("next_step", [&](const Args&) {
+    order.push_back("next_step");
+    host.API_ShowWndRect("500/ok", 100, 0, 0, 0);
+    host.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, "mouse_up_step", true, "");
+    return Value();
+  });
+  host.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, "mouse_up_step", true, "");
+  host.API_RegisterWinTrigger("500/ok", host::XWIN_EVENT_CLICK, "next_step", true, "");
+  host.click("500/ok");
+  EXPECT_EQ(order, (std::vector<std::string>{"on_click", "mouse_up_step", "next_step"}));
+  EXPECT_EQ(host.highlight(), "500/ok");
+  ASSERT_EQ(host.triggers().size(), 2u) << "the click handler's and the next step's mouse-up triggers";
 }
 
 TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {

@@ -11,8 +11,11 @@
 //   call their named global once (with no arguments) at the next matching show, click or hide of
 //   the window at the path, or the next guidance event, and are then gone. A trigger registered
 //   while triggers fire waits for the next event. A window's own show handlers run before its show
-//   triggers. A click on a control is also a mouse-up for the guidance triggers: the pending
-//   `enFreshmanHelpEvent_GlobalMouseUp` triggers fire first, then the click triggers.
+//   triggers. A click on a control is also a mouse-up for the guidance triggers: the control's own
+//   click handlers run, then the `enFreshmanHelpEvent_GlobalMouseUp` triggers pending before the
+//   click, then the click triggers pending before it. So a step's clearing trigger (a mouse-up
+//   naming the step that removes the highlight) fires before the click starts the next step, and
+//   the next step's highlight and its own clearing trigger wait for the next mouse-up.
 // - `API_UnregisterAllWinTrigger(group)` drops the triggers of that group only.
 // - A highlight (`API_ShowWndRect`, `API_ShowWndRect2`, `API_ShowGoodsRect`) replaces the one
 //   shown before and names its target by path or goods id; `API_RemoveScreenEffect` removes it.

@@ -172,6 +172,9 @@ class IWindow : public IObject {
   /// Sets pointer transparency (`TO_FORCE_TRANSPARENT`, `TO_FORCE_NOT_TRANSPARENT` or a number).
   virtual void SetTransparentOption(int option) = 0;
 
+  /// Shows an image by path relative to the UI folder on any window or control; "" clears it.
+  virtual void SetBitmap(std::string_view path) = 0;
+
   /// Names the control (the builder).
   virtual void SetName(std::string_view name) = 0;
   /// Sets nine-slice margins of the background image.
