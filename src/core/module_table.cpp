@@ -1,6 +1,9 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "activity/activity_box_cfg.h"
+#include "activity/activity_client.h"
+#include "activity/activity_config.h"
+#include "activity/activity_config_api.h"
 #include "activity/pdream_cfg.h"
 #include "clan/clan_client.h"
 #include "clan/clan_list.h"
@@ -50,7 +53,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
     {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
-    {"Data/Scp/logic/ActivityConfigAPI", nullptr},
+    {"Data/Scp/logic/ActivityConfigAPI", &load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
@@ -66,7 +69,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
     {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
-    {"Data/Scp/logic/window/activity/activity_client", nullptr},
+    {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", nullptr},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
@@ -100,6 +103,14 @@ constexpr ModuleRow kSubModuleRows[] = {
     {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
     {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
     {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
+    // The activity hub (activity_client): the walk-target table, then the centre's window modules.
+    {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
+    {"Data/Scp/logic/window/activity/activity_main_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_richang_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_copy_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
 };
 constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 
