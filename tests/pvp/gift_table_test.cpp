@@ -95,6 +95,9 @@ TEST_F(GiftTableTest, TheFirstShowAsksForTheWholeTableAndLaterShowsForStatesOnly
     show();
     EXPECT_EQ(lastSent("ACT_TEST_GIFT"), msg(kStatusRequest));
   }
+  login();
+  show();
+  EXPECT_EQ(lastSent("ACT_TEST_GIFT"), msg(kStatusRequest)) << "the table outlives a new login";
 }
 
 TEST_F(GiftTableTest, AFullTableDrawsOnePanelPerRowByClaimState) {
