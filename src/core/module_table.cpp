@@ -17,6 +17,7 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/misc_cfg.h"
+#include "core/openfunction.h"
 #include "core/runtime.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
@@ -66,7 +67,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", nullptr},
     {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
-    {"Data/Scp/logic/window/openfunction", nullptr},
+    {"Data/Scp/logic/window/openfunction", &load_module_class<OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
