@@ -19,6 +19,7 @@
 #include "core/misc_cfg.h"
 #include "core/openfunction.h"
 #include "core/runtime.h"
+#include "core/sign_wnd.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
 #include "trade/auction_add_sell_thing_wnd.h"
@@ -60,7 +61,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
     {"Data/Scp/logic/window/peach", nullptr},
     {"Data/Scp/logic/window/activityBox", nullptr},
-    {"Data/Scp/logic/window/sign_wnd", nullptr},
+    {"Data/Scp/logic/window/sign_wnd", &load_module_class<SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
