@@ -18,13 +18,13 @@ struct HookStep {
 
 /// The login steps in their order.
 inline constexpr HookStep kLoginSteps[] = {
-    {"On_ShowSystemWndGuide", "Data/Scp/logic/FreshHelp"},                      // the welcome guide
-    {"On_ShowSignAnimate", "Data/Scp/logic/FreshHelp"},                         // flashes the sign-in icon
-    {"api_clear_wash_history", "Data/Scp/logic/window/pet_pill_wash"},          // empties the wash history
-    {"DealClanWhenLogin", "Data/Scp/logic/window/clan/clanClient"},             // the clan lookups
-    {"api_reset_citydefender", "Data/Scp/logic/window/citydefender"},           // resets the city defender
-    {"On_ShowMoneyManageIcon", "Data/Scp/logic/window/moneyManage"},            // the money-management icon
-    {"GetActCfgFromServer", "Data/Scp/logic/window/activity/activity_client"},  // activity configuration
+    {"On_ShowSystemWndGuide", "Data/Scp/logic/FreshHelp"},              // the welcome guide
+    {"On_ShowSignAnimate", "Data/Scp/logic/FreshHelp"},                 // flashes the sign-in icon
+    {"api_clear_wash_history", "Data/Scp/logic/window/pet_pill_wash"},  // empties the wash history
+    {"DealClanWhenLogin", "Data/Scp/logic/window/clan/clanClient"},     // the clan lookups
+    {"api_reset_citydefender", "Data/Scp/logic/window/citydefender"},   // resets the city defender
+    {"On_ShowMoneyManageIcon", "Data/Scp/logic/window/moneyManage"},    // the money-management icon
+    {"GetActCfgFromServer", "Data/Scp/ActivityConfig"},                 // activity configuration
 };
 
 /// The level-up steps published by other modules (the equipment offer is the entry module's own).

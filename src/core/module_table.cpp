@@ -1,6 +1,9 @@
 // The module table: every module path of the layer, in the order the entry module loads them.
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "activity/activity_box_cfg.h"
+#include "activity/activity_client.h"
+#include "activity/activity_config.h"
+#include "activity/activity_config_api.h"
 #include "activity/pdream_cfg.h"
 #include "clan/clan_client.h"
 #include "clan/clan_list.h"
@@ -22,6 +25,8 @@
 #include "core/sign_wnd.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
+#include "growth/peach_pet.h"
+#include "growth/peach_wnd.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
 #include "trade/auction_client.h"
@@ -46,11 +51,11 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
     {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
     {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
-    {"Data/Scp/logic/Peach_Pet", nullptr},
+    {"Data/Scp/logic/Peach_Pet", &load_module_class<growth::PeachPet>},
     {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
     {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
-    {"Data/Scp/logic/ActivityConfigAPI", nullptr},
+    {"Data/Scp/logic/ActivityConfigAPI", &load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
@@ -59,14 +64,14 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
-    {"Data/Scp/logic/window/peach", nullptr},
+    {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
     {"Data/Scp/logic/window/sign_wnd", &load_module_class<SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
     {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
-    {"Data/Scp/logic/window/activity/activity_client", nullptr},
+    {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", &load_module_class<OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
@@ -100,6 +105,14 @@ constexpr ModuleRow kSubModuleRows[] = {
     {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
     {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
     {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
+    // The activity hub (activity_client): the walk-target table, then the centre's window modules.
+    {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
+    {"Data/Scp/logic/window/activity/activity_main_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_richang_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_copy_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
 };
 constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 

@@ -232,11 +232,14 @@ void Runtime::dispatch(std::string_view text) {
   if (!handler) return;
 
   // A plain pointer is enough: a handler replaced during its own call is retired, not freed.
+  const std::string_view outer = std::exchange(message_text_, text);
   try {
     route(*handler, *record, code);
   } catch (const std::exception& e) {
+    message_text_ = outer;
     throw ScriptError(std::string(module) + "/" + std::string(code.data() ? code : "?") + ": " + e.what());
   }
+  message_text_ = outer;
 }
 
 std::vector<std::string> Runtime::message_modules() const {

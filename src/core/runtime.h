@@ -191,6 +191,8 @@ class Runtime {
   /// `api_dispatch_script_msg`: decodes one text and calls its module's handler. A text that is
   /// not valid JSON is a fault; a non-object, a missing `module` or an unknown one is dropped.
   void dispatch(std::string_view text);
+  /// The text of the script message whose handler is running, as it arrived (empty outside one).
+  std::string_view message_text() const noexcept { return message_text_; }
   /// Decodes a JSON text handed over by the host (a query's argument): valid while the result lives.
   MsgDecoder::Decoded decode(std::string_view text) { return decoder_.decode(text); }
   /// Module names with a handler, sorted.
@@ -275,6 +277,7 @@ class Runtime {
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
   UndoLog* undo_ = nullptr;  // set while a module loads
   MsgDecoder decoder_;
+  std::string_view message_text_;  // the message being handled; a nested dispatch sets its own
   // The handlers by module name again, as an open-addressed table with a cheap hash: the lookup
   // of every message's module costs a few nanoseconds. Rebuilt whenever a handler changes.
   struct Slot {

@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+
 #include "clan_fixture.h"
 #include "sim/rig.h"
 
@@ -83,7 +85,8 @@ TEST_F(ClanClientTest, WithoutAHeroTheLookupsSendNothing) {
   const auto from = sent_mark();
   login();
   EXPECT_EQ(sent_since(from), std::vector<std::string>{});
-  EXPECT_EQ(events("trace"), std::vector<std::string>{"nil hero"});
+  const std::vector<std::string> traces = events("trace");
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "nil hero"), 1);
   EXPECT_EQ(events("error"), (std::vector<std::string>{"nil hero", "nil hero"}));
   EXPECT_EQ(call("IsCanInviteJoinClan", {10002}).value, Value(false));
 }

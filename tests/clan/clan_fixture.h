@@ -20,10 +20,14 @@ class ClanTest : public LayerTest {
   void in_clan(std::int64_t clan) { host().hero().props[host::enProp_ClanID] = clan; }
   void set_prop(host::enProp prop, std::int64_t value) { host().hero().props[prop] = value; }
 
-  /// The messages sent from now on are what `sent_since` gives.
+  /// The clan requests sent from now on are what `sent_since` gives.
   std::size_t sent_mark() const { return sent().size(); }
+  // Only the clan module's requests: other features send their own at login.
   std::vector<std::string> sent_since(std::size_t mark) const {
-    return {sent().begin() + static_cast<std::ptrdiff_t>(mark), sent().end()};
+    std::vector<std::string> out;
+    for (auto it = sent().begin() + static_cast<std::ptrdiff_t>(mark); it != sent().end(); ++it)
+      if (it->find(R"("module":"CLAN_MODULE")") != std::string::npos) out.push_back(*it);
+    return out;
   }
   /// The text of a clan request with its fields as JSON ("" for none): `clan_msg("getClanData",
   /// R"("page":1)")`.
