@@ -182,7 +182,6 @@ void OpenFunction::open(std::string_view fun_id) {
     if (old.container) old.container->RemoveAniEndCallback(kDelayMove);
     if (old.icon && !old.icon->IsVisible()) old.icon->SetVisible(true);
   }
-  current_ = nullptr;
 
   function_pic_->SetBitmap(entry->icon_path);
   current_ = entry;
