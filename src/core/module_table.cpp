@@ -26,6 +26,8 @@
 #include "core/runtime.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
+#include "growth/peach_pet.h"
+#include "growth/peach_wnd.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
 #include "trade/auction_client.h"
@@ -50,7 +52,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
     {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
     {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
-    {"Data/Scp/logic/Peach_Pet", nullptr},
+    {"Data/Scp/logic/Peach_Pet", &load_module_class<growth::PeachPet>},
     {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
     {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
@@ -63,7 +65,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
-    {"Data/Scp/logic/window/peach", nullptr},
+    {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
     {"Data/Scp/logic/window/sign_wnd", nullptr},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},

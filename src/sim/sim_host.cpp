@@ -1301,6 +1301,10 @@ void SimHost::OpenPlatformCenter() {
   FL_HOST_SEEN("QVHelper");
 }
 
+void SimHost::queue_random(std::initializer_list<std::int64_t> values) {
+  random_queue_.insert(random_queue_.end(), values.begin(), values.end());
+}
+
 std::int64_t SimHost::RandomInt(std::int64_t a, std::int64_t b) {
   FL_HOST_CALL("env", a, b);
   if (b < a) return a;

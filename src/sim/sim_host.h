@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -283,6 +284,11 @@ class SimHost final : public host::IHost,
   void add_goods(host::GoodsConfig config);
   /// Sets a host answer for a key ("*" for every key): IsLegalString, NeedCompare, ...
   void set_answer(std::string_view name, std::string_view key, boost::json::value answer);
+  /// Queues answers of `RandomInt`: each call takes the next one (clamped to its range) until
+  /// the queue is empty, then the seeded generator answers again.
+  void queue_random(std::initializer_list<std::int64_t> values);
+  /// How many queued answers of `RandomInt` are left.
+  std::size_t random_queued() const noexcept { return random_queue_.size(); }
   /// Marks a task held or completed.
   void set_task(std::int64_t task, bool held, bool completed);
   /// The running timers by (callback name, id) with their period in milliseconds.
