@@ -23,7 +23,9 @@
 #include "core/main_module.h"
 #include "core/message_ask_box.h"
 #include "core/misc_cfg.h"
+#include "core/openfunction.h"
 #include "core/runtime.h"
+#include "core/sign_wnd.h"
 #include "core/tip_wnds.h"
 #include "core/window_function.h"
 #include "growth/peach_pet.h"
@@ -67,14 +69,14 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
     {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
-    {"Data/Scp/logic/window/sign_wnd", nullptr},
+    {"Data/Scp/logic/window/sign_wnd", &load_module_class<SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
     {"Data/Scp/logic/window/specialShop", nullptr},
     {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
-    {"Data/Scp/logic/window/openfunction", nullptr},
+    {"Data/Scp/logic/window/openfunction", &load_module_class<OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},

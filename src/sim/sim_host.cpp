@@ -267,6 +267,8 @@ void SimHost::tree_item(std::string_view path, const json::value& item, std::opt
 void SimHost::complete_move(std::string_view path) {
   SimWindow& w = need(path);
   if (!w.moving) throw SimError(w.path() + " is not moving");
+  if (w.move_target.x == host::kParkingPoint && w.move_target.y == host::kParkingPoint)
+    throw SimError(w.path() + " is parked: a parking move never completes");
   w.moving = false;
   w.rect.left = w.move_target.x;
   w.rect.top = w.move_target.y;
@@ -529,8 +531,12 @@ void SimHost::set_visible(SimWindow& w, bool visible) {
   const host::XWinEvent kind = visible ? host::XWIN_EVENT_SHOW : host::XWIN_EVENT_HIDE;
   // The window's own handlers run first, then the triggers registered on it before this change.
   const std::vector<std::uint64_t> triggers = matching_triggers(w, kind, trigger_serial_);
+  const std::uint64_t serial = w.serial();
   fire(w, kind);
   fire_triggers(triggers);
+  // A frame opens and closes its page with itself, after its own handlers and triggers.
+  if (w.page == 0 || !alive(&w, serial) || w.visible != visible) return;
+  if (SimWindow* page = w.child_by_id(w.page)) set_visible(*page, visible);
 }
 
 void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Value> extra) {

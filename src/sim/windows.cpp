@@ -672,6 +672,12 @@ void SimIconSet::SetChildVisible(host::WindowId child, bool v) {
     host().note_missing(*this, "icon", std::to_string(child));
     return;
   }
+  // With the move animation on, a child that appears slides into its place: a move that ends
+  // (with the child's animation-end callbacks) when a test or a session step completes it.
+  if (v && !c->visible && move_anim) {
+    c->moving = true;
+    c->move_target = {c->rect.left, c->rect.top};
+  }
   host().set_visible(*c, v);
 }
 

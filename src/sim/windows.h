@@ -211,6 +211,8 @@ class SimWindow {
   std::vector<PopupEntry> popup_entries;
   // icon set
   bool move_anim = true;
+  // frame: the id of the child page it shows when it opens and hides when it closes (0 none)
+  host::WindowId page = 0;
   // rich text
   int margin[2] = {0, 0};
   bool auto_wrap = false;

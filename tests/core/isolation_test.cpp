@@ -43,10 +43,11 @@ TEST(Isolation, GlobalsHandlersAndListsBelongToOneLayer) {
   EXPECT_TRUE(got_two.empty());
 
   int ready_one = 0;
+  const std::size_t ready_two = two.layer.runtime().listener_count(core::ListenerList::DataReady);
   one.host.call("api_reg_hero_all_data_ready_listen", {make_action([&] { ++ready_one; })});
   two.host.call("On_HeroAllDataReady");
   EXPECT_EQ(ready_one, 0);
-  EXPECT_EQ(two.layer.runtime().listener_count(core::ListenerList::DataReady), 0u);
+  EXPECT_EQ(two.layer.runtime().listener_count(core::ListenerList::DataReady), ready_two);
 
   // Host effects land on the host of the layer that caused them.
   one.host.server(R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})");

@@ -288,7 +288,7 @@ struct Kit : SimRig {
         "seen", R"({"count": 2, "item_1": "踢出", "item_data_1": 7, "item_2": "任命", "item_data_2": "x"})");
     popup->SetVisible(true);
     wnd->AddAniEndCallback("seen");
-    wnd->MoveToWithAni(2147483647, 2147483647);
+    wnd->MoveToWithAni(40, 50);
     host.transcript().clear();
   }
   host::IWindow* wnd = nullptr;
@@ -385,7 +385,7 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
                 R"(note seen 900/树 XWIN_EVENT_TREE_EXPAND 1 1)",
                 R"(tree 900/树 item 2 "剑" picked)",
                 R"(note seen 900/树 XWIN_EVENT_CLICK 2)",
-                R"(moved 900 to 2147483647,2147483647)",
+                R"(moved 900 to 40,50)",
                 R"(note seen 900)",
                 R"(inspect 900/滚动/成员/[1]/名字 label visible text="")",
                 R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2])",

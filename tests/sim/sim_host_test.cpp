@@ -20,7 +20,10 @@ constexpr std::string_view kData = R"({
     {"name": "score", "kind": "label", "text": "page"},
     {"name": "members", "kind": "panelmgr", "panels": 3, "panel": [{"name": "score", "kind": "label"}]}
   ]}],
-  "windows": [{"id": 60, "visible": true}, {"id": 2013, "visible": true, "controls": [{"id": 201301, "kind": "iconset"}]}],
+  "windows": [{"id": 60, "visible": true},
+              {"id": 2013, "visible": true, "controls": [{"id": 201301, "kind": "iconset", "controls": [
+                {"id": 819, "visible": false, "rect": [40, 0, 40, 40]}]}]},
+              {"id": 820, "page": 821, "controls": [{"id": 821}, {"id": 822, "visible": false}]}],
   "icon_sets": {"0": "2013/201301"}
 })";
 
@@ -351,13 +354,54 @@ TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {
   host.complete_move("500");
   EXPECT_EQ(order, (std::vector<std::string>{"moved"}));
   EXPECT_EQ(wnd->GetWindowXRect(), (host::XRect{30, 40, 200, 100}));
-  wnd->MoveToWithAni(2147483647, 2147483647);
+  wnd->MoveToWithAni(5, 5);
   wnd->SetWindowRect({0, 0, 200, 100});
   EXPECT_THROW(host.complete_move("500"), SimError) << "SetWindowRect cancelled it";
+  wnd->MoveToWithAni(5, 5);
+  wnd->MoveToWithAni(host::kParkingPoint, host::kParkingPoint);
+  EXPECT_THROW(host.complete_move("500"), SimError) << "parking stops the move and never ends";
+  EXPECT_EQ(wnd->GetWindowXRect(), (host::XRect{0, 0, 200, 100}));
   wnd->RemoveAniEndCallback("moved");
   wnd->MoveToWithAni(1, 1);
   host.complete_move("500");
   EXPECT_EQ(order.size(), 1u);
+}
+
+TEST_F(SimHostTest, AnIconSetSlidesAChildItShowsOnlyWithItsMoveAnimationOn) {
+  std::vector<std::string> order;
+  record("slid", order);
+  host::IFlowCtrlMgr* set = host::CastToFlowCtrlMgr(host.API_GetWindowByPath("2013/201301"));
+  ASSERT_NE(set, nullptr);
+  host::IWindow* icon = set->FindWindowByID(819);
+  icon->AddAniEndCallback("slid");
+  set->SetChildVisible(819, true);
+  host.complete_move("2013/201301/819");
+  EXPECT_EQ(order, (std::vector<std::string>{"slid"}));
+  EXPECT_EQ(icon->GetWindowXRect().left, 40) << "it slid into its own place";
+  set->SetChildVisible(819, false);
+  set->EnableMoveAnim(false);
+  set->SetChildVisible(819, true);
+  EXPECT_TRUE(icon->IsVisible());
+  EXPECT_THROW(host.complete_move("2013/201301/819"), SimError) << "there at once";
+}
+
+TEST_F(SimHostTest, AFrameOpensAndClosesItsPageWithItself) {
+  std::vector<std::string> order;
+  record("frame_shown", order);
+  record("page_shown", order);
+  record("page_hidden", order);
+  host.find("820")->iface().SetShowEventHandler("frame_shown");
+  host::IWindow& page = host.find("820/821")->iface();
+  page.SetShowEventHandler("page_shown");
+  page.SetHideEventHandler("page_hidden");
+  page.SetVisible(false);
+  order.clear();
+  host.ShowWnd(820, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"frame_shown", "page_shown"}));
+  EXPECT_FALSE(host.find("820/822")->visible) << "only its page";
+  host.ShowWnd(820, 0);
+  EXPECT_FALSE(page.IsVisible());
+  EXPECT_EQ(order.back(), "page_hidden");
 }
 
 TEST_F(SimHostTest, PropertySyncsReachTheEventServersListenersUntilRemoved) {

@@ -35,10 +35,14 @@
 //   relative to its parent; `GetWindowXRect` answers on the desktop.
 // - Animated moves: `MoveToWithAni` starts a move to a parent-relative point at the speed of
 //   `SetMoveSpeed`; when it completes, the window is there and its animation-end callbacks
-//   (`AddAniEndCallback`) are called (window). A new `MoveToWithAni` or a `SetWindowRect` cancels
-//   the move in progress without its end callbacks. A move to (2147483647, 2147483647) parks the
-//   window off screen and completes like any other (the simulated host completes a move when a
-//   test or a session step says so).
+//   (`AddAniEndCallback`, kept by name, each name once) are called (window). A new `MoveToWithAni`
+//   or a `SetWindowRect` cancels the move in progress without its end callbacks. A move to the
+//   parking point (`kParkingPoint` on both axes) stops the move in progress and never completes:
+//   its end callbacks are never called, and the window stays where it is until it is placed again.
+//   A system icon set whose move animation is on slides a child it shows into its place: that is
+//   the child's animated move, with the child's end callbacks; with the animation off the child
+//   is there at once. The simulated host completes a move when a test or a session step says so
+//   (`move_done`), and refuses to complete a parking move.
 // - Goods boxes: quality -1 is the goods' own quality frame; the four- and five-argument
 //   `SetItem`'s flag and last number pass through as given.
 // - A layout may bind handlers by name and decides whether its window starts shown (hidden unless
@@ -61,6 +65,9 @@ class IObject {
  public:
   virtual ~IObject() = default;
 };
+
+/// The coordinate of the parking move on both axes: `MoveToWithAni` there stops a move and never ends.
+inline constexpr int kParkingPoint = 2147483647;
 
 class IButton;
 class ICheckBox;
