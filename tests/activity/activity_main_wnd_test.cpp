@@ -52,6 +52,11 @@ TEST_F(MainWndTest, AtLoadTheCentreIsHiddenItsClockRunsAndItsIconStandsInItsSet)
 }
 
 TEST_F(MainWndTest, TheLaunchIconTogglesTheCentreAndTheCloseButtonHidesIt) {
+  // The function-open rules show the icon once the centre is open to the hero.
+  EXPECT_FALSE(control("2014/201401/905").visible);
+  setPropEx("OpenFun_Activity", 1);
+  call("On_HeroAllDataReady");
+  ASSERT_TRUE(control("2014/201401/905").visible);
   click(kLaunchBtn);
   EXPECT_TRUE(centre().visible);
   EXPECT_EQ(shown_tabs(), std::vector<host::WindowId>{875});
