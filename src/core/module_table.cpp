@@ -4,6 +4,9 @@
 #include "activity/activity_client.h"
 #include "activity/activity_config.h"
 #include "activity/activity_config_api.h"
+#include "activity/activity_copy_wnd.h"
+#include "activity/activity_main_wnd.h"
+#include "activity/activity_richang_wnd.h"
 #include "activity/pdream_cfg.h"
 #include "clan/clan_client.h"
 #include "clan/clan_list.h"
@@ -109,9 +112,9 @@ constexpr ModuleRow kSubModuleRows[] = {
     {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
     // The activity hub (activity_client): the walk-target table, then the centre's window modules.
     {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
-    {"Data/Scp/logic/window/activity/activity_main_wnd", nullptr},
-    {"Data/Scp/logic/window/activity/activity_richang_wnd", nullptr},
-    {"Data/Scp/logic/window/activity/activity_copy_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_main_wnd", &load_module_class<activity::ActivityMainWnd>},
+    {"Data/Scp/logic/window/activity/activity_richang_wnd", &load_module_class<activity::ActivityRiChangWnd>},
+    {"Data/Scp/logic/window/activity/activity_copy_wnd", &load_module_class<activity::ActivityCopyWnd>},
     {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},

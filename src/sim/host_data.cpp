@@ -174,7 +174,7 @@ void SimHost::include(const std::string& entry, int depth) {
 void SimHost::apply_host_data(const json::object& data) {
   const jr::Rec root(data, "");
   check_keys(root, {"include", "clock", "desktop", "layouts", "windows", "icon_sets", "hero", "goods",
-                    "equips", "monsters", "tasks", "answers", "random"});
+                    "equips", "monsters", "tasks", "answers", "random", "quiet_timers"});
   if (auto clock = root.opt_rec("clock")) {
     check_keys(*clock, {"start", "zone_offset_hours", "zone_offset_minutes", "time"});
     if (auto start = clock->opt_int("start")) start_time_ = *start - now_ms_ / 1000;
@@ -288,6 +288,10 @@ void SimHost::apply_host_data(const json::object& data) {
         set_answer(kv.key(), "*", kv.value());
       }
     }
+  }
+  if (const json::array* quiet = root.opt_list("quiet_timers")) {
+    for (std::size_t i = 0; i < quiet->size(); ++i)
+      quiet_timers_.insert(jr::to_text((*quiet)[i], "quiet_timers[" + std::to_string(i) + "]"));
   }
   if (const json::array* random = root.opt_list("random")) {
     for (std::size_t i = 0; i < random->size(); ++i)

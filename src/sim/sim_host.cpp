@@ -304,7 +304,18 @@ void SimHost::advance_ms(std::int64_t ms) {
     now_ms_ = std::max(now_ms_, next->second.due_ms);
     next->second.due_ms += next->second.period_ms;
     const auto key = next->first;  // the callback may kill or restart its own timer
-    fire_timer(key.first, key.second);
+    if (quiet_timers_.count(key.first) != 0) {
+      // Whatever else the callback does (a send, a trace, a failure) is still recorded.
+      struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+      } restore{record_calls_, record_calls_};
+      record_calls_ = false;
+      call_layer(key.first, values(key.second));
+    } else {
+      fire_timer(key.first, key.second);
+    }
   }
   now_ms_ = target;
 }

@@ -562,6 +562,9 @@ class SimHost final : public host::IHost,
   std::set<std::int64_t> tasks_held_, tasks_done_;
   std::map<std::string, std::map<std::string, boost::json::value, std::less<>>, std::less<>> answers_;
   std::vector<std::int64_t> random_queue_;
+  // Timers whose due fires write nothing of their own (no timer line, no host-call lines): clocks
+  // that tick for the life of the client would drown a transcript.
+  std::set<std::string, std::less<>> quiet_timers_;
   std::mt19937_64 random_{20261231};
   std::map<std::string, std::unique_ptr<SimImage>, std::less<>> images_;
   std::string data_dir_;

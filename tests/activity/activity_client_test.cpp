@@ -60,10 +60,12 @@ TEST_F(HubTest, BuildsTheFrameAndItsTabsHiddenAndRegistersTheProtocol) {
   EXPECT_EQ(built, (std::vector<std::string>{"createWindow 866", "createWindow 875", "createWindow 876",
                                              "createWindow 879", "createWindow 880", "createWindow 874"}));
   EXPECT_EQ(hub().centre(), &host().window(866)->iface());
+  // The main window adopts each tab as its child, hidden until it is chosen.
   const std::pair<std::int64_t, host::WindowId> tabs[] = {{1, 875}, {2, 876}, {3, 874}, {4, 879}, {5, 880}};
   for (auto [tag, id] : tabs) {
-    EXPECT_EQ(hub().tab(tag), &host().window(id)->iface()) << tag;
-    EXPECT_FALSE(window(id).visible) << id;
+    sim::SimWindow& tab = control("866/" + std::to_string(id));
+    EXPECT_EQ(hub().tab(tag), &tab.iface()) << tag;
+    EXPECT_FALSE(tab.visible) << id;
   }
   EXPECT_EQ(hub().tab(6), nullptr);
   EXPECT_FALSE(window(866).visible);
@@ -77,14 +79,10 @@ TEST_F(HubTest, ClosewndHidesTheCentreAndOtherCodesAreIgnoredSilently) {
   ASSERT_TRUE(centre_shown());
   EXPECT_TRUE(serverSends(R"({"module":"activity_info","msg_code":"closewnd"})").ok());
   EXPECT_FALSE(centre_shown());
-  // The dungeons tab is not built: its list and refresh do nothing; an unknown code leaves no line.
+  // An unknown code leaves no line (the help-finish replies are the dungeons tab's: its tests).
   const std::size_t before = mark();
-  for (const char* msg :
-       {R"({"module":"activity_info","msg_code":"setHelpFinishInfo","activity_list":[1,2]})",
-        R"({"module":"activity_info","msg_code":"helpfinishsuccess"})",
-        R"({"module":"activity_info","msg_code":"lmcd"})"})
-    EXPECT_TRUE(serverSends(msg).ok()) << msg;
-  EXPECT_EQ(lines_since(before, {"trace", "error", "failure", "send", "show", "hide"}),
+  EXPECT_TRUE(serverSends(R"({"module":"activity_info","msg_code":"lmcd"})").ok());
+  EXPECT_EQ(lines_since(before, {"trace", "error", "failure", "send", "show", "hide", "html"}),
             std::vector<std::string>{});
 }
 

@@ -43,6 +43,14 @@ class FreshHelpTest : public LayerTest {
     }
     return out;
   }
+  // The running timers but those that tick for the life of the client: the activity centre's
+  // clock and the PvP launch icon's minute tick.
+  std::vector<std::pair<std::string, std::int64_t>> guidance_timers() {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (const auto& [key, period] : host().timers())
+      if (key.first != "OnTimeClock" && key.first != "pvpLaunch_onTime") out.push_back(key);
+    return out;
+  }
   std::vector<std::string> pending_steps() {
     std::vector<std::string> out;
     for (const sim::SimTrigger& t : host().triggers())
@@ -271,7 +279,7 @@ TEST_F(FreshHelpTest, EveryChainRunsStepByStepFromItsStartToItsEnd) {
       EXPECT_EQ(effects_since(from, m.what), m.effects) << "after " << m.what << m.n;
     }
     EXPECT_EQ(pending_steps(), c.pending);
-    EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 0u) << "a tooltip timer still runs";
+    EXPECT_TRUE(guidance_timers().empty()) << "a tooltip timer still runs";
     if (!c.flag.empty()) {
       EXPECT_EQ(flag(c.flag), Value(1));
       const std::size_t from = mark();
@@ -351,11 +359,11 @@ TEST_F(FreshHelpTest, TooltipTimerPollsUntilTheTooltipShowsAndRestartsOnASecondS
   EXPECT_EQ(host().highlight(), "");
   advance(0.1);
   EXPECT_EQ(host().highlight(), "") << "polled once without the tooltip";
-  EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 1u);
+  EXPECT_EQ(guidance_timers().size(), 1u);
   host().host_window("77", host::XWIN_EVENT_SHOW);
   advance(0.5);
   EXPECT_EQ(host().highlight(), "77/4");
-  EXPECT_EQ(host().timers().count({"OnClick_Tips", 1169}), 0u);
+  EXPECT_TRUE(guidance_timers().empty());
   ASSERT_EQ(host().triggers().size(), 1u);
   EXPECT_EQ(host().triggers()[0].group, "OnClick_Tips");
 }

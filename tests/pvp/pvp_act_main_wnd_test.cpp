@@ -28,6 +28,8 @@ class PvpWndTest : public LayerTest {
     restart(&pvp_fakes::kTable);
     host().apply_host_data(boost::json::parse(R"({"windows": [{"id": 1079, "name": "守城"}]})").as_object());
     main().PvpActMainWndSubWnd(3, window(1079).iface());
+    // The function-open rules, not built in this table, would show the icon at data-ready.
+    host().host_window("2013/201301/1031", host::XWIN_EVENT_SHOW);
   }
   PvpActMainWnd& main() { return *layer().module<PvpActMainWnd>(); }
   std::vector<std::string> lines_since(std::size_t from) {
@@ -134,6 +136,7 @@ TEST_F(PvpWndTest, CloseHidesTheWholeWindowForThePagesThatAskIt) {
 
 class PvpLaunchTest : public LayerTest {
  protected:
+  PvpLaunchTest() { call("On_HeroAllDataReady"); }  // the function-open rules show the icon
   PvpActMainWnd& main() { return *layer().module<PvpActMainWnd>(); }
   /// The clock at a time of day in the week of Sunday 3 January 2027 (the host numbers Sunday 0).
   void at(int weekday, int hour, int minute, int second = 0) {

@@ -157,6 +157,28 @@ TEST_F(SimHostTest, TimersAreKeyedAndFireInDueOrder) {
   EXPECT_EQ(host.timers().size(), 2u);
 }
 
+TEST_F(SimHostTest, QuietTimersRunWithoutTimerOrHostCallLines) {
+  std::vector<std::string> fired;
+  layer.runtime().set_global_function("clock_tick", [&](const Args& a) {
+    host.API_Trace("tick " + to_text(a[0]));
+    return fired.push_back(to_text(a[0])), Value();
+  });
+  host.apply_host_data(boost::json::parse(R"({"quiet_timers": ["clock_tick"]})").as_object());
+  host.set_record_host_calls(true);
+  host.setTimer("clock_tick", 7, 1000);
+  const std::size_t from = host.transcript().size();
+  host.advance_ms(2000);
+  EXPECT_EQ(fired, (std::vector<std::string>{"7", "7"}));
+  std::vector<Event> seen(host.transcript().events().begin() + static_cast<std::ptrdiff_t>(from),
+                          host.transcript().events().end());
+  EXPECT_EQ(seen, (std::vector<Event>{{"trace", "tick 7"}, {"trace", "tick 7"}}))
+      << "what the callback does is still seen";
+  EXPECT_TRUE(host.record_host_calls());
+  const std::size_t step = host.transcript().size();
+  host.fire_timer("clock_tick", 7);  // a session's own timer step is shown
+  EXPECT_EQ(host.transcript().events()[step], (Event{"timer", "clock_tick(7)"}));
+}
+
 TEST_F(SimHostTest, CalendarInTheHostsTimeZone) {
   // 2026-12-31 20:00:00 at +8 hours, a Thursday.
   EXPECT_EQ(host.GetCurrentVTime(), 1798718400);
