@@ -30,6 +30,8 @@
 #include "core/window_function.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "pvp/pvp_act_client.h"
+#include "pvp/pvp_act_main_wnd.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
 #include "trade/auction_client.h"
@@ -71,7 +73,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/activityBox", nullptr},
     {"Data/Scp/logic/window/sign_wnd", &load_module_class<SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
-    {"Data/Scp/logic/window/pvp/pvp_act_client", nullptr},
+    {pvp::PvpActClient::kPath, &load_module_class<pvp::PvpActClient>},
     {"Data/Scp/logic/window/specialShop", nullptr},
     {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
@@ -116,6 +118,13 @@ constexpr ModuleRow kSubModuleRows[] = {
     {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
+    // The PvP hub (pvp_act_client): the activity window, then the land war and hegemony modules.
+    {pvp::PvpActClient::kMainWndModule, &load_module_class<pvp::PvpActMainWnd>},
+    {pvp::PvpActClient::kLandwarModule, nullptr},
+    {pvp::PvpActClient::kLandwarTipModule, nullptr},
+    {pvp::PvpActClient::kLandwarRankModule, nullptr},
+    {pvp::PvpActClient::kZhengbaModule, nullptr},
+    {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
 };
 constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
 

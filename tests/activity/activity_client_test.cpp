@@ -563,9 +563,13 @@ TEST_F(JoinTest, ThePvpContestsOpenTheirPageWhenTeleportingAndWalkOtherwise) {
   const std::pair<std::int64_t, const char*> pages[] = {{24, "host OnEvent 1028 10280 1 0"},
                                                         {23, "host OnEvent 1028 10280 2 0"},
                                                         {25, "host OnEvent 1028 10280 3 0"}};
-  for (const auto& page : pages)
-    EXPECT_EQ(joined([&] { hub().ActivityTransmit(page.first); }), std::vector<std::string>{page.second})
-        << page.first;
+  // What follows the event is the PvP window's own matter (it opens and switches its pages).
+  for (const auto& page : pages) {
+    const std::vector<std::string> lines = joined([&] { hub().ActivityTransmit(page.first); });
+    ASSERT_FALSE(lines.empty()) << page.first;
+    EXPECT_EQ(lines.front(), page.second) << page.first;
+    EXPECT_TRUE(window(ActivityClient::kPvpActWnd).visible) << page.first;
+  }
   EXPECT_EQ(joined([&] { hub().ActivityWalk(23); }),
             (std::vector<std::string>{"host API_MoveTo 1100, XPoint(64, 64)", "hide 866"}));
 }

@@ -19,10 +19,11 @@ TEST_F(CommonMsgTest, OpenWndHidesThenShowsSoShowHandlersRunAgain) {
   const auto before = mark();
   serverSends(R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})");
   EXPECT_EQ(shows, 2);
-  const auto after = events_since(before);
-  ASSERT_EQ(after.size(), 3u);
-  EXPECT_EQ(after[1], (sim::Event{"hide", "1028"}));
-  EXPECT_EQ(after[2], (sim::Event{"show", "1028"}));
+  // The window's own lines (its show reaction also switches its pages).
+  std::vector<sim::Event> own;
+  for (const sim::Event& e : events_since(before))
+    if (e.text == "1028") own.push_back(e);
+  EXPECT_EQ(own, (std::vector<sim::Event>{{"hide", "1028"}, {"show", "1028"}}));
 }
 
 TEST_F(CommonMsgTest, UnknownCodeWritesTheErrorLineOnly) {

@@ -43,11 +43,12 @@ class FreshHelpTest : public LayerTest {
     }
     return out;
   }
-  // The running timers but the activity centre's clock, which ticks for the life of the client.
+  // The running timers but those that tick for the life of the client: the activity centre's
+  // clock and the PvP launch icon's minute tick.
   std::vector<std::pair<std::string, std::int64_t>> guidance_timers() {
     std::vector<std::pair<std::string, std::int64_t>> out;
     for (const auto& [key, period] : host().timers())
-      if (key.first != "OnTimeClock") out.push_back(key);
+      if (key.first != "OnTimeClock" && key.first != "pvpLaunch_onTime") out.push_back(key);
     return out;
   }
   std::vector<std::string> pending_steps() {

@@ -61,12 +61,12 @@ TEST(SessionReplay, StepsOfEveryKind) {
   std::vector<std::string> lines;
   for (const Event& e : p.host.transcript().events())
     lines.push_back(e.kind + " " + e.text);
-  EXPECT_EQ(
-      lines,
-      (std::vector<std::string>{
-          R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
-          "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
-          R"(server {"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})", "show 1028", "note done"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
+                "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
+                R"(server {"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})", "show 1028",
+                "show 1028/1080", "note done"}));
 }
 
 TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {

@@ -1,0 +1,178 @@
+#include "pvp/gift_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "core/module.h"
+
+namespace fl::pvp {
+
+namespace {
+
+constexpr std::string_view kRequestCode = "get_gift_cfg";
+constexpr std::string_view kClaimCode = "get_gift";
+constexpr std::string_view kStatusOnly = "only_need_status";
+
+GiftReward::Type reward_type(std::string_view text) noexcept {
+  if (text == "goods") return GiftReward::Type::Goods;
+  if (text == "money") return GiftReward::Type::Money;
+  return GiftReward::Type::Other;
+}
+
+void read_reward(const core::Msg& entry, GiftReward& into) {
+  into.rewardtype = reward_type(core::field<std::string_view>(entry, "rewardtype"));
+  into.id = core::field<std::int64_t>(entry, "id");
+  into.nums = core::field<double>(entry, "nums");
+  into.quality = core::optional_field<std::int64_t>(entry, "quality");
+}
+
+// Fills a row in place, so the strings and lists of a row read before keep serving.
+void read_row(const core::Msg& row, GiftRow& into) {
+  into.id = core::field<std::int64_t>(row, "id");
+  into.canget = core::field<std::int64_t>(row, "canget");
+  into.description.assign(core::optional_field<std::string_view>(row, "description").value_or(""));
+  if (const auto rewards = core::optional_field<core::MsgList>(row, "rewards")) {
+    into.rewards.resize(rewards->size());
+    std::size_t i = 0;
+    for (const core::Msg entry : *rewards)
+      read_reward(entry, into.rewards[i++]);
+  } else {
+    into.rewards.clear();
+  }
+  into.iconId = core::optional_field<std::int64_t>(row, "iconId");
+  into.recharge_val = core::optional_field<std::int64_t>(row, "recharge_val");
+  into.viplevel = core::optional_field<std::int64_t>(row, "viplevel");
+}
+
+}  // namespace
+
+const GiftRow* GiftTable::row(std::int64_t panel) const noexcept {
+  if (!cached_ || panel < 1 || static_cast<std::uint64_t>(panel) > cache_.gifts.size()) return nullptr;
+  return &cache_.gifts[static_cast<std::size_t>(panel - 1)];
+}
+
+void GiftTable::request(host::IGlobal& global) const {
+  if (cached_ && member_.refresh == GiftRefresh::StatusOnly)
+    core::send_script_msg(global, member_.module, kRequestCode, {{kStatusOnly, true}});
+  else
+    core::send_script_msg(global, member_.module, kRequestCode);
+}
+
+bool GiftTable::claim(host::IGlobal& global, std::int64_t panel) const {
+  const GiftRow* r = row(panel);
+  if (!r) return false;
+  core::send_script_msg(global, member_.module, kClaimCode, {{"gift_id", r->id}});
+  return true;
+}
+
+void GiftTable::read_table(const core::Msg& table, GiftTableData& into) const {
+  into.description.assign(core::optional_field<std::string_view>(table, "description").value_or(""));
+  const core::MsgList gifts = core::field<core::MsgList>(table, "gifts");
+  into.gifts.resize(gifts.size());
+  std::size_t i = 0;
+  for (const core::Msg row : gifts)
+    read_row(row, into.gifts[i++]);
+}
+
+GiftTable::Applied GiftTable::apply(const core::Msg& reply) {
+  const bool status_only = member_.refresh == GiftRefresh::StatusOnly && reply.has(kStatusOnly);
+  if (status_only) {
+    if (!cached_) return Applied::Dropped;
+    const core::MsgList gifts =
+        core::field<core::MsgList>(core::field<core::Msg>(reply, member_.table_key), "gifts");
+    states_.clear();
+    for (const core::Msg row : gifts)
+      states_.push_back(core::field<std::int64_t>(row, "canget"));
+    // By position, as the server lists them: ids are not matched.
+    const std::size_t n = std::min(states_.size(), cache_.gifts.size());
+    for (std::size_t i = 0; i < n; ++i)
+      cache_.gifts[i].canget = states_[i];
+    return Applied::Patched;
+  }
+  std::optional<core::Msg> table;
+  if (member_.refresh == GiftRefresh::FullEveryReply)
+    table = core::optional_field<core::Msg>(reply, member_.table_key);
+  else
+    table = core::field<core::Msg>(reply, member_.table_key);
+  if (!table) {
+    cached_ = false;
+    return Applied::Cleared;
+  }
+  read_table(*table, next_);
+  std::swap(cache_, next_);
+  cached_ = true;
+  return Applied::Replaced;
+}
+
+void GiftTable::build_panels(host::IPanelMgr& panels, const PanelNames& names) {
+  std::vector<Panel> found;
+  const int count = panels.GetPanelCount();
+  found.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (int i = 0; i < count; ++i) {
+    host::IWindow* w = panels.GetPanelWnd(i);
+    if (!w) continue;
+    Panel p;
+    p.window = w;
+    p.condition = &core::need<host::IHtml>(*w, names.condition);
+    p.headline = &core::need<host::IHtml>(*w, names.headline);
+    p.stamp = &core::need<host::IWindow>(*w, names.stamp);
+    p.claim = &core::need<host::IButton>(*w, names.claim);
+    found.push_back(p);
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    found[i].window->SetVisible(false);
+    found[i].claim->SetTag1(static_cast<std::int64_t>(i) + 1);
+  }
+  panels_ = std::move(found);
+}
+
+GiftTable::Drawn GiftTable::counts() const noexcept {
+  Drawn d;
+  if (!cached_) return d;
+  d.rows = cache_.gifts.size();
+  for (const GiftRow& r : cache_.gifts) {
+    if (r.canget == GiftRow::CanGet) ++d.claimable;
+    if (r.canget == GiftRow::IsGet) ++d.claimed;
+  }
+  return d;
+}
+
+void GiftTable::headline_text(const GiftRow& row, std::string_view icon, std::string& out) {
+  out.clear();
+  if (row.rewards.empty()) return;
+  // The whole part, written out in full however large (a double's integer digits fit in 309).
+  const double whole = std::floor(row.rewards.front().nums) + 0.0;  // + 0.0 turns -0 into 0
+  char digits[320];
+  const auto r = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+  out.append(digits, r.ptr);
+  out.append(icon);
+}
+
+void GiftTable::draw_claim_state(const Panel& panel, std::int64_t canget) {
+  switch (canget) {
+    case GiftRow::UnGet:
+    case GiftRow::CanGet:
+      panel.stamp->SetVisible(false);
+      panel.claim->SetVisible(true);
+      panel.claim->SetEnabled(canget == GiftRow::CanGet);
+      break;
+    case GiftRow::IsGet:
+      panel.stamp->SetVisible(true);
+      panel.claim->SetVisible(false);
+      break;
+    default: break;
+  }
+}
+
+void GiftTable::draw_row(const Panel& panel, const GiftRow& row, std::string_view headline_icon) {
+  panel.window->SetVisible(true);
+  panel.condition->Clear();
+  panel.condition->ParseContext(row.description);
+  headline_text(row, headline_icon, text_);
+  panel.headline->Clear();
+  if (!text_.empty()) panel.headline->ParseContext(text_);
+  draw_claim_state(panel, row.canget);
+}
+
+}  // namespace fl::pvp

@@ -1,0 +1,206 @@
+#include "pvp/pvp_act_main_wnd.h"
+
+#include <algorithm>
+#include <span>
+
+#include "activity/activity_client.h"
+#include "pvp/pvp_act_client.h"
+
+namespace fl::pvp {
+
+namespace {
+
+// The flash schedule `flashTime`: on its weekdays (the host clock's numbers, compared as written)
+// an entry flashes from its begin up to its end, except on its maps.
+struct FlashEntry {
+  std::span<const std::int64_t> weekdays;
+  int begin_hour, begin_min, end_hour, end_min;
+  std::span<const std::int64_t> maps;
+};
+constexpr std::int64_t kHegemonyDays[] = {2, 5};
+constexpr std::int64_t kHegemonyMaps[] = {227};  // the contest's instance
+constexpr std::int64_t kLandwarDays[] = {3, 6};
+constexpr std::int64_t kLandwarMaps[] = {9, 10, 11, 12, 13};  // the five territories
+constexpr FlashEntry flashTime[] = {
+    {kHegemonyDays, 19, 55, 20, 30, kHegemonyMaps},
+    {kLandwarDays, 20, 0, 21, 0, kLandwarMaps},
+};
+
+// Handlers the host calls by name.
+constexpr std::string_view kShowHandler = "OnPvpActMainWndShow";
+constexpr std::string_view kFlipHandler = "OnFlipSwitch";
+constexpr std::string_view kCloseHandler = "OnPvpActMainWndClose";
+constexpr std::string_view kLaunchClick = "OnPvpactLaunchBtnClick";
+
+// Controls of the window and the launch icon.
+constexpr std::string_view kFlipPage = "pvpact_flipPage";
+constexpr std::string_view kCloseButton = "pvpact_btnClose";
+constexpr std::string_view kLaunchButton = "pvpact_launch_btn";
+constexpr std::string_view kLaunchAni = "pvpact_ani";
+
+bool in_list(std::span<const std::int64_t> list, std::int64_t value) {
+  return activity::ActivityClient::IsInTable(list, value);
+}
+
+}  // namespace
+
+std::string format_time_dd_hh_mm(std::int64_t minutes) {
+  if (minutes <= 0) return {};
+  if (minutes < 60) return std::to_string(minutes) + "分钟";
+  if (minutes < 24 * 60) return std::to_string(minutes / 60) + "小时" + std::to_string(minutes % 60) + "分钟";
+  const std::int64_t days = minutes / 1440;
+  const std::int64_t rest = minutes - days * 1440;
+  return std::to_string(days) + "天" + std::to_string(rest / 60) + "小时" + std::to_string(rest % 60) +
+         "分钟";
+}
+
+void RemoveTableValue(std::vector<std::int64_t>& list, std::int64_t value) {
+  std::erase(list, value);
+}
+
+// ---- load ---------------------------------------------------------------------------------------
+
+void PvpActMainWnd::load() {
+  global_action(kShowHandler, [this] { OnPvpActMainWndShow(); });
+  global(kFlipHandler, [this](const Args& a) {
+    PvpActMainWndFlipSwitch(Event(a).tag1());
+    return Value();
+  });
+  global_action(kCloseHandler, [this] { OnPvpActMainWndClose(); });
+  global_action(kLaunchClick, [this] { OnPvpactLaunchBtnClick(); });
+  tick_ = timer(kLaunchTimer, [this](std::int64_t) { pvpLaunch_onTime(); });
+  pvpLaunchInit();
+  if (PvpActClient* hub = rt().module<PvpActClient>())
+    hub->set_window_init(kWndID, [this](host::IWindow& w) { pvpActMainWnd(w); });
+}
+
+// ---- the window ---------------------------------------------------------------------------------
+
+void PvpActMainWnd::pvpActMainWnd(host::IWindow& window) {
+  host::IFlipPage& flip = need<host::IFlipPage>(window, kFlipPage);
+  host::IButton& close = need<host::IButton>(window, kCloseButton);
+  wnd_ = &window;
+  flip_ = &flip;
+  window.SetShowEventHandler(kShowHandler);
+  for (int i = 0, n = flip.GetPageNum(); i < n; ++i)
+    if (host::IButton* button = flip.GetPageBtnx(i)) button->SetClickEventHandler(kFlipHandler);
+  close.SetClickEventHandler(kCloseHandler);
+  on_event(window, [this](const Event& e) {
+    // Only the page event reads its parameter: other events may come without one.
+    if (e.event_id() == kPageEvent) OnPvpActMainWndEvent(kPageEvent, e.param1());
+  });
+  window.SetVisible(false);
+}
+
+void PvpActMainWnd::PvpActMainWndSubWnd(std::int64_t page, host::IWindow& window) {
+  if (!wnd_) throw ScriptError("PvpActMainWndSubWnd: the PvP activity window is not built");
+  wnd_->AddWindow(&window);
+  subWndList_.insert_or_assign(page, &window);
+}
+
+host::IWindow* PvpActMainWnd::page(std::int64_t page) const {
+  auto it = subWndList_.find(page);
+  return it == subWndList_.end() ? nullptr : it->second;
+}
+
+// Switching to the current page hides and shows it again, so its own reactions run again.
+void PvpActMainWnd::PvpActMainWndFlipSwitch(std::int64_t n) {
+  host::IWindow* next = page(n);
+  if (!next) {
+    trace(kNoPage);
+    return;
+  }
+  if (host::IWindow* current = page(curPageIndex_)) current->SetVisible(false);
+  curPageIndex_ = n;
+  next->SetVisible(true);
+  if (flip_) flip_->TurnPage(static_cast<int>(n - 1));
+}
+
+void PvpActMainWnd::OnPvpActMainWndShow() {
+  PvpActMainWndFlipSwitch(1);
+  if (open_window_request_) {
+    open_window_request_();
+  } else if (rt().has_loader(PvpActClient::kZhengbaModule)) {
+    trace_error(std::string(PvpActClient::kZhengbaModule) +
+                " is built but gave the PvP window no send_open_window");
+  }
+}
+
+void PvpActMainWnd::OnPvpActMainWndClose() {
+  if (wnd_) wnd_->SetVisible(false);
+}
+
+// A window already visible is not shown again, so it sends no new "open_mainwnd" request.
+void PvpActMainWnd::OnPvpActMainWndEvent(std::int64_t event_id, std::int64_t param1) {
+  if (event_id != kPageEvent || !wnd_) return;
+  if (!wnd_->IsVisible()) wnd_->SetVisible(true);
+  PvpActMainWndFlipSwitch(param1);
+}
+
+void PvpActMainWnd::set_open_window_request(std::function<void()> request) {
+  open_window_request_ = std::move(request);
+}
+
+// ---- the launch icon ----------------------------------------------------------------------------
+
+void PvpActMainWnd::pvpLaunchInit() {
+  if (launch_) return;
+  // Without the icon set there is nothing to put the icon in; the window itself still works.
+  host::IWindow* icons = host().g_pGlobal().GetMainUI().GetSystemIconSet(0, true);
+  if (!icons) {
+    trace_error("pvpLaunchInit: no system icon set 0");
+    return;
+  }
+  host::IWindow& launch = create_window(kLayout, kLaunchID, *icons);
+  host::IButton& button = need<host::IButton>(launch, kLaunchButton);
+  host::IAni& ani = need<host::IAni>(launch, kLaunchAni);
+  launch_ = &launch;
+  ani_ = &ani;
+  button.SetClickEventHandler(kLaunchClick);
+  tick_.start(kLaunchID, kLaunchPeriodMs);
+}
+
+void PvpActMainWnd::pvpLaunch_onTime() {
+  if (!ani_) return;
+  host::IXDate& clock = host().XDate();
+  const std::int64_t weekday = clock.GetWeekDay();
+  const std::int64_t now = clock.GetCurrentVTime();
+  const host::DateStruct today = clock.GetDateStruct();
+  const std::int64_t map = host().API_GetHeroMapID();
+
+  bool flash = false;
+  for (std::int64_t k = 1; k <= static_cast<std::int64_t>(std::size(flashTime)); ++k) {
+    const FlashEntry& entry = flashTime[k - 1];
+    if (in_list(entry.maps, map)) continue;
+    host::DateStruct at = today;
+    at.sec = 0;
+    at.hour = entry.begin_hour;
+    at.min = entry.begin_min;
+    const std::int64_t begin = clock.GetTimeFromSTime(at);
+    at.hour = entry.end_hour;
+    at.min = entry.end_min;
+    const std::int64_t end = clock.GetTimeFromSTime(at);
+    if (in_list(entry.weekdays, weekday) && begin <= now && now < end) {
+      if (!in_list(pvpLaunchSel_, k)) {
+        flash = true;
+        pvpCurrentIndex_ = k;
+      }
+    } else {
+      RemoveTableValue(pvpLaunchSel_, k);
+    }
+  }
+  if (flash != ani_->IsPlaying()) ani_->PlayAni(flash);
+}
+
+void PvpActMainWnd::OnPvpactLaunchBtnClick() {
+  if (ani_ && ani_->IsPlaying()) {
+    ani_->PlayAni(false);
+    // An animation started by something else than the tick has no entry to acknowledge.
+    if (pvpCurrentIndex_ && !in_list(pvpLaunchSel_, *pvpCurrentIndex_))
+      pvpLaunchSel_.push_back(*pvpCurrentIndex_);
+  }
+  if (!wnd_) return;
+  wnd_->SetVisible(!wnd_->IsVisible());
+}
+
+}  // namespace fl::pvp

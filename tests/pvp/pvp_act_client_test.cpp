@@ -1,0 +1,86 @@
+// The PvP hub: what it builds, in which order, and which inits of the PvP modules it calls.
+#include "pvp/pvp_act_client.h"
+
+#include <algorithm>
+
+#include "pvp/pvp_act_main_wnd.h"
+#include "pvp/pvp_test_modules.h"
+#include "support/fixture.h"
+
+namespace fl::test {
+namespace {
+
+using pvp::PvpActClient;
+using pvp::PvpActMainWnd;
+
+class PvpHubTest : public LayerTest {
+ protected:
+  PvpActMainWnd& main() { return *layer().module<PvpActMainWnd>(); }
+  std::vector<std::string> built_windows() {
+    std::vector<std::string> out;
+    for (const std::string& line : events("host"))
+      for (const char* id : {"1028", "1029", "1031", "1036", "1845", "1846", "1847", "1080"})
+        if (line == std::string("createWindow ") + id ||
+            (line.starts_with("createWindow") && line.ends_with(std::string("/") + id)))
+          out.push_back(id);
+    return out;
+  }
+};
+
+TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOneRegistered) {
+  EXPECT_EQ(built_windows(),
+            (std::vector<std::string>{"1031", "1028", "1029", "1036", "1845", "1846", "1847", "1080"}));
+  const std::vector<std::string> host_lines = events("host");
+  EXPECT_NE(std::find(host_lines.begin(), host_lines.end(), "createWindow 2013/201301/1031"),
+            host_lines.end())
+      << "the icon stands in system icon set 0";
+  for (host::WindowId id : {1028, 1036, 1845, 1846, 1847}) {
+    EXPECT_FALSE(window(id).visible) << id;
+    EXPECT_EQ(layer().module<PvpActClient>()->built(id), &window(id).iface()) << id;
+  }
+  // The pages are children of 1028, stored under their numbers; page 2 is current before any switch.
+  EXPECT_EQ(main().page(1), &control("1028/1080").iface());
+  EXPECT_EQ(main().page(2), &control("1028/1029").iface());
+  EXPECT_EQ(main().page(3), nullptr);
+  EXPECT_FALSE(control("1028/1080").visible);
+  EXPECT_FALSE(control("1028/1029").visible);
+  EXPECT_EQ(main().curPageIndex(), 2);
+  EXPECT_EQ((host().timers().at({"pvpLaunch_onTime", 1031})), 60000);
+}
+
+class PvpHubWithModulesTest : public LayerTest {
+ protected:
+  PvpHubWithModulesTest() {
+    expectError(std::string(pvp_fakes::kMissingLaunchInit));
+    restart(&pvp_fakes::kTable);
+  }
+};
+
+TEST_F(PvpHubWithModulesTest, PagesAreRegisteredBeforeTheirInitsAndEveryGivenInitRunsInOrder) {
+  EXPECT_EQ(events("trace"), (std::vector<std::string>{
+                                 "LandwarWndInit 1029", "LandWarTipInit 1036", "LandwarHeroRankWndInit 1845",
+                                 "LandwarRankWndInit 1846", "ZBClient.init 1080", "ZBTargetClient.init"}));
+  // Each page's init found it already adopted by 1028.
+  EXPECT_EQ(layer().module<PvpActMainWnd>()->page(2), &control("1028/1029").iface());
+  EXPECT_EQ(layer().module<PvpActMainWnd>()->page(1), &control("1028/1080").iface());
+}
+
+TEST_F(PvpHubWithModulesTest, EveryShowSwitchesToPageOneThenAsksForTheContestAndTheTitles) {
+  for (int round = 0; round < 2; ++round) {
+    const std::size_t from = mark();
+    host().ShowWnd(1028, 1);
+    std::vector<std::string> lines;
+    for (const sim::Event& e : events_since(from))
+      if (e.kind == "send" || e.kind == "show" || e.kind == "hide") lines.push_back(e.kind + " " + e.text);
+    const std::vector<std::string> first{"show 1028", "show 1028/1080",
+                                         R"(send {"module":"zhengba","msg_code":"open_mainwnd"})",
+                                         R"(send {"module":"ACT_ZB_TARGET_GIFT","msg_code":"get_gift_cfg"})"};
+    std::vector<std::string> again = first;
+    again.insert(again.begin() + 1, "hide 1028/1080");  // page 1 was current: hidden and shown again
+    EXPECT_EQ(lines, round == 0 ? first : again) << round;
+    host().ShowWnd(1028, 0);
+  }
+}
+
+}  // namespace
+}  // namespace fl::test
