@@ -31,6 +31,9 @@
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
 #include "pvp/pvp_act_client.h"
+#include "pvp/pvp_act_landwar.h"
+#include "pvp/pvp_act_landwar_rank.h"
+#include "pvp/pvp_act_landwar_tip.h"
 #include "pvp/pvp_act_main_wnd.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
@@ -120,9 +123,9 @@ constexpr ModuleRow kSubModuleRows[] = {
     {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
     // The PvP hub (pvp_act_client): the activity window, then the land war and hegemony modules.
     {pvp::PvpActClient::kMainWndModule, &load_module_class<pvp::PvpActMainWnd>},
-    {pvp::PvpActClient::kLandwarModule, nullptr},
-    {pvp::PvpActClient::kLandwarTipModule, nullptr},
-    {pvp::PvpActClient::kLandwarRankModule, nullptr},
+    {pvp::PvpActClient::kLandwarModule, &load_module_class<pvp::PvpActLandwar>},
+    {pvp::PvpActClient::kLandwarTipModule, &load_module_class<pvp::PvpActLandwarTip>},
+    {pvp::PvpActClient::kLandwarRankModule, &load_module_class<pvp::PvpActLandwarRank>},
     {pvp::PvpActClient::kZhengbaModule, nullptr},
     {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
 };

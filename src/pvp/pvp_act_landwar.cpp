@@ -1,0 +1,340 @@
+#include "pvp/pvp_act_landwar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/number_text.h"
+#include "pvp/pvp_act_client.h"
+#include "pvp/pvp_act_landwar_rank.h"
+#include "pvp/pvp_act_landwar_tip.h"
+#include "pvp/pvp_act_main_wnd.h"
+
+namespace fl::pvp {
+
+namespace {
+
+// Handlers the host calls by name.
+constexpr std::string_view kShowHandler = "OnLandwarWndShow";
+constexpr std::string_view kClickHandler = "OnUpdateLandInfo";
+constexpr std::string_view kMouseDownHandler = "OnSelectLandwar";
+constexpr std::string_view kTeleportJson = "SendMessLandwarTelePortJson";
+
+// A land's fields in one land list.
+void read_land(const core::Msg& row, PvpActLandwar::LandRecord& land) {
+  land.bEnable = core::optional_field<bool>(row, "bEnable").value_or(true);
+  land.status = core::optional_field<bool>(row, "status");
+  land.occupyClanID = core::optional_field<double>(row, "occupyClanID").value_or(0);
+  if (auto name = core::optional_field<std::string_view>(row, "clanName"))
+    land.clanName.assign(*name);
+  else
+    land.clanName.clear();
+  land.clanLevel = core::optional_field<double>(row, "clanLevel");
+  land.timeLeft = core::optional_field<double>(row, "timeLeft");
+  land.Exp = core::optional_field<double>(row, "Exp");
+  land.Silver = core::optional_field<double>(row, "Silver");
+  land.LinQi = core::optional_field<double>(row, "LinQi");
+  land.HonorValue = core::optional_field<double>(row, "HonorValue");
+}
+
+}  // namespace
+
+// ---- the routes ---------------------------------------------------------------------------------
+
+const core::Route<PvpActLandwar> PvpActLandwar::kRoutes[] = {
+    {"updateLandInfoList", &PvpActLandwar::updateLandInfoList,
+     R"({"module":"LANDWAR_MODULE","msg_code":"updateLandInfoList","landWarInfoList":{)"
+     R"("9":{"bEnable":true,"status":false,"occupyClanID":7001,"clanName":"青云门","clanLevel":5,)"
+     R"("timeLeft":3600,"Exp":10,"Silver":5,"LinQi":9,"HonorValue":20},"10":{"bEnable":false}}})"},
+    {"closeLandWarWnd", &PvpActLandwar::closeLandWarWnd,
+     R"({"module":"LANDWAR_MODULE","msg_code":"closeLandWarWnd"})"},
+    {"getRank", &PvpActLandwar::getRank,
+     R"({"module":"LANDWAR_MODULE","msg_code":"getRank",)"
+     R"("actorKillRank":[{"actorName":"剑仙","occ":4,"clanName":"青云门","killCount":12}],)"
+     R"("clanKillRank":[{"clanName":"青云门","clanLevel":5,"killCount":30}],)"
+     R"("clanZLRank":[{"clanName":"青云门","clanLevel":5,"zlCount":2}],)"
+     R"("selfRankData":{"selfKillCount":3,"selfClanKillCount":30}})"},
+    {"getRankRT", &PvpActLandwar::getRankRT,
+     R"({"module":"LANDWAR_MODULE","msg_code":"getRankRT",)"
+     R"("actorKillRank":[{"actorName":"剑仙","occ":4,"clanName":"","killCount":2}],)"
+     R"("clanKillRank":[{"clanName":"青云门","clanLevel":5,"killCount":6}],)"
+     R"("selfRankData":{"selfKillCount":2}})"},
+    {"switchRankLaunch", &PvpActLandwar::switchRankLaunch,
+     R"({"module":"LANDWAR_MODULE","msg_code":"switchRankLaunch","bShowWin":true})"},
+};
+
+// ---- load ---------------------------------------------------------------------------------------
+
+void PvpActLandwar::load() {
+  global_action(kShowHandler, [this] { OnLandwarWndShow(); });
+  global(kClickHandler, [this](const Args& a) {
+    OnUpdateLandInfo(Event(a).window());
+    return Value();
+  });
+  global_action(kMouseDownHandler, [this] { OnSelectLandwar(); });
+  global(kTeleportJson, [this](const Args& a) {
+    const std::string* text = a[0].if_text();
+    if (!text)
+      throw ScriptError(std::string(kTeleportJson) + ": the argument is not a text (got " +
+                        std::string(a[0].kind_name()) + ")");
+    SendMessLandwarTelePortJson(*text);
+    return Value();
+  });
+  tick_ = timer(kTimer, [this](std::int64_t) { UpdateActTimeLeft(); });
+  if (PvpActClient* hub = rt().module<PvpActClient>())
+    hub->set_window_init(kWndID, [this](host::IWindow& w) { LandwarWndInit(w); });
+}
+
+void PvpActLandwar::LandwarWndInit(host::IWindow& window) {
+  routes(kModule, kRoutes, core::UnknownCode::ignore());
+  window.SetShowEventHandler(kShowHandler);
+
+  host::IScrollMgr& scroll = need<host::IScrollMgr>(window, "landwar_landInfoScrollMgr");
+  host::IPanelMgr& panels = need<host::IPanelMgr>(scroll, "landwar_landInfoPanelMgr");
+  std::vector<LandPanel> list;
+  list.reserve(kLandCount);
+  for (int i = 0, n = panels.GetPanelCount(); i < n; ++i) {
+    host::IWindow* panel = panels.GetPanelWnd(i);
+    if (!panel) continue;
+    // A drag that starts on a land scrolls the list.
+    panel->SetEventToWindow(&scroll);
+    const auto row = static_cast<std::size_t>(i);
+    if (row >= kLandCount) {
+      panel->SetVisible(false);
+      continue;
+    }
+    const LandConfig& land = mapsConfig[row];
+    LandPanel p{panel,
+                &need<host::IButton>(*panel, "landwar_landBg"),
+                &need<host::IStaticBitmap>(*panel, "landwar_occupy"),
+                &need<host::IStaticBitmap>(*panel, "landwar_not_occupy"),
+                &need<host::IStaticBitmap>(*panel, "landwar_not_enable"),
+                &need<host::IButton>(*panel, "landwar_lightbtn"),
+                &need<host::IAni>(*panel, "landwar_fireAni"),
+                row};
+    // The highlight holds its pressed look until the selection moves on.
+    p.lightbtn->SetManualRestore(true);
+    need<host::ILabel>(*panel, "landwar_landName").setText(land.name);
+    need<host::IStaticBitmap>(*panel, "landwar_landIcon").SetBitmap(land.icon);
+    list.push_back(p);
+    panel->SetClickEventHandler(kClickHandler);
+    panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
+  }
+
+  clanName_ = &need<host::ILabel>(window, "landwar_clanName");
+  clanLevel_ = &need<host::ILabel>(window, "landwar_clanLevel");
+  time_ = &need<host::ILabel>(window, "landwar_time");
+  landGain_ = &need<host::IHtml>(window, "landwar_landGain");
+  on_click(need<host::IButton>(window, "landwar_teleportBtn"), [this](const Event&) {
+    // Neither the land's state nor the hero's map is checked: the server decides.
+    if (selected_ < landPanelList_.size()) SendMessLandwarTelePort(selected_map());
+  });
+  on_click(need<host::IButton>(window, "landwar_ruleBtn"), [this](const Event&) { show_rules(); });
+  on_click(need<host::IButton>(window, "landwar_heroRankBtn"), [this](const Event&) { show_rankings(); });
+
+  landPanelList_ = std::move(list);
+  wnd_ = &window;
+  window.SetVisible(false);
+}
+
+// ---- the message handler ------------------------------------------------------------------------
+
+void PvpActLandwar::updateLandInfoList(const core::Msg& msg) {
+  constexpr std::string_view kList = "landWarInfoList";
+  // The list is keyed by map id; a list of records (keyed by position) finds no land.
+  switch (core::field_kind(msg, kList)) {
+    case core::MsgKind::Absent: trace(kEmptyList); return;
+    case core::MsgKind::List: next_.present.fill(false); break;
+    case core::MsgKind::Record: {
+      const core::Msg list = core::field<core::Msg>(msg, kList);
+      for (std::size_t i = 0; i < kLandCount; ++i) {
+        const std::optional<core::Msg> row = core::optional_field<core::Msg>(list, mapsConfig[i].key);
+        next_.present[i] = row.has_value();
+        if (row) read_land(*row, next_.lands[i]);
+      }
+      break;
+    }
+    default: throw ScriptError("field 'landWarInfoList' is not a record of lands");
+  }
+  std::swap(lands_, next_);
+  has_list_ = true;
+
+  for (const LandPanel& p : landPanelList_)
+    if (const LandRecord* land = record_of(p)) draw_land(p, *land);
+  mouseX_.reset();
+  if (!landPanelList_.empty()) OnUpdateLandInfo(*landPanelList_.front().panel);
+}
+
+void PvpActLandwar::closeLandWarWnd(const core::Msg&) {
+  if (PvpActMainWnd* main = rt().module<PvpActMainWnd>()) main->OnPvpActMainWndClose();
+}
+
+void PvpActLandwar::getRank(const core::Msg& msg) {
+  if (PvpActLandwarRank* rank = rt().module<PvpActLandwarRank>())
+    rank->OnGetRank(rank->LandwarHeroRankWnd(), msg);
+}
+
+void PvpActLandwar::getRankRT(const core::Msg& msg) {
+  if (PvpActLandwarRank* rank = rt().module<PvpActLandwarRank>())
+    rank->OnGetRank(rank->LandwarRankWnd(), msg);
+}
+
+void PvpActLandwar::switchRankLaunch(const core::Msg& msg) {
+  const std::optional<bool> show = core::optional_field<bool>(msg, "bShowWin");
+  if (PvpActLandwarRank* rank = rt().module<PvpActLandwarRank>()) rank->SetIsCanShowWin(show);
+}
+
+// ---- window handlers ----------------------------------------------------------------------------
+
+void PvpActLandwar::OnLandwarWndShow() {
+  send_traced("getLandInfoList", {});
+  // Never stopped otherwise: the countdowns run on while the page is hidden.
+  tick_.stop(kWndID);
+  tick_.start(kWndID, kTickMs);
+}
+
+void PvpActLandwar::OnSelectLandwar() {
+  mouseX_ = host().WndSystem().GetGameDesktop().GetMouseXY().x;
+}
+
+// A land without a record is highlighted while the selection and the details stay those of the
+// land selected before, so teleport still goes where the details say.
+void PvpActLandwar::OnUpdateLandInfo(const host::IWindow& panel) {
+  if (mouseX_) {
+    const std::int64_t x = host().WndSystem().GetGameDesktop().GetMouseXY().x;
+    if (std::abs(x - std::int64_t{*mouseX_}) > kDragSlop) return;
+  }
+  for (std::size_t i = 0; i < landPanelList_.size(); ++i) {
+    const LandPanel& p = landPanelList_[i];
+    if (p.panel != &panel) {
+      p.lightbtn->RestoreButtonState();
+      continue;
+    }
+    p.lightbtn->DownButtonState();
+    if (const LandRecord* land = record_of(p)) {
+      selected_ = i;
+      draw_details(*land);
+    }
+  }
+}
+
+void PvpActLandwar::UpdateActTimeLeft() {
+  if (!has_list_) return;
+  for (std::size_t i = 0; i < landPanelList_.size(); ++i) {
+    const LandPanel& p = landPanelList_[i];
+    if (!lands_.present[p.row]) continue;
+    LandRecord& land = lands_.lands[p.row];
+    if (land.timeLeft && *land.timeLeft != 0) *land.timeLeft = std::max(*land.timeLeft - kTickSeconds, 0.0);
+    if (i == selected_) write_time(land);
+    // The countdown's guess that the battle has begun; the next list corrects it.
+    if (land.timeLeft) p.fireAni->PlayAni(*land.timeLeft == 0);
+  }
+}
+
+// ---- requests -----------------------------------------------------------------------------------
+
+void PvpActLandwar::SendMessLandwarTelePort(std::int64_t mapID) {
+  send_traced("teleport", {{"mapID", mapID}});
+}
+
+void PvpActLandwar::SendMessLandwarTelePortJson(std::string_view text) {
+  std::optional<core::MsgDecoder::Decoded> decoded;
+  try {
+    decoded.emplace(rt().decode(text));
+  } catch (const ScriptError&) {
+    return;  // not JSON at all: ignored like any text that is not an object
+  }
+  if (const core::Msg* request = decoded->record())
+    SendMessLandwarTelePort(core::field<std::int64_t>(*request, "mapID"));
+}
+
+void PvpActLandwar::send_traced(std::string_view msg_code, const core::OutRecord& payload) {
+  const std::string text = core::script_msg_text(kModule, msg_code, payload);
+  trace(text);
+  host().g_pGlobal().SendScriptMsg(text);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void PvpActLandwar::draw_land(const LandPanel& p, const LandRecord& land) {
+  // Only a land known to be at peace shows its owner.
+  const bool occupied = land.status.has_value() && !*land.status && land.occupyClanID != 0;
+  p.not_enable->SetVisible(!land.bEnable);
+  p.landBg->SetState(land.bEnable ? host::BS_UP : host::BS_DISABLE);
+  p.occupy->SetVisible(land.bEnable && occupied);
+  p.not_occupy->SetVisible(land.bEnable && !occupied);
+  p.fireAni->PlayAni(land.status.value_or(false));
+}
+
+void PvpActLandwar::draw_details(const LandRecord& land) {
+  clanName_->setText(land.clanName);
+  landGain_->Clear();
+  FormatGainStr(land, gain_);
+  if (!gain_.empty()) landGain_->ParseContext(gain_);
+  clanLevel_->setText(land.clanLevel ? core::NumberText(*land.clanLevel).view() : std::string_view());
+  write_time(land);
+}
+
+void PvpActLandwar::write_time(const LandRecord& land) {
+  if (!land.bEnable)
+    time_->setText(kNotOpen);
+  else if (land.timeLeft)
+    time_->setText(FormatTimeStr(*land.timeLeft));
+  else
+    time_->setText({});
+}
+
+void PvpActLandwar::show_rules() {
+  PvpActLandwarTip* tip = rt().module<PvpActLandwarTip>();
+  host::IWindow* w = tip ? tip->thisWnd() : nullptr;
+  if (!w) return;
+  // Shown anew even when it stands open, so it comes up as if just opened.
+  if (w->IsVisible()) w->SetVisible(false);
+  w->SetVisible(true);
+}
+
+void PvpActLandwar::show_rankings() {
+  if (host::IWindow* w = host().WndSystem().GetGameDesktop().FindWindowByID(PvpActLandwarRank::kHeroRankID))
+    w->SetVisible(true);
+}
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+void PvpActLandwar::FormatGainStr(const LandRecord& land, std::string& out) {
+  out.clear();
+  auto part = [&out](std::string_view label, const std::optional<double>& value) {
+    if (!value || *value == 0) return;
+    out += label;
+    out += core::NumberText(*value).view();
+    out += "% ";
+  };
+  part("经验加成 +", land.Exp);
+  part("游戏币加成 +", land.Silver);
+  part("#(br,1)灵气加成 +", land.LinQi);
+  part("荣誉加成 +", land.HonorValue);
+}
+
+std::string PvpActLandwar::FormatTimeStr(double seconds) {
+  if (seconds == 0) return std::string(kRunning);
+  // A part of a minute counts as a whole one; any count of minutes beyond a few thousand years
+  // reads the same, so the conversion stays inside 64 bits.
+  constexpr double kMaxMinutes = 1e15;
+  const double minutes = std::clamp(std::ceil(seconds / 60), -kMaxMinutes, kMaxMinutes);
+  return format_time_dd_hh_mm(static_cast<std::int64_t>(minutes));
+}
+
+const PvpActLandwar::LandRecord* PvpActLandwar::record_of(const LandPanel& p) const noexcept {
+  return has_list_ && lands_.present[p.row] ? &lands_.lands[p.row] : nullptr;
+}
+
+const PvpActLandwar::LandRecord* PvpActLandwar::land(std::int64_t map_id) const noexcept {
+  for (std::size_t i = 0; i < kLandCount; ++i)
+    if (mapsConfig[i].map_id == map_id) return has_list_ && lands_.present[i] ? &lands_.lands[i] : nullptr;
+  return nullptr;
+}
+
+std::int64_t PvpActLandwar::selected_map() const noexcept {
+  return selected_ < landPanelList_.size() ? mapsConfig[landPanelList_[selected_].row].map_id : 0;
+}
+
+}  // namespace fl::pvp

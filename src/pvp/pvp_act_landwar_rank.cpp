@@ -1,0 +1,271 @@
+#include "pvp/pvp_act_landwar_rank.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "clan/clan_client.h"
+#include "core/number_text.h"
+#include "pvp/pvp_act_client.h"
+#include "pvp/pvp_act_landwar.h"
+
+namespace fl::pvp {
+
+namespace {
+
+constexpr PvpActLandwarRank::RankWndSpec kHeroRankSpec{PvpActLandwarRank::kHeroRankID,
+                                                       "getRank",
+                                                       "LandwarHeroRankWnd",
+                                                       "error landwar_hero_rank_wnd_update_ui page:",
+                                                       "我上一次的击杀数 ",
+                                                       "我的公会上一次的击杀数 ",
+                                                       true};
+constexpr PvpActLandwarRank::RankWndSpec kRankSpec{PvpActLandwarRank::kRankID,
+                                                   "getRankRT",
+                                                   "LandwarRankWnd",
+                                                   "error landwar_rank_wnd_update_ui page:",
+                                                   "我当前的击杀数 ",
+                                                   "我的公会当前的击杀数 ",
+                                                   false};
+
+// The title panels by page.
+constexpr std::string_view kTitles[] = {"actor_kill_title", "clan_kill_title", "clan_zhanling_title"};
+
+// Column widths: rank, name, occupation, clan, kills for players; rank, clan, level, count for clans.
+constexpr int kActorColumns[] = {140, 220, 100, 175, 100};
+constexpr int kClanColumns[] = {150, 338, 151, 100};
+
+// A row's colour by its rank: red, gold, green, then cyan.
+host::XColor rank_color(std::size_t rank) noexcept {
+  switch (rank) {
+    case 1: return {253, 0, 1};
+    case 2: return {251, 209, 1};
+    case 3: return {0, 255, 0};
+    default: return {71, 255, 219};
+  }
+}
+
+// A clan name as the kill pages show it: an empty one as one blank.
+void assign_clan_name(std::string& out, std::string_view name, bool blank_for_empty) {
+  if (name.empty() && blank_for_empty)
+    out.assign(" ");
+  else
+    out.assign(name);
+}
+
+// Reads a list of the reply into rows, reusing the rows (and their texts' storage) of the reply
+// before last; a missing list reads as empty.
+template <class Row, class Read>
+void read_rows(const core::Msg& msg, std::string_view name, std::vector<Row>& rows, Read read) {
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
+  rows.resize(list ? list->size() : 0);
+  if (!list) return;
+  std::size_t i = 0;
+  for (const core::Msg row : *list)
+    read(row, rows[i++]);
+}
+
+void read_clan_row(const core::Msg& row, PvpActLandwarRank::ClanRow& r, std::string_view count,
+                   bool blank_for_empty) {
+  assign_clan_name(r.clanName,
+                   core::optional_field<std::string_view>(row, "clanName").value_or(std::string_view()),
+                   blank_for_empty);
+  r.clanLevel = core::field<double>(row, "clanLevel");
+  r.count = core::field<double>(row, count);
+}
+
+void set_columns(host::IListBox& list, std::span<const int> widths) {
+  list.SetColCount(static_cast<int>(widths.size()));
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    list.SetColFormat(static_cast<int>(c), widths[c]);
+    list.SetColAlign(static_cast<int>(c), 1);
+  }
+}
+
+}  // namespace
+
+// ---- load ---------------------------------------------------------------------------------------
+
+void PvpActLandwarRank::load() {
+  global_action(kRectChanged, [this] { LandwarRankLaunchClientRectChangeListen(); });
+  if (PvpActClient* hub = rt().module<PvpActClient>()) {
+    hub->set_window_init(kHeroRankID, [this](host::IWindow& w) { LandwarHeroRankWndInit(w); });
+    hub->set_window_init(kRankID, [this](host::IWindow& w) { LandwarRankWndInit(w); });
+    hub->set_window_init(kLaunchID, [this](host::IWindow& w) { LandwarRankLaunchInit(w); });
+  }
+}
+
+void PvpActLandwarRank::LandwarHeroRankWndInit(host::IWindow& window) {
+  hero_.spec = &kHeroRankSpec;
+  init_rank_wnd(hero_, window);
+}
+
+void PvpActLandwarRank::LandwarRankWndInit(host::IWindow& window) {
+  live_.spec = &kRankSpec;
+  init_rank_wnd(live_, window);
+}
+
+// The window's visibility at the start is its layout's: the feature does not hide it.
+void PvpActLandwarRank::init_rank_wnd(RankWnd& wnd, host::IWindow& window) {
+  host::IFlipPage& flip = need<host::IFlipPage>(window, "flip");
+  host::IListBox& list = need<host::IListBox>(window, "listbox");
+  host::ILabel& self = need<host::ILabel>(window, "self_info");
+  host::IButton& close = need<host::IButton>(window, "btn_close");
+
+  on_show(window, [this, &wnd](const Event&) { send(PvpActLandwar::kModule, wnd.spec->request); });
+  for (int i = 0, n = flip.GetPageNum(); i < n; ++i)
+    if (host::IButton* button = flip.GetPageBtnx(i))
+      on_click(*button, [this, &wnd](const Event& e) { switch_page(wnd, e.tag1()); });
+  list.SetLineHeight(kLineHeight);
+  const std::size_t titles = wnd.spec->last_war ? 3 : 2;
+  for (std::size_t k = 0; k < titles; ++k)
+    wnd.title[k] = find<host::IWindow>(window, kTitles[k]);
+  on_click(close, [w = &window](const Event&) { w->SetVisible(false); });
+
+  wnd.thisWnd = &window;
+  wnd.ctrl_flip = &flip;
+  wnd.listbox = &list;
+  wnd.selfInfoLabel = &self;
+}
+
+void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
+  host::IButton& button = need<host::IButton>(window, "btn_paihang");
+  launch_ = &window;
+  on_click(button, [this](const Event&) {
+    if (live_.thisWnd) live_.thisWnd->SetVisible(true);
+  });
+  window.SetClientRectChangedCallback(kRectChanged);
+  window.SetVisible(false);
+}
+
+// ---- replies and pages --------------------------------------------------------------------------
+
+void PvpActLandwarRank::OnGetRank(RankWnd& wnd, const core::Msg& msg) {
+  RankLists& next = wnd.scratch;
+  read_rows(msg, "actorKillRank", next.actorKillRank, [](const core::Msg& row, ActorKillRow& r) {
+    r.actorName.assign(core::field<std::string_view>(row, "actorName"));
+    r.occ = core::field<std::int64_t>(row, "occ");
+    assign_clan_name(r.clanName,
+                     core::optional_field<std::string_view>(row, "clanName").value_or(std::string_view()),
+                     true);
+    r.killCount = core::field<double>(row, "killCount");
+  });
+  read_rows(msg, "clanKillRank", next.clanKillRank,
+            [](const core::Msg& row, ClanRow& r) { read_clan_row(row, r, "killCount", true); });
+  read_rows(msg, "clanZLRank", next.clanZLRank,
+            [](const core::Msg& row, ClanRow& r) { read_clan_row(row, r, "zlCount", false); });
+  if (const std::optional<core::Msg> self = core::optional_field<core::Msg>(msg, "selfRankData"))
+    next.selfRankData = {core::optional_field<double>(*self, "selfKillCount"),
+                         core::optional_field<double>(*self, "selfClanKillCount")};
+  else
+    next.selfRankData = {};
+  // Read whole: only now does the reply replace the cache.
+  std::swap(wnd.cache, wnd.scratch);
+  update_ui(wnd);
+}
+
+void PvpActLandwarRank::switch_page(RankWnd& wnd, std::int64_t page) {
+  // A page button whose tag names no page of the flip control turns nothing.
+  if (wnd.ctrl_flip && page >= 1 && page <= wnd.ctrl_flip->GetPageNum())
+    wnd.ctrl_flip->TurnPage(static_cast<int>(page - 1));
+  wnd.cur_page = page;
+  update_ui(wnd);
+}
+
+void PvpActLandwarRank::update_ui(RankWnd& wnd) {
+  if (!wnd.listbox) return;  // not built
+  const std::int64_t page = wnd.cur_page;
+  if (page < 1 || page > 3) {
+    std::string line(wnd.spec->page_error);
+    line += core::NumberText(page).view();
+    trace_error(line);
+    return;
+  }
+  host::IListBox& list = *wnd.listbox;
+  list.RemoveAll();
+  draw_titles(wnd, page);
+  const RankLists& c = wnd.cache;
+  switch (page) {
+    case 1:
+      set_columns(list, kActorColumns);
+      draw_actor_rows(list, c.actorKillRank);
+      write_self_line(wnd, wnd.spec->self_kill, c.selfRankData.selfKillCount);
+      break;
+    case 2:
+      set_columns(list, kClanColumns);
+      draw_clan_rows(list, c.clanKillRank);
+      write_self_line(wnd, wnd.spec->clan_kill, c.selfRankData.selfClanKillCount);
+      break;
+    default:
+      // The war under way has no third page: its list stays empty and its own line as it was.
+      if (!wnd.spec->last_war) break;
+      set_columns(list, kClanColumns);
+      draw_clan_rows(list, c.clanZLRank);
+      wnd.selfInfoLabel->setText({});
+      break;
+  }
+}
+
+void PvpActLandwarRank::draw_titles(const RankWnd& wnd, std::int64_t page) {
+  if (std::none_of(wnd.title.begin(), wnd.title.end(), [](const host::IWindow* t) { return t != nullptr; })) {
+    std::string line = "error ";
+    line += wnd.spec->name;
+    line += ".title empty";
+    trace_error(line);
+    return;
+  }
+  // The last war has three titles; the war under way one per page of its flip control.
+  const std::int64_t count = wnd.spec->last_war ? 3 : wnd.ctrl_flip->GetPageNum();
+  for (std::int64_t k = 1; k <= std::min<std::int64_t>(count, 3); ++k)
+    if (host::IWindow* t = wnd.title[static_cast<std::size_t>(k - 1)]) t->SetVisible(k == page);
+}
+
+void PvpActLandwarRank::draw_actor_rows(host::IListBox& list, const std::vector<ActorKillRow>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ActorKillRow& r = rows[i];
+    const int row = list.AddItem(core::NumberText(static_cast<std::int64_t>(i + 1)), 0);
+    list.SetItem(row, 1, r.actorName);
+    list.SetItem(row, 2, clan::occupation_name(r.occ));
+    list.SetItem(row, 3, r.clanName);
+    list.SetItem(row, 4, core::NumberText(r.killCount));
+    list.SetItemTextColor(row, rank_color(i + 1));
+  }
+}
+
+void PvpActLandwarRank::draw_clan_rows(host::IListBox& list, const std::vector<ClanRow>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ClanRow& r = rows[i];
+    const int row = list.AddItem(core::NumberText(static_cast<std::int64_t>(i + 1)), 0);
+    list.SetItem(row, 1, r.clanName);
+    list.SetItem(row, 2, core::NumberText(r.clanLevel));
+    list.SetItem(row, 3, core::NumberText(r.count));
+    list.SetItemTextColor(row, rank_color(i + 1));
+  }
+}
+
+void PvpActLandwarRank::write_self_line(const RankWnd& wnd, std::string_view text,
+                                        const std::optional<double>& count) {
+  if (!count) {
+    wnd.selfInfoLabel->setText({});
+    return;
+  }
+  line_.assign(text);
+  line_ += core::NumberText(*count).view();
+  wnd.selfInfoLabel->setText(line_);
+}
+
+// ---- the launch icon ----------------------------------------------------------------------------
+
+void PvpActLandwarRank::SetIsCanShowWin(std::optional<bool> show) {
+  if (!launch_) return;
+  const bool want = show.value_or(false);
+  if (want != launch_->IsVisible()) launch_->SetVisible(want);
+}
+
+void PvpActLandwarRank::LandwarRankLaunchClientRectChangeListen() {
+  if (!launch_) return;
+  host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), launch_, host::enXUAlign_LEFT_LEFT,
+                                host::enXUAlign_TOP_TOP, kLaunchLeft, kLaunchTop);
+}
+
+}  // namespace fl::pvp
