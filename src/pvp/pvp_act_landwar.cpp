@@ -238,14 +238,18 @@ void PvpActLandwar::SendMessLandwarTelePort(std::int64_t mapID) {
 }
 
 void PvpActLandwar::SendMessLandwarTelePortJson(std::string_view text) {
-  std::optional<core::MsgDecoder::Decoded> decoded;
+  std::int64_t map = 0;
   try {
-    decoded.emplace(rt().decode(text));
+    const core::MsgDecoder::Decoded decoded = rt().decode(text);
+    const core::Msg* request = decoded.record();
+    if (!request) return;  // JSON, but not an object
+    map = core::field<std::int64_t>(*request, "mapID");
+  } catch (const core::FieldError&) {
+    throw;
   } catch (const ScriptError&) {
     return;  // not JSON at all: ignored like any text that is not an object
   }
-  if (const core::Msg* request = decoded->record())
-    SendMessLandwarTelePort(core::field<std::int64_t>(*request, "mapID"));
+  SendMessLandwarTelePort(map);
 }
 
 void PvpActLandwar::send_traced(std::string_view msg_code, const core::OutRecord& payload) {
