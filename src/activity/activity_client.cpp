@@ -75,13 +75,10 @@ constexpr std::size_t kBossWndAt = 4;
 
 template <class F>
 const F* ActivityClient::hook(std::size_t window, const F& fn, std::string_view what) const {
-  if (!built_[window]) return nullptr;
-  if (!fn) {
-    trace_error(std::string(kCentreWindows[window].module) + " is built but gave the activity hub no " +
-                std::string(what));
-    return nullptr;
-  }
-  return &fn;
+  return hook_wanted(kCentreWindows[window].module, built_[window], static_cast<bool>(fn), "activity hub",
+                     what)
+             ? &fn
+             : nullptr;
 }
 
 const core::Route<ActivityClient> ActivityClient::kRoutes[] = {

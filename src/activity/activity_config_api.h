@@ -53,6 +53,8 @@ struct ActivityInfo {
 
   /// Whether the level range holds a level (false for a range of other than two numbers).
   bool holds_level(std::int64_t level) const noexcept;
+  /// The lowest level of the range (a range without numbers bars no level: 0).
+  std::int64_t min_level() const noexcept { return activityLevel.empty() ? 0 : activityLevel.front(); }
 };
 
 /// Whether a level range (minimum, maximum or -1) holds a level; false unless exactly two numbers.

@@ -40,11 +40,6 @@ constexpr std::string_view kItemClickHandler = "OnUpdateCopyInfo";
 constexpr std::string_view kEnterHandler = "OnEnterGameCarBon";
 constexpr std::string_view kHelpFinishHandler = "OnHelpFinish";
 
-// The minimum of a level range; a range without numbers bars no level.
-std::int64_t min_level(const ActivityInfo& r) noexcept {
-  return r.activityLevel.empty() ? 0 : r.activityLevel.front();
-}
-
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -118,7 +113,7 @@ void ActivityCopyWnd::OnActivityCopyShow() {
                             : std::vector<const ActivityInfo*>{};
     std::stable_sort(
         activityList_->begin(), activityList_->end(),
-        [](const ActivityInfo* a, const ActivityInfo* b) { return min_level(*a) < min_level(*b); });
+        [](const ActivityInfo* a, const ActivityInfo* b) { return a->min_level() < b->min_level(); });
   }
   const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < map_list_.size(); ++i) {
@@ -175,8 +170,8 @@ void ActivityCopyWnd::draw_item(const Item& item, const ActivityInfo& dungeon, s
   item.exp_icon->SetBitmap("text3/activity_exp" + std::to_string(dungeon.activityExpLevel) + ".png");
   item.name->setText(dungeon.activityName);
   // Only the minimum greys an item out; a hero above the maximum sees it enabled.
-  const bool below = level < min_level(dungeon);
-  if (below) item.n_level->setText(std::to_string(min_level(dungeon)));
+  const bool below = level < dungeon.min_level();
+  if (below) item.n_level->setText(std::to_string(dungeon.min_level()));
   item.n_level->SetVisible(below);
   item.n_level_activate->SetVisible(below);
   item.map_icon->SetEnabled(!below);

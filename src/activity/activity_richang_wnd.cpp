@@ -20,10 +20,6 @@ constexpr std::string_view kCanJoinLevel = "#(color,%%255,255,255%%)LV.";
 constexpr std::string_view kCannotJoinLevel = "#(color,%%255,0,0%%)LV.";
 constexpr std::string_view kRestore = "#(color,restore)";
 
-std::int64_t min_level(const ActivityInfo& r) noexcept {
-  return r.activityLevel.empty() ? 0 : r.activityLevel.front();
-}
-
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -81,7 +77,7 @@ void ActivityRiChangWnd::OnActivityRiChangShow() {
         records ? records->GetAllActivityInfoByActivityType(kDailyType) : std::vector<const ActivityInfo*>{};
     std::stable_sort(activityList_->begin(), activityList_->end(),
                      [](const ActivityInfo* a, const ActivityInfo* b) {
-                       const std::int64_t la = min_level(*a), lb = min_level(*b);
+                       const std::int64_t la = a->min_level(), lb = b->min_level();
                        return la != lb ? la < lb : a->activityPriority < b->activityPriority;
                      });
   }
@@ -136,7 +132,7 @@ void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record) {
   std::string level;
   level.reserve(kRecommend.size() + kCannotJoinLevel.size() + kRestore.size() + 20);
   level.append(kRecommend).append(can_join ? kCanJoinLevel : kCannotJoinLevel);
-  level.append(std::to_string(min_level(record))).append(kRestore);
+  level.append(std::to_string(record.min_level())).append(kRestore);
   row.recommend_level->Clear();
   row.recommend_level->ParseContext(level);
   row.join->SetEnabled(can_join);

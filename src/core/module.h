@@ -212,6 +212,18 @@ class Module {
   /// A function value owned by the layer (for hosts that take one: popup lists, triggers...).
   Function function(Function::Body body) const { return rt_.function(std::move(body)); }
 
+  /// Whether a hub should call a hook a sub-module gives it (an init, a redraw): only when the
+  /// table builds that module (`built`), and a built module that gave none is an error line,
+  /// "<path> is built but gave the <hub> no <what>", never a silent skip.
+  bool hook_wanted(std::string_view module_path, bool built, bool given, std::string_view hub,
+                   std::string_view what) const {
+    if (!built) return false;
+    if (!given)
+      trace_error(std::string(module_path) + " is built but gave the " + std::string(hub) + " no " +
+                  std::string(what));
+    return given;
+  }
+
   /// Traces an information line.
   void trace(std::string_view text) const { rt_.host().API_Trace(text); }
   /// Traces an error line.

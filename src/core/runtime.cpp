@@ -48,7 +48,9 @@ void Runtime::bind(host::IWindow& window, host::XWinEvent kind, Function fn) {
 
 void Runtime::start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds) {
   host_.timer().setTimer(callback_name, id, milliseconds);
-  timers_.emplace(std::string(callback_name), id);
+  // A restart of a running timer (every level-up, every refresh) keeps its entry.
+  if (timers_.find(std::pair<std::string_view, std::int64_t>(callback_name, id)) == timers_.end())
+    timers_.emplace(std::string(callback_name), id);
 }
 
 void Runtime::stop_timer(std::string_view callback_name, std::int64_t id) {

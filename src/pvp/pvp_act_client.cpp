@@ -25,10 +25,7 @@ void PvpActClient::load() {
 
   // A module the table does not build gets no call; one that is built but gave no init says so.
   auto wanted = [this](const BuildStep& step, bool given) {
-    if (!rt().has_loader(step.module)) return false;
-    if (!given)
-      trace_error(std::string(step.module) + " is built but gave the PvP hub no " + std::string(step.init));
-    return given;
+    return hook_wanted(step.module, rt().has_loader(step.module), given, "PvP hub", step.init);
   };
   PvpActMainWnd* main = rt().module<PvpActMainWnd>();
   for (const BuildStep& step : kBuild) {

@@ -118,12 +118,9 @@ void PvpActMainWnd::PvpActMainWndFlipSwitch(std::int64_t n) {
 
 void PvpActMainWnd::OnPvpActMainWndShow() {
   PvpActMainWndFlipSwitch(1);
-  if (open_window_request_) {
+  if (hook_wanted(PvpActClient::kZhengbaModule, rt().has_loader(PvpActClient::kZhengbaModule),
+                  static_cast<bool>(open_window_request_), "PvP window", "send_open_window"))
     open_window_request_();
-  } else if (rt().has_loader(PvpActClient::kZhengbaModule)) {
-    trace_error(std::string(PvpActClient::kZhengbaModule) +
-                " is built but gave the PvP window no send_open_window");
-  }
 }
 
 void PvpActMainWnd::OnPvpActMainWndClose() {

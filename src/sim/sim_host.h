@@ -20,6 +20,7 @@
 
 #include <boost/json.hpp>
 
+#include "core/runtime.h"
 #include "fl/host/host.h"
 #include "fl/layer.h"
 #include "sim/csv.h"
@@ -34,15 +35,8 @@ class SimHost;
 /// The whole content of a file, or nothing when it cannot be read (a folder cannot).
 std::optional<std::string> read_text_file(const std::string& path);
 
-/// Orders (name, id) keys, and finds them by a borrowed name.
-struct NameIdLess {
-  using is_transparent = void;
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const noexcept {
-    return std::pair<std::string_view, std::int64_t>(a.first, a.second) <
-           std::pair<std::string_view, std::int64_t>(b.first, b.second);
-  }
-};
+/// Orders (name, id) keys, and finds them by a borrowed name (the core's).
+using core::NameIdLess;
 
 /// The goods object of a bag entry: its goods id and properties.
 class SimGoodsObject final : public host::IGoods {
