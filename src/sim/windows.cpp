@@ -311,7 +311,9 @@ std::string SimWindow::describe() const {
           if (cell.money)
             out += "(money " + std::to_string(cell.amount) + " type " + std::to_string(cell.money_type) + ")";
         }
-        out += " #" + std::to_string(rows[r].data) + "]";
+        out += " #" + std::to_string(rows[r].data);
+        if (rows[r].color != host::XColor{255, 255, 255}) out += " color=" + color_text(rows[r].color);
+        out += "]";
       }
       break;
     }

@@ -276,6 +276,7 @@ struct Kit : SimRig {
     host::IListBox* list = wnd->GetListBox("列表");
     list->AddItem("甲", 1);
     list->AddItem("乙", 2);
+    list->SetItemTextColor(1, host::XColor{253, 0, 1});  // only a row off white prints its colour
     list->SetSelEventHandler2(Function([this](const Args& a) {
       host.note("selection row " + to_text(a[2]));
       return Value();
@@ -388,7 +389,7 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
                 R"(moved 900 to 40,50)",
                 R"(note seen 900)",
                 R"(inspect 900/滚动/成员/[1]/名字 label visible text="")",
-                R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2])",
+                R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2 color=253,0,1])",
                 R"(inspect 900/价格 moneyedit visible text="12x" money=0 type=0)",
                 R"(inspect 900/树 tree visible items=2 sel=2 "剑")",
                 R"(hide 900)",
