@@ -73,6 +73,15 @@ Path Path::key(std::string_view name) const noexcept {
 
 Path Path::index(std::size_t i) const noexcept {
   Path p = *this;
+  // Written in place while there is room for any index: every row of every list gets its path.
+  if (!p.cut_ && std::size_t{p.size_} + 22 <= kCapacity) {
+    char* at = p.text_ + p.size_;
+    *at++ = '[';
+    at = std::to_chars(at, at + 20, i).ptr;
+    *at++ = ']';
+    p.size_ = static_cast<std::uint8_t>(at - p.text_);
+    return p;
+  }
   char digits[24];
   digits[0] = '[';
   auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits - 1, i);
@@ -189,6 +198,11 @@ void read(Node n, const Where& w, std::string& out) {
   std::string_view v;
   read(n, w, v);
   out.assign(v);
+}
+
+void need_record(Node n, const Where& w) {
+  const dom::element e = element_of(n);
+  if (!e.is_object()) mistyped(w, "a record", e);
 }
 
 void read(Node n, const Where& w, std::optional<Msg>& out) {

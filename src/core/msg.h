@@ -69,12 +69,9 @@ class Path {
 
  private:
   void append(std::string_view s) noexcept;
-  void copy(const Path& other) noexcept {
-    for (std::size_t i = 0; i < size_; ++i)
-      text_[i] = other.text_[i];
-  }
+  void copy(const Path& other) noexcept { std::memcpy(text_, other.text_, kCapacity); }
   static constexpr std::size_t kCapacity = 78;
-  char text_[kCapacity];  // only the first size_ are ever read
+  char text_[kCapacity] = {};  // only the first size_ are ever read
   std::uint8_t size_ = 0;
   bool cut_ = false;
 };
@@ -100,6 +97,12 @@ class Msg {
 
   /// Internal: a record view of a decoded element.
   Msg(detail::Node node, detail::Path path) noexcept : node_(node), path_(path) {}
+  /// Internal: the row at an index of a list at a path, its path built in place.
+  Msg(detail::Node node, const detail::Path& list, std::size_t index) noexcept
+      : node_(node), path_(list.index(index)) {}
+  /// Internal: the record in a field of a record at a path, its path built in place.
+  Msg(detail::Node node, const detail::Path& record, std::string_view key) noexcept
+      : node_(node), path_(record.key(key)) {}
   detail::Node node() const noexcept { return node_; }
   const detail::Path& path_ref() const noexcept { return path_; }
 
@@ -181,6 +184,8 @@ Node first_element(const MsgList& list) noexcept;
 Node next_element(Node n) noexcept;
 
 [[noreturn]] void missing(const Where& w);
+/// A fault naming the element unless it is a record.
+void need_record(Node n, const Where& w);
 /// Whether two short texts (field names, codes, module names) are equal; compared in place,
 /// which beats a call to memcmp at these sizes.
 inline std::uint64_t load_up_to_8(const char* p, std::size_t n) noexcept {
@@ -262,6 +267,72 @@ void for_each_field(const Msg& msg, F&& fn) {
     fn(name, detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0}));
 }
 
+/// One field of a record as `for_fields` hands it over: its name, and its value read as one of
+/// the readers' types (a value of another type is a `FieldError` naming the field).
+class MsgField {
+ public:
+  /// The field's name.
+  std::string_view name() const noexcept { return name_; }
+  /// Whether the field has this name (a literal, compared in place).
+  template <std::size_t N>
+  bool is(const char (&name)[N]) const noexcept {
+    return name_.size() == N - 1 && std::memcmp(name_.data(), name, N - 1) == 0;
+  }
+  /// The value read as T.
+  template <class T>
+  T as() const {
+    if constexpr (std::is_same_v<T, Msg>) {
+      detail::need_record(node_, detail::Where{path_, name_, 0});
+      return Msg(node_, *path_, name_);
+    } else {
+      return detail::read_node<T>(node_, detail::Where{path_, name_, 0});
+    }
+  }
+
+  /// Internal: a field of a record at a path.
+  MsgField(std::string_view name, detail::Node node, const detail::Path* path) noexcept
+      : name_(name), node_(node), path_(path) {}
+
+ private:
+  std::string_view name_;
+  detail::Node node_;
+  const detail::Path* path_;
+};
+
+/// Calls `fn(field)` for every field of a record in order (a null field counts as absent and is
+/// skipped): one walk over a record, for a reader that takes many fields of each row of a long
+/// list, where a lookup per field would walk the row again for each.
+template <class F>
+void for_fields(const Msg& msg, F&& fn) {
+  std::size_t cursor = 0;
+  std::string_view name;
+  detail::Node n;
+  while (detail::next_field(msg, cursor, name, n))
+    fn(MsgField(name, n, &msg.path_ref()));
+}
+
+/// Which fields a `for_fields` reader has taken, by a bit per field it knows: the first field of
+/// a name counts, as a lookup by name finds the first. A field the row must have and lacks is
+/// then read the usual way, for its error.
+class FieldsTaken {
+ public:
+  /// Marks the field taken; whether it was the first of its name.
+  bool first(unsigned bit) noexcept {
+    const bool was = (bits_ >> bit) & 1u;
+    bits_ |= std::uint64_t{1} << bit;
+    return !was;
+  }
+  bool has(unsigned bit) const noexcept { return (bits_ >> bit) & 1u; }
+  /// The missing-field error of `field<T>` when the row did not give this one.
+  template <class T>
+  void need(const Msg& row, unsigned bit, std::string_view name) const {
+    if (!has(bit)) field<T>(row, name);
+  }
+
+ private:
+  std::uint64_t bits_ = 0;
+};
+
 /// What a field of a record holds, for a reader that takes whatever a record gives it.
 enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
 
@@ -294,7 +365,15 @@ class MsgList::Range {
     using value_type = T;
     using difference_type = std::ptrdiff_t;
     using iterator_category = std::input_iterator_tag;
-    T operator*() const { return detail::read_node<T>(node_, detail::Where{path_, {}, index_}); }
+    T operator*() const {
+      // A row is built straight into the loop's variable: rows are read in every long list.
+      if constexpr (std::is_same_v<T, Msg>) {
+        detail::need_record(node_, detail::Where{path_, {}, index_});
+        return Msg(node_, *path_, index_);
+      } else {
+        return detail::read_node<T>(node_, detail::Where{path_, {}, index_});
+      }
+    }
     iterator& operator++() noexcept {
       node_ = detail::next_element(node_);
       ++index_;

@@ -14,8 +14,16 @@ class NumberText {
  public:
   /// The text of a number (-0 reads as 0).
   explicit NumberText(double value) noexcept {
-    const auto r = std::to_chars(text_, text_ + sizeof text_, value + 0.0);
-    size_ = static_cast<std::size_t>(r.ptr - text_);
+    // Counts, levels and bonuses are mostly whole: the same digits, written the quicker way.
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (value > -kExact && value < kExact) {
+      const auto whole = static_cast<std::int64_t>(value);
+      if (static_cast<double>(whole) == value) {
+        size_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, whole).ptr - text_);
+        return;
+      }
+    }
+    size_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_);
   }
   /// The text of a whole number.
   explicit NumberText(std::int64_t value) noexcept {

@@ -349,6 +349,35 @@ TEST(TypedReaders, MessageHasIgnoresNullFields) {
   EXPECT_FALSE(msg.has("d"));
 }
 
+TEST(TypedReaders, OneWalkOverARecordSeesWhatALookupWould) {
+  core::MsgDecoder decoder;
+  const auto decoded =
+      decoder.decode(R"({"rows":{"a":{"n":1,"skip":null,"n":2,"s":"x"},"b":{"s":"y"},"c":{"s":3}}})");
+  const core::Msg rows = core::field<core::Msg>(*decoded.record(), "rows");
+  std::vector<std::string> seen;
+  auto read_row = [&](const core::MsgField& row) {
+    const core::Msg r = row.as<core::Msg>();
+    core::FieldsTaken taken;
+    std::int64_t n = 0;
+    core::for_fields(r, [&](const core::MsgField& f) {
+      // The first of a name counts, as a lookup finds it; a null field is never handed over.
+      if (f.is("n") && taken.first(0)) n = f.as<std::int64_t>();
+      if (f.is("skip")) ADD_FAILURE() << "a null field was handed over";
+      if (f.is("s")) seen.push_back(std::string(r.path()) + " " + f.as<std::string>());
+    });
+    EXPECT_EQ(n, core::optional_field<std::int64_t>(r, "n").value_or(0));
+    taken.need<std::int64_t>(r, 0, "n");
+  };
+  EXPECT_EQ(fault_of([&] { core::for_fields(rows, read_row); }), "rows/b: field 'n' is missing");
+  EXPECT_EQ(seen, (std::vector<std::string>{"rows/a x", "rows/b y"}));
+  EXPECT_EQ(fault_of([&] {
+              core::for_fields(rows, [](const core::MsgField& f) {
+                if (f.is("c")) core::for_fields(f.as<core::Msg>(), [](const core::MsgField& g) { g.as<std::string>(); });
+              });
+            }),
+            "rows/c: field 's' is not a text (got an integer)");
+}
+
 TEST(TypedReaders, AKeptRecordIsAnOwnedCopy) {
   Record kept;
   {
