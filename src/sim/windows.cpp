@@ -543,8 +543,14 @@ void SimBoxMgr::DeleteViewBoxs(int count) {
 int SimListBox::AddItem(std::string_view t, std::int64_t data) {
   FL_SIM_CALL(t, data);
   ListRow row;
+  if (!spare_.empty()) {
+    row.cells = std::move(spare_.back());
+    spare_.pop_back();
+  }
   row.cells.resize(static_cast<std::size_t>(col_count));
-  row.cells[0].text = std::string(t);
+  for (Cell& c : row.cells)
+    c = Cell{};
+  row.cells[0].text.assign(t);
   row.data = data;
   rows.push_back(std::move(row));
   return static_cast<int>(rows.size()) - 1;
@@ -559,7 +565,13 @@ SimWindow::Cell* SimListBox::cell(int row, int column) {
 
 void SimListBox::SetItem(int row, int column, std::string_view t) {
   FL_SIM_CALL(row, column, t);
-  if (Cell* c = cell(row, column)) *c = Cell{std::string(t)};
+  // In place: a list redrawn row by row keeps its cells' storage.
+  if (Cell* c = cell(row, column)) {
+    c->text.assign(t);
+    c->money = false;
+    c->amount = 0;
+    c->money_type = 0;
+  }
 }
 
 void SimListBox::SetItem(int row, int column, std::string_view t, std::int64_t amount, int type) {

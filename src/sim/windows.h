@@ -695,6 +695,9 @@ class SimListBox final : public WindowImpl<host::IListBox> {
   }
   void RemoveAll() override {
     FL_SIM_CALL();
+    // The rows' cells are kept for the rows that follow: a list redrawn whole allocates nothing.
+    for (ListRow& r : rows)
+      spare_.push_back(std::move(r.cells));
     rows.clear();
     cur_sel = -1;
   }
@@ -723,6 +726,7 @@ class SimListBox final : public WindowImpl<host::IListBox> {
 
  private:
   Cell* cell(int row, int column);
+  std::vector<std::vector<Cell>> spare_;
 };
 
 class SimFlipPage final : public WindowImpl<host::IFlipPage> {
