@@ -20,21 +20,56 @@ constexpr std::string_view kClickHandler = "OnUpdateLandInfo";
 constexpr std::string_view kMouseDownHandler = "OnSelectLandwar";
 constexpr std::string_view kTeleportJson = "SendMessLandwarTelePortJson";
 
-// A land's fields in one land list.
+// The row of `mapsConfig` a key of the land list names, or kLandCount for none.
+std::size_t land_of_key(std::string_view key) noexcept {
+  for (std::size_t i = 0; i < PvpActLandwar::kLandCount; ++i) {
+    const std::string_view k = PvpActLandwar::mapsConfig[i].key;
+    if (key.size() != k.size()) continue;
+    std::size_t c = 0;
+    while (c < k.size() && key[c] == k[c])
+      ++c;
+    if (c == k.size()) return i;
+  }
+  return PvpActLandwar::kLandCount;
+}
+
+// A land's fields in one land list, read in one walk over the record (the first of a name
+// counts); what the record leaves out reads as the defaults of `LandRecord`.
 void read_land(const core::Msg& row, PvpActLandwar::LandRecord& land) {
-  land.bEnable = core::optional_field<bool>(row, "bEnable").value_or(true);
-  land.status = core::optional_field<bool>(row, "status");
-  land.occupyClanID = core::optional_field<double>(row, "occupyClanID").value_or(0);
-  if (auto name = core::optional_field<std::string_view>(row, "clanName"))
-    land.clanName.assign(*name);
-  else
-    land.clanName.clear();
-  land.clanLevel = core::optional_field<double>(row, "clanLevel");
-  land.timeLeft = core::optional_field<double>(row, "timeLeft");
-  land.Exp = core::optional_field<double>(row, "Exp");
-  land.Silver = core::optional_field<double>(row, "Silver");
-  land.LinQi = core::optional_field<double>(row, "LinQi");
-  land.HonorValue = core::optional_field<double>(row, "HonorValue");
+  land.bEnable = true;
+  land.status.reset();
+  land.occupyClanID = 0;
+  land.clanName.clear();
+  land.clanLevel.reset();
+  land.timeLeft.reset();
+  land.Exp.reset();
+  land.Silver.reset();
+  land.LinQi.reset();
+  land.HonorValue.reset();
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("bEnable")) {
+      if (taken.first(0)) land.bEnable = f.as<bool>();
+    } else if (f.is("status")) {
+      if (taken.first(1)) land.status = f.as<bool>();
+    } else if (f.is("occupyClanID")) {
+      if (taken.first(2)) land.occupyClanID = f.as<double>();
+    } else if (f.is("clanName")) {
+      if (taken.first(3)) land.clanName.assign(f.as<std::string_view>());
+    } else if (f.is("clanLevel")) {
+      if (taken.first(4)) land.clanLevel = f.as<double>();
+    } else if (f.is("timeLeft")) {
+      if (taken.first(5)) land.timeLeft = f.as<double>();
+    } else if (f.is("Exp")) {
+      if (taken.first(6)) land.Exp = f.as<double>();
+    } else if (f.is("Silver")) {
+      if (taken.first(7)) land.Silver = f.as<double>();
+    } else if (f.is("LinQi")) {
+      if (taken.first(8)) land.LinQi = f.as<double>();
+    } else if (f.is("HonorValue")) {
+      if (taken.first(9)) land.HonorValue = f.as<double>();
+    }
+  });
 }
 
 }  // namespace
@@ -144,19 +179,22 @@ void PvpActLandwar::updateLandInfoList(const core::Msg& msg) {
   // The list is keyed by map id; a list of records (keyed by position) finds no land.
   switch (core::field_kind(msg, kList)) {
     case core::MsgKind::Absent: trace(kEmptyList); return;
-    case core::MsgKind::List: next_.present.fill(false); break;
+    case core::MsgKind::List: lists_[current_ ^ 1].present.fill(false); break;
     case core::MsgKind::Record: {
-      const core::Msg list = core::field<core::Msg>(msg, kList);
-      for (std::size_t i = 0; i < kLandCount; ++i) {
-        const std::optional<core::Msg> row = core::optional_field<core::Msg>(list, mapsConfig[i].key);
-        next_.present[i] = row.has_value();
-        if (row) read_land(*row, next_.lands[i]);
-      }
+      // One walk over the list; keys that name no land are never looked up, so never read.
+      LandList& next = lists_[current_ ^ 1];
+      next.present.fill(false);
+      core::for_fields(core::field<core::Msg>(msg, kList), [&next](const core::MsgField& f) {
+        const std::size_t i = land_of_key(f.name());
+        if (i == kLandCount || next.present[i]) return;
+        read_land(f.as<core::Msg>(), next.lands[i]);
+        next.present[i] = true;
+      });
       break;
     }
     default: throw ScriptError("field 'landWarInfoList' is not a record of lands");
   }
-  std::swap(lands_, next_);
+  current_ ^= 1;
   has_list_ = true;
 
   for (const LandPanel& p : landPanelList_)
@@ -222,8 +260,8 @@ void PvpActLandwar::UpdateActTimeLeft() {
   if (!has_list_) return;
   for (std::size_t i = 0; i < landPanelList_.size(); ++i) {
     const LandPanel& p = landPanelList_[i];
-    if (!lands_.present[p.row]) continue;
-    LandRecord& land = lands_.lands[p.row];
+    if (!lands().present[p.row]) continue;
+    LandRecord& land = lands().lands[p.row];
     if (land.timeLeft && *land.timeLeft != 0) *land.timeLeft = std::max(*land.timeLeft - kTickSeconds, 0.0);
     if (i == selected_) write_time(land);
     // The countdown's guess that the battle has begun; the next list corrects it.
@@ -328,12 +366,12 @@ std::string PvpActLandwar::FormatTimeStr(double seconds) {
 }
 
 const PvpActLandwar::LandRecord* PvpActLandwar::record_of(const LandPanel& p) const noexcept {
-  return has_list_ && lands_.present[p.row] ? &lands_.lands[p.row] : nullptr;
+  return has_list_ && lands().present[p.row] ? &lands().lands[p.row] : nullptr;
 }
 
 const PvpActLandwar::LandRecord* PvpActLandwar::land(std::int64_t map_id) const noexcept {
   for (std::size_t i = 0; i < kLandCount; ++i)
-    if (mapsConfig[i].map_id == map_id) return has_list_ && lands_.present[i] ? &lands_.lands[i] : nullptr;
+    if (mapsConfig[i].map_id == map_id) return has_list_ && lands().present[i] ? &lands().lands[i] : nullptr;
   return nullptr;
 }
 

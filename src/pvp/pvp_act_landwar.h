@@ -142,9 +142,12 @@ class PvpActLandwar : public core::Module {
   host::IHtml* landGain_ = nullptr;
   core::TimerHook tick_;
 
-  // `landWarInfoList`: the last list, read into `next_` first and swapped in whole.
-  LandList lands_;
-  LandList next_;
+  // `landWarInfoList`: the last list. A new one is read into the other buffer and takes over
+  // only once it is read whole, so a bad list changes nothing.
+  LandList& lands() noexcept { return lists_[current_]; }
+  const LandList& lands() const noexcept { return lists_[current_]; }
+  std::array<LandList, 2> lists_;
+  std::size_t current_ = 0;
   bool has_list_ = false;
   std::size_t selected_ = 0;  // into landPanelList_
   std::optional<int> mouseX_;

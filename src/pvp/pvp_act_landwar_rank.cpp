@@ -65,13 +65,42 @@ void read_rows(const core::Msg& msg, std::string_view name, std::vector<Row>& ro
     read(row, rows[i++]);
 }
 
-void read_clan_row(const core::Msg& row, PvpActLandwarRank::ClanRow& r, std::string_view count,
-                   bool blank_for_empty) {
-  assign_clan_name(r.clanName,
-                   core::optional_field<std::string_view>(row, "clanName").value_or(std::string_view()),
-                   blank_for_empty);
-  r.clanLevel = core::field<double>(row, "clanLevel");
-  r.count = core::field<double>(row, count);
+void read_actor_row(const core::Msg& row, PvpActLandwarRank::ActorKillRow& r) {
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("actorName")) {
+      if (taken.first(0)) r.actorName.assign(f.as<std::string_view>());
+    } else if (f.is("occ")) {
+      if (taken.first(1)) r.occ = f.as<std::int64_t>();
+    } else if (f.is("clanName")) {
+      if (taken.first(2)) assign_clan_name(r.clanName, f.as<std::string_view>(), true);
+    } else if (f.is("killCount")) {
+      if (taken.first(3)) r.killCount = f.as<double>();
+    }
+  });
+  taken.need<std::string_view>(row, 0, "actorName");
+  taken.need<std::int64_t>(row, 1, "occ");
+  taken.need<double>(row, 3, "killCount");
+  if (!taken.has(2)) assign_clan_name(r.clanName, {}, true);
+}
+
+// A clan of the kill list (its count `killCount`, an empty name kept as one blank) or of the
+// lands list (`zlCount`, the name as sent).
+template <bool kKills>
+void read_clan_row(const core::Msg& row, PvpActLandwarRank::ClanRow& r) {
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("clanName")) {
+      if (taken.first(0)) assign_clan_name(r.clanName, f.as<std::string_view>(), kKills);
+    } else if (f.is("clanLevel")) {
+      if (taken.first(1)) r.clanLevel = f.as<double>();
+    } else if (kKills ? f.is("killCount") : f.is("zlCount")) {
+      if (taken.first(2)) r.count = f.as<double>();
+    }
+  });
+  taken.need<double>(row, 1, "clanLevel");
+  taken.need<double>(row, 2, kKills ? "killCount" : "zlCount");
+  if (!taken.has(0)) assign_clan_name(r.clanName, {}, kKills);
 }
 
 void set_columns(host::IListBox& list, std::span<const int> widths) {
@@ -142,18 +171,9 @@ void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
 
 void PvpActLandwarRank::OnGetRank(RankWnd& wnd, const core::Msg& msg) {
   RankLists& next = wnd.scratch;
-  read_rows(msg, "actorKillRank", next.actorKillRank, [](const core::Msg& row, ActorKillRow& r) {
-    r.actorName.assign(core::field<std::string_view>(row, "actorName"));
-    r.occ = core::field<std::int64_t>(row, "occ");
-    assign_clan_name(r.clanName,
-                     core::optional_field<std::string_view>(row, "clanName").value_or(std::string_view()),
-                     true);
-    r.killCount = core::field<double>(row, "killCount");
-  });
-  read_rows(msg, "clanKillRank", next.clanKillRank,
-            [](const core::Msg& row, ClanRow& r) { read_clan_row(row, r, "killCount", true); });
-  read_rows(msg, "clanZLRank", next.clanZLRank,
-            [](const core::Msg& row, ClanRow& r) { read_clan_row(row, r, "zlCount", false); });
+  read_rows(msg, "actorKillRank", next.actorKillRank, read_actor_row);
+  read_rows(msg, "clanKillRank", next.clanKillRank, read_clan_row<true>);
+  read_rows(msg, "clanZLRank", next.clanZLRank, read_clan_row<false>);
   if (const std::optional<core::Msg> self = core::optional_field<core::Msg>(msg, "selfRankData"))
     next.selfRankData = {core::optional_field<double>(*self, "selfKillCount"),
                          core::optional_field<double>(*self, "selfClanKillCount")};
