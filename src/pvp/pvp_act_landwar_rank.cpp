@@ -13,14 +13,14 @@ namespace fl::pvp {
 
 namespace {
 
-constexpr PvpActLandwarRank::RankWndSpec kHeroRankSpec{PvpActLandwarRank::kHeroRankID,
+constexpr PvpActLandwarRank::RankWndTraits kHeroRankTraits{PvpActLandwarRank::kHeroRankID,
                                                        "getRank",
                                                        "LandwarHeroRankWnd",
                                                        "error landwar_hero_rank_wnd_update_ui page:",
                                                        "我上一次的击杀数 ",
                                                        "我的公会上一次的击杀数 ",
                                                        true};
-constexpr PvpActLandwarRank::RankWndSpec kRankSpec{PvpActLandwarRank::kRankID,
+constexpr PvpActLandwarRank::RankWndTraits kRankTraits{PvpActLandwarRank::kRankID,
                                                    "getRankRT",
                                                    "LandwarRankWnd",
                                                    "error landwar_rank_wnd_update_ui page:",
@@ -125,12 +125,12 @@ void PvpActLandwarRank::load() {
 }
 
 void PvpActLandwarRank::LandwarHeroRankWndInit(host::IWindow& window) {
-  hero_.spec = &kHeroRankSpec;
+  hero_.traits = &kHeroRankTraits;
   init_rank_wnd(hero_, window);
 }
 
 void PvpActLandwarRank::LandwarRankWndInit(host::IWindow& window) {
-  live_.spec = &kRankSpec;
+  live_.traits = &kRankTraits;
   init_rank_wnd(live_, window);
 }
 
@@ -141,12 +141,12 @@ void PvpActLandwarRank::init_rank_wnd(RankWnd& wnd, host::IWindow& window) {
   host::ILabel& self = need<host::ILabel>(window, "self_info");
   host::IButton& close = need<host::IButton>(window, "btn_close");
 
-  on_show(window, [this, &wnd](const Event&) { send(PvpActLandwar::kModule, wnd.spec->request); });
+  on_show(window, [this, &wnd](const Event&) { send(PvpActLandwar::kModule, wnd.traits->request); });
   for (int i = 0, n = flip.GetPageNum(); i < n; ++i)
     if (host::IButton* button = flip.GetPageBtnx(i))
       on_click(*button, [this, &wnd](const Event& e) { switch_page(wnd, e.tag1()); });
   list.SetLineHeight(kLineHeight);
-  const std::size_t titles = wnd.spec->last_war ? 3 : 2;
+  const std::size_t titles = wnd.traits->last_war ? 3 : 2;
   for (std::size_t k = 0; k < titles; ++k)
     wnd.title[k] = find<host::IWindow>(window, kTitles[k]);
   on_click(close, [w = &window](const Event&) { w->SetVisible(false); });
@@ -196,7 +196,7 @@ void PvpActLandwarRank::update_ui(RankWnd& wnd) {
   if (!wnd.listbox) return;  // not built
   const std::int64_t page = wnd.cur_page;
   if (page < 1 || page > 3) {
-    std::string line(wnd.spec->page_error);
+    std::string line(wnd.traits->page_error);
     line += core::NumberText(page).view();
     trace_error(line);
     return;
@@ -209,16 +209,16 @@ void PvpActLandwarRank::update_ui(RankWnd& wnd) {
     case 1:
       set_columns(list, kActorColumns);
       draw_actor_rows(list, c.actorKillRank);
-      write_self_line(wnd, wnd.spec->self_kill, c.selfRankData.selfKillCount);
+      write_self_line(wnd, wnd.traits->self_kill, c.selfRankData.selfKillCount);
       break;
     case 2:
       set_columns(list, kClanColumns);
       draw_clan_rows(list, c.clanKillRank);
-      write_self_line(wnd, wnd.spec->clan_kill, c.selfRankData.selfClanKillCount);
+      write_self_line(wnd, wnd.traits->clan_kill, c.selfRankData.selfClanKillCount);
       break;
     default:
       // The war under way has no third page: its list stays empty and its own line as it was.
-      if (!wnd.spec->last_war) break;
+      if (!wnd.traits->last_war) break;
       set_columns(list, kClanColumns);
       draw_clan_rows(list, c.clanZLRank);
       wnd.selfInfoLabel->setText({});
@@ -229,13 +229,13 @@ void PvpActLandwarRank::update_ui(RankWnd& wnd) {
 void PvpActLandwarRank::draw_titles(const RankWnd& wnd, std::int64_t page) {
   if (std::none_of(wnd.title.begin(), wnd.title.end(), [](const host::IWindow* t) { return t != nullptr; })) {
     std::string line = "error ";
-    line += wnd.spec->name;
+    line += wnd.traits->name;
     line += ".title empty";
     trace_error(line);
     return;
   }
   // The last war has three titles; the war under way one per page of its flip control.
-  const std::int64_t count = wnd.spec->last_war ? 3 : wnd.ctrl_flip->GetPageNum();
+  const std::int64_t count = wnd.traits->last_war ? 3 : wnd.ctrl_flip->GetPageNum();
   for (std::int64_t k = 1; k <= std::min<std::int64_t>(count, 3); ++k)
     if (host::IWindow* t = wnd.title[static_cast<std::size_t>(k - 1)]) t->SetVisible(k == page);
 }

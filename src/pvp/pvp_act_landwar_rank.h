@@ -62,7 +62,7 @@ class PvpActLandwarRank : public core::Module {
   };
 
   /// What tells the two ranking windows apart.
-  struct RankWndSpec {
+  struct RankWndTraits {
     host::WindowId id;
     std::string_view request;     ///< the request sent on each showing
     std::string_view name;        ///< the record's name, in its trace lines
@@ -74,7 +74,7 @@ class PvpActLandwarRank : public core::Module {
 
   /// The record of one ranking window (`LandwarHeroRankWnd`, `LandwarRankWnd`).
   struct RankWnd {
-    const RankWndSpec* spec = nullptr;
+    const RankWndTraits* traits = nullptr;
     host::IWindow* thisWnd = nullptr;
     host::IFlipPage* ctrl_flip = nullptr;
     host::IListBox* listbox = nullptr;
