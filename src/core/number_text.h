@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fl/value.h"
+
 namespace fl::core {
 
 /// The shortest decimal text of a number, held inline.
@@ -15,13 +17,9 @@ class NumberText {
   /// The text of a number (-0 reads as 0).
   explicit NumberText(double value) noexcept {
     // Counts, levels and bonuses are mostly whole: the same digits, written the quicker way.
-    constexpr double kExact = 9007199254740992.0;  // 2^53
-    if (value > -kExact && value < kExact) {
-      const auto whole = static_cast<std::int64_t>(value);
-      if (static_cast<double>(whole) == value) {
-        size_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, whole).ptr - text_);
-        return;
-      }
+    if (std::int64_t whole = 0; exact_integer(value, whole)) {
+      size_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, whole).ptr - text_);
+      return;
     }
     size_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_);
   }
