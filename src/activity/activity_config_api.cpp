@@ -59,10 +59,7 @@ void ActivityConfigAPI::load() {
 }
 
 host::ICsvTable* ActivityConfigAPI::table(std::string_view name) const {
-  host::IScriptEngine* engine = host().core().getScripEngine();
-  host::ICsvTable* csv = engine ? engine->GetCsvScript(name) : nullptr;
-  if (!csv) trace("file is nil:" + std::string(name));
-  return csv;
+  return core::api_getCsvTable(host(), name);
 }
 
 // A row that cannot be read (a column the table lacks, a list element that is no number) is left

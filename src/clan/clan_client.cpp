@@ -4,8 +4,8 @@
 
 #include "clan/clan_list.h"
 #include "clan/clan_member.h"
-#include "clan/clan_ui.h"
 #include "clan/create_clan.h"
+#include "core/ui_kit.h"
 
 namespace fl::clan {
 
@@ -304,7 +304,7 @@ void ClanClient::clear_on_close() {
 
 std::string_view ClanClient::API_GetClanName(std::int64_t clan_id) const {
   if (clan_id == 0) return {};
-  auto it = clan_names_.find(NumText(clan_id).view());
+  auto it = clan_names_.find(core::NumberText(clan_id).view());
   return it == clan_names_.end() ? std::string_view() : std::string_view(it->second);
 }
 

@@ -54,7 +54,7 @@ std::vector<ClanListEntry> read_clans(const core::Msg& msg) {
 }
 
 std::string members_text(const ClanListEntry& e) {
-  return slash_text(e.memberSize, e.actorUpperLimit);
+  return core::slash_text(e.memberSize, e.actorUpperLimit);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void ClanList::load() {
       &need<host::ILabel>(w, "clan_list_vicechairman2"), &need<host::ILabel>(w, "clan_list_createman"),
       &need<host::ILabel>(w, "clan_list_vitality")};
 
-  set_columns(*list_, kWidths);
+  core::set_columns(*list_, kWidths);
   list_->SetLineHeight(kLineHeight);
 
   on_show(w, [this](const Event&) { clanListShow(); });
@@ -111,13 +111,13 @@ void ClanList::updateClanList(const core::Msg& msg) {
 
   if (page.page) page_ = *page.page;
   if (page.pageCount) page_count_ = *page.pageCount;
-  page_label_->setText(slash_text(page_, page_count_));
+  page_label_->setText(core::slash_text(page_, page_count_));
   for (const ClanListEntry& e : rows_) {
-    const int row = list_->AddItem(NumText(e.rankNum).view(), e.clanID);
+    const int row = list_->AddItem(core::NumberText(e.rankNum).view(), e.clanID);
     list_->SetItem(row, 1, e.clanName);
-    list_->SetItem(row, 2, NumText(e.level).view());
-    list_->SetItem(row, 3, NumText(e.prosperity).view());
-    list_->SetItem(row, 4, NumText(e.activityValue).view());
+    list_->SetItem(row, 2, core::NumberText(e.level).view());
+    list_->SetItem(row, 3, core::NumberText(e.prosperity).view());
+    list_->SetItem(row, 4, core::NumberText(e.activityValue).view());
     list_->SetItem(row, 5, members_text(e));
   }
   list_->SetCurSel(0);
@@ -155,7 +155,7 @@ void ClanList::updateClanListInfo() {
   details_.createman->setText(e.createman);
   details_.vice1->setText(e.viceChairman1);
   details_.vice2->setText(e.viceChairman2);
-  details_.activity->setText(NumText(e.activityValue).view());
+  details_.activity->setText(core::NumberText(e.activityValue).view());
   // The tenet is another player's text: it shows as written, inside the window's own colour.
   std::string markup(kTenetColour);
   core::append_plain_text(markup, e.clanTenet);
@@ -165,13 +165,13 @@ void ClanList::updateClanListInfo() {
 }
 
 void ClanList::OnMouseDownClanListbox() {
-  swipe_.press(pointer(host()).x);
+  swipe_.press(core::pointer(host()).x);
 }
 
 void ClanList::OnMouseUpClanListbox() {
-  const std::optional<int> dx = swipe_.release(pointer(host()).x);
+  const std::optional<int> dx = swipe_.release(core::pointer(host()).x);
   if (!dx) return;
-  if (const int step = Swipe::page_step(*dx)) clanListPage(step);
+  if (const int step = core::Swipe::page_step(*dx)) clanListPage(step);
 }
 
 void ClanList::clanListPage(int step) {
@@ -192,19 +192,19 @@ void ClanList::OnClanCreate() {
   if (!hero_may("对不起！你已经存在公会关系，请解除公会关系后再来创建！", kCreateLevel,
                 "对不起！你的等级未达到30级，暂时无法创建公会！"))
     return;
-  confirm_box(
-      host(),
-      "创建公会需要消耗游戏币#(money," + std::string(NumText(CreateClanCost).view()) + ")，是否确定？",
-      "OnClanCreateCallBack");
+  core::confirm_box(host(),
+                    "创建公会需要消耗游戏币#(money," + std::string(core::NumberText(CreateClanCost).view()) +
+                        ")，是否确定？",
+                    "OnClanCreateCallBack");
 }
 
 void ClanList::OnClanCreateCallBack(const Args& a) {
-  if (!first_button(a[0])) return;
+  if (!core::first_button(a[0])) return;
   const host::IHero* hero = host().core().getHero();
   if (!hero) return;
   if (hero->GetCrtProp(host::enProp_Actor_M_Silver) < CreateClanCost) {
-    notice_box(host(),
-               "对不起！你身上游戏币不足#(money," + std::string(NumText(CreateClanCost).view()) + ")");
+    core::notice_box(host(), "对不起！你身上游戏币不足#(money," +
+                                 std::string(core::NumberText(CreateClanCost).view()) + ")");
     return;
   }
   if (CreateClan* create = rt().module<CreateClan>()) create->show_on_top();
@@ -220,11 +220,11 @@ bool ClanList::hero_may(std::string_view in_clan, std::int64_t level, std::strin
   const host::IHero* hero = host().core().getHero();
   if (!hero) return false;
   if (hero->GetCrtProp(host::enProp_ClanID) != 0) {
-    notice_box(host(), in_clan);
+    core::notice_box(host(), in_clan);
     return false;
   }
   if (hero->GetCrtProp(host::enProp_Level) < level) {
-    notice_box(host(), too_low);
+    core::notice_box(host(), too_low);
     return false;
   }
   return true;

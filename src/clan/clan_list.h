@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "clan/clan_client.h"
-#include "clan/clan_ui.h"
 #include "core/module.h"
+#include "core/ui_kit.h"
 
 namespace fl::clan {
 
@@ -90,7 +90,7 @@ class ClanList : public core::Module {
   std::vector<ClanListEntry> rows_;
   std::int64_t page_ = 1;
   std::int64_t page_count_ = 1;  // the last page count the server sent
-  Swipe swipe_;
+  core::Swipe swipe_;
 };
 
 }  // namespace fl::clan

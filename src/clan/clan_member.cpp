@@ -24,7 +24,7 @@ void confirm_naming(host::IHost& host, std::string_view before, std::string_view
   std::string text(before);
   core::append_plain_text(text, name);
   text += after;
-  confirm_box(host, text, callback, actor);
+  core::confirm_box(host, text, callback, actor);
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void ClanMember::load() {
   host::IButton& page_right = need<host::IButton>(w, "clan_page_right");
 
   on_show(w, [this](const Event&) { clanMemberOnshow(); });
-  set_columns(*member_list_, kMemberWidths);
+  core::set_columns(*member_list_, kMemberWidths);
   member_list_->SetLineHeight(kMemberLineHeight);
-  set_columns(*apply_list_, kApplyWidths);
+  core::set_columns(*apply_list_, kApplyWidths);
   on(*member_list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { OnSelListboxMember(); });
   on_click(*member_list_, [this](const Event&) { OnMemberPopList(); });
   on(*apply_list_, host::XWIN_EVENT_MOUSEDOWN, [this](const Event&) { OnMouseDownListbox(); });
@@ -98,14 +98,14 @@ void ClanMember::updateMemberList(std::optional<std::int64_t> page_count) {
     return;
   }
   if (page_count) member_page_count_ = *page_count;
-  member_page_->setText(slash_text(client_->listMemberCurrentPage(), member_page_count_));
+  member_page_->setText(core::slash_text(client_->listMemberCurrentPage(), member_page_count_));
   host::IEnv& env = host().env();
   for (const ClanMemberEntry& e : rows) {
     const int row = member_list_->AddItem(e.actorName, e.actorID);
     member_list_->SetItem(row, 1, e.appointName);
     member_list_->SetItem(row, 2, occupation_name(e.occupation));
-    member_list_->SetItem(row, 3, NumText(e.level).view());
-    member_list_->SetItem(row, 4, NumText(e.activityValue).view());
+    member_list_->SetItem(row, 3, core::NumberText(e.level).view());
+    member_list_->SetItem(row, 4, core::NumberText(e.activityValue).view());
     if (e.isOnline)
       member_list_->SetItem(row, 5, "在线");
     else if (e.lastLevelTime)
@@ -123,12 +123,12 @@ void ClanMember::updateApplyList(std::optional<std::int64_t> page_count) {
   const std::vector<ClanApplyEntry>& rows = client_->listApplyDataCache();
   if (rows.empty()) return;
   if (page_count) apply_page_count_ = *page_count;
-  apply_page_->setText(slash_text(client_->listApplyCurrentPage(), apply_page_count_));
+  apply_page_->setText(core::slash_text(client_->listApplyCurrentPage(), apply_page_count_));
   for (const ClanApplyEntry& e : rows) {
     const int row = apply_list_->AddItem(e.actorName, e.actorID);
-    apply_list_->SetItem(row, 1, NumText(e.actorID).view());
+    apply_list_->SetItem(row, 1, core::NumberText(e.actorID).view());
     apply_list_->SetItem(row, 2, occupation_name(e.occupation));
-    apply_list_->SetItem(row, 3, NumText(e.level).view());
+    apply_list_->SetItem(row, 3, core::NumberText(e.level).view());
   }
   apply_list_->SetCurSel(0);
 }
@@ -171,7 +171,7 @@ void ClanMember::OnSelListboxMember() {
 void ClanMember::OnMemberPopList() {
   const ClanMemberEntry* m = selected_member();
   if (!m) return;
-  const host::XPoint at = pointer(host());
+  const host::XPoint at = core::pointer(host());
   host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(m->actorID, host::XPoint{at.x + 15, at.y});
 }
 
@@ -180,7 +180,7 @@ void ClanMember::OnViewInfo() {
   const std::optional<std::int64_t> hero = hero_actor_id();
   if (!m || !hero) return;
   if (m->actorID == *hero)
-    notice_box(host(), "无需从此处查看您的个人信息。");
+    core::notice_box(host(), "无需从此处查看您的个人信息。");
   else
     host().API_ViewActorInfo(m->actorID);
 }
@@ -193,12 +193,12 @@ void ClanMember::OnKickMess() {
 }
 
 void ClanMember::OnKick(const Args& a) {
-  if (!first_button(a[0])) return;
+  if (!core::first_button(a[0])) return;
   const std::optional<std::int64_t> hero = hero_actor_id();
-  const std::optional<std::int64_t> actor = integer_arg(a[1]);
+  const std::optional<std::int64_t> actor = core::integer_arg(a[1]);
   if (!hero || !actor || *actor == 0) return;
   if (*actor == *hero) {
-    notice_box(host(), "您不能在此踢自己出公会。");
+    core::notice_box(host(), "您不能在此踢自己出公会。");
     return;
   }
   send_clan("kickActor", {{"actorID", *actor}, {"clanID", client_->hero_clan_id().value_or(0)}});
@@ -211,7 +211,7 @@ void ClanMember::OnAppointPopList() {
 }
 
 void ClanMember::OnClanAppoint(const Args& a) {
-  const std::optional<std::int64_t> choice = integer_arg(a[1]);
+  const std::optional<std::int64_t> choice = core::integer_arg(a[1]);
   if (!choice || *choice < 1 || *choice > 3) return;
   const std::optional<std::int64_t> clan = client_->hero_clan_id();
   const ClanMemberEntry* m = selected_member();
@@ -220,29 +220,29 @@ void ClanMember::OnClanAppoint(const Args& a) {
 }
 
 void ClanMember::OnWithdrawMess() {
-  confirm_box(host(), "您确定脱离公会？", "OnWithdraw");
+  core::confirm_box(host(), "您确定脱离公会？", "OnWithdraw");
 }
 
 void ClanMember::OnWithdraw(const Args& a) {
-  if (!first_button(a[0])) return;
+  if (!core::first_button(a[0])) return;
   if (const std::optional<std::int64_t> clan = client_->hero_clan_id())
     send_clan("withdrawFromClan", {{"clanID", *clan}});
 }
 
 void ClanMember::OnCheckAutoJoin(const Event& e) {
   if (setting_auto_join_) return;
-  const bool flag = integer_arg(e.arg(2)) == 1;
+  const bool flag = core::integer_arg(e.arg(2)) == 1;
   if (client_->hero_clan_id()) send_clan("setAutoAllowJoinIn", {{"setFlag", flag}});
 }
 
 void ClanMember::OnMouseDownListbox() {
-  apply_swipe_.press(pointer(host()).x);
+  apply_swipe_.press(core::pointer(host()).x);
 }
 
 void ClanMember::OnMouseUpListbox() {
-  const std::optional<int> dx = apply_swipe_.release(pointer(host()).x);
+  const std::optional<int> dx = apply_swipe_.release(core::pointer(host()).x);
   if (!dx) return;
-  if (const int step = Swipe::page_step(*dx))
+  if (const int step = core::Swipe::page_step(*dx))
     clanApplyListPage(step);
   else if (*dx >= -kClickSlack && *dx <= kClickSlack)
     OnApplyPopList();
@@ -256,7 +256,7 @@ void ClanMember::OnApplyPopList() {
 }
 
 void ClanMember::OnPopupClick(const Args& a) {
-  switch (integer_arg(a[1]).value_or(0)) {
+  switch (core::integer_arg(a[1]).value_or(0)) {
     case 1: OnAllowJoinClan(); break;
     case 2: {
       const ClanApplyEntry* applicant = selected_applicant();
@@ -265,7 +265,7 @@ void ClanMember::OnPopupClick(const Args& a) {
                      applicant->actorID);
       break;
     }
-    case 3: confirm_box(host(), "您确定清空申请列表？", "OnCleanApplyList"); break;
+    case 3: core::confirm_box(host(), "您确定清空申请列表？", "OnCleanApplyList"); break;
     default: break;
   }
 }
@@ -278,15 +278,15 @@ void ClanMember::OnAllowJoinClan() {
 }
 
 void ClanMember::OnRefuseJoinClan(const Args& a) {
-  if (!first_button(a[0])) return;
+  if (!core::first_button(a[0])) return;
   const std::optional<std::int64_t> clan = client_->hero_clan_id();
-  const std::optional<std::int64_t> actor = integer_arg(a[1]);
+  const std::optional<std::int64_t> actor = core::integer_arg(a[1]);
   if (!clan || !actor || *actor == 0) return;
   send_clan("refuseJoinClan", {{"clanID", *clan}, {"actorID", *actor}});
 }
 
 void ClanMember::OnCleanApplyList(const Args& a) {
-  if (!first_button(a[0])) return;
+  if (!core::first_button(a[0])) return;
   if (client_->hero_clan_id()) send_clan("cleanApplyList", {});
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "clan/clan_client.h"
-#include "clan/clan_ui.h"
 #include "core/module.h"
+#include "core/ui_kit.h"
 
 namespace fl::clan {
 
@@ -81,7 +81,7 @@ class ClanMember : public core::Module {
   host::ICheckBox* auto_join_ = nullptr;
   std::int64_t member_page_count_ = 1;  // the last page count the server sent
   std::int64_t apply_page_count_ = 1;
-  Swipe apply_swipe_;
+  core::Swipe apply_swipe_;
   bool setting_auto_join_ = false;  // the panel itself is setting the check box
 };
 

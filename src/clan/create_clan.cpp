@@ -1,7 +1,7 @@
 #include "clan/create_clan.h"
 
 #include "clan/clan_list.h"
-#include "clan/clan_ui.h"
+#include "core/ui_kit.h"
 
 namespace fl::clan {
 
@@ -33,7 +33,7 @@ void CreateClan::load() {
 void CreateClan::CreateClanByClanID(const core::Msg& msg) {
   const std::int64_t clan = core::optional_field<std::int64_t>(msg, "clanID").value_or(0);
   if (clan == 0) {
-    notice_box(host(), "创建失败。");
+    core::notice_box(host(), "创建失败。");
     return;
   }
   // What the boxes hold now is what founds the clan, trimmed as step one judged it.
@@ -84,12 +84,12 @@ void CreateClan::OnCreateClanCancel() {
 bool CreateClan::usable(host::IEdit& edit, std::string_view text, std::string_view empty,
                         std::string_view refused) {
   if (text.empty()) {
-    notice_box(host(), empty);
+    core::notice_box(host(), empty);
     edit.setText("");
     return false;
   }
   if (!host().g_pGlobal().GetKeywordFilter().IsLegalString(text)) {
-    notice_box(host(), refused);
+    core::notice_box(host(), refused);
     return false;
   }
   return true;

@@ -19,13 +19,15 @@ host::ICsvTable* served_table(host::IHost& host, std::string_view table) {
 }
 }  // namespace
 
-host::ICsvRow* api_getCsvRow(host::IHost& host, std::string_view table, std::string_view key) {
+host::ICsvTable* api_getCsvTable(host::IHost& host, std::string_view table) {
   host::ICsvTable* csv = served_table(host, table);
-  if (!csv) {
-    host.API_Trace("file is nil:" + std::string(table));
-    return nullptr;
-  }
-  return csv->GetRow(key);
+  if (!csv) host.API_Trace("file is nil:" + std::string(table));
+  return csv;
+}
+
+host::ICsvRow* api_getCsvRow(host::IHost& host, std::string_view table, std::string_view key) {
+  host::ICsvTable* csv = api_getCsvTable(host, table);
+  return csv ? csv->GetRow(key) : nullptr;
 }
 
 host::ICsvCell* api_getCsvVar(host::IHost& host, std::string_view table, std::string_view key,

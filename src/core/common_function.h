@@ -13,6 +13,8 @@ namespace fl::core {
 void api_log(host::IHost& host, const Value& text);
 /// `api_error`: writes a value's text as an error line.
 void api_error(host::IHost& host, const Value& text);
+/// A CSV table the host serves, or null with the trace "file is nil:" and its name.
+host::ICsvTable* api_getCsvTable(host::IHost& host, std::string_view table);
 /// `api_getCsvRow`: the host's row for a key in a CSV table (an invalid row for a key without one).
 /// A table the host does not serve writes "file is nil:" with its name and gives null.
 host::ICsvRow* api_getCsvRow(host::IHost& host, std::string_view table, std::string_view key);

@@ -1,11 +1,11 @@
 #include "pvp/pvp_act_landwar_rank.h"
 
 #include <algorithm>
-#include <span>
 #include <utility>
 
 #include "clan/clan_client.h"
 #include "core/number_text.h"
+#include "core/ui_kit.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_landwar.h"
 
@@ -14,19 +14,19 @@ namespace fl::pvp {
 namespace {
 
 constexpr PvpActLandwarRank::RankWndTraits kHeroRankTraits{PvpActLandwarRank::kHeroRankID,
-                                                       "getRank",
-                                                       "LandwarHeroRankWnd",
-                                                       "error landwar_hero_rank_wnd_update_ui page:",
-                                                       "我上一次的击杀数 ",
-                                                       "我的公会上一次的击杀数 ",
-                                                       true};
+                                                           "getRank",
+                                                           "LandwarHeroRankWnd",
+                                                           "error landwar_hero_rank_wnd_update_ui page:",
+                                                           "我上一次的击杀数 ",
+                                                           "我的公会上一次的击杀数 ",
+                                                           true};
 constexpr PvpActLandwarRank::RankWndTraits kRankTraits{PvpActLandwarRank::kRankID,
-                                                   "getRankRT",
-                                                   "LandwarRankWnd",
-                                                   "error landwar_rank_wnd_update_ui page:",
-                                                   "我当前的击杀数 ",
-                                                   "我的公会当前的击杀数 ",
-                                                   false};
+                                                       "getRankRT",
+                                                       "LandwarRankWnd",
+                                                       "error landwar_rank_wnd_update_ui page:",
+                                                       "我当前的击杀数 ",
+                                                       "我的公会当前的击杀数 ",
+                                                       false};
 
 // The title panels by page.
 constexpr std::string_view kTitles[] = {"actor_kill_title", "clan_kill_title", "clan_zhanling_title"};
@@ -101,14 +101,6 @@ void read_clan_row(const core::Msg& row, PvpActLandwarRank::ClanRow& r) {
   taken.need<double>(row, 1, "clanLevel");
   taken.need<double>(row, 2, kKills ? "killCount" : "zlCount");
   if (!taken.has(0)) assign_clan_name(r.clanName, {}, kKills);
-}
-
-void set_columns(host::IListBox& list, std::span<const int> widths) {
-  list.SetColCount(static_cast<int>(widths.size()));
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    list.SetColFormat(static_cast<int>(c), widths[c]);
-    list.SetColAlign(static_cast<int>(c), 1);
-  }
 }
 
 }  // namespace
@@ -207,19 +199,19 @@ void PvpActLandwarRank::update_ui(RankWnd& wnd) {
   const RankLists& c = wnd.cache;
   switch (page) {
     case 1:
-      set_columns(list, kActorColumns);
+      core::set_columns(list, kActorColumns);
       draw_actor_rows(list, c.actorKillRank);
       write_self_line(wnd, wnd.traits->self_kill, c.selfRankData.selfKillCount);
       break;
     case 2:
-      set_columns(list, kClanColumns);
+      core::set_columns(list, kClanColumns);
       draw_clan_rows(list, c.clanKillRank);
       write_self_line(wnd, wnd.traits->clan_kill, c.selfRankData.selfClanKillCount);
       break;
     default:
       // The war under way has no third page: its list stays empty and its own line as it was.
       if (!wnd.traits->last_war) break;
-      set_columns(list, kClanColumns);
+      core::set_columns(list, kClanColumns);
       draw_clan_rows(list, c.clanZLRank);
       wnd.selfInfoLabel->setText({});
       break;
