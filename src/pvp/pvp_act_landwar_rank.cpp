@@ -53,18 +53,6 @@ void assign_clan_name(std::string& out, std::string_view name, bool blank_for_em
     out.assign(name);
 }
 
-// Reads a list of the reply into rows, reusing the rows (and their texts' storage) of the reply
-// before last; a missing list reads as empty.
-template <class Row, class Read>
-void read_rows(const core::Msg& msg, std::string_view name, std::vector<Row>& rows, Read read) {
-  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
-  rows.resize(list ? list->size() : 0);
-  if (!list) return;
-  std::size_t i = 0;
-  for (const core::Msg row : *list)
-    read(row, rows[i++]);
-}
-
 void read_actor_row(const core::Msg& row, PvpActLandwarRank::ActorKillRow& r) {
   core::FieldsTaken taken;
   core::for_fields(row, [&](const core::MsgField& f) {
@@ -163,9 +151,9 @@ void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
 
 void PvpActLandwarRank::OnGetRank(RankWnd& wnd, const core::Msg& msg) {
   RankLists& next = wnd.scratch;
-  read_rows(msg, "actorKillRank", next.actorKillRank, read_actor_row);
-  read_rows(msg, "clanKillRank", next.clanKillRank, read_clan_row<true>);
-  read_rows(msg, "clanZLRank", next.clanZLRank, read_clan_row<false>);
+  core::read_rows(msg, "actorKillRank", next.actorKillRank, read_actor_row);
+  core::read_rows(msg, "clanKillRank", next.clanKillRank, read_clan_row<true>);
+  core::read_rows(msg, "clanZLRank", next.clanZLRank, read_clan_row<false>);
   if (const std::optional<core::Msg> self = core::optional_field<core::Msg>(msg, "selfRankData"))
     next.selfRankData = {core::optional_field<double>(*self, "selfKillCount"),
                          core::optional_field<double>(*self, "selfClanKillCount")};
