@@ -190,7 +190,7 @@ void PvpActLandwar::updateLandInfoList(const core::Msg& msg) {
   has_list_ = true;
 
   for (const LandPanel& p : landPanelList_)
-    if (const LandRecord* land = record_of(p)) draw_land(p, *land);
+    if (const LandRecord* land = record_at(p.row)) draw_land(p, *land);
   mouseX_.reset();
   if (!landPanelList_.empty()) OnUpdateLandInfo(*landPanelList_.front().panel);
 }
@@ -241,7 +241,7 @@ void PvpActLandwar::OnUpdateLandInfo(const host::IWindow& panel) {
       continue;
     }
     p.lightbtn->DownButtonState();
-    if (const LandRecord* land = record_of(p)) {
+    if (const LandRecord* land = record_at(p.row)) {
       selected_ = i;
       draw_details(*land);
     }
@@ -357,13 +357,13 @@ std::string PvpActLandwar::FormatTimeStr(double seconds) {
   return format_time_dd_hh_mm(static_cast<std::int64_t>(minutes));
 }
 
-const PvpActLandwar::LandRecord* PvpActLandwar::record_of(const LandPanel& p) const noexcept {
-  return has_list_ && lands().present[p.row] ? &lands().lands[p.row] : nullptr;
+const PvpActLandwar::LandRecord* PvpActLandwar::record_at(std::size_t row) const noexcept {
+  return has_list_ && lands().present[row] ? &lands().lands[row] : nullptr;
 }
 
 const PvpActLandwar::LandRecord* PvpActLandwar::land(std::int64_t map_id) const noexcept {
   for (std::size_t i = 0; i < kLandCount; ++i)
-    if (mapsConfig[i].map_id == map_id) return has_list_ && lands().present[i] ? &lands().lands[i] : nullptr;
+    if (mapsConfig[i].map_id == map_id) return record_at(i);
   return nullptr;
 }
 
