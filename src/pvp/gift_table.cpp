@@ -32,14 +32,7 @@ void read_row(const core::Msg& row, GiftRow& into) {
   into.id = core::field<std::int64_t>(row, "id");
   into.canget = core::field<std::int64_t>(row, "canget");
   into.description.assign(core::optional_field<std::string_view>(row, "description").value_or(""));
-  if (const auto rewards = core::optional_field<core::MsgList>(row, "rewards")) {
-    into.rewards.resize(rewards->size());
-    std::size_t i = 0;
-    for (const core::Msg entry : *rewards)
-      read_reward(entry, into.rewards[i++]);
-  } else {
-    into.rewards.clear();
-  }
+  core::read_rows(row, "rewards", into.rewards, read_reward);
   into.iconId = core::optional_field<std::int64_t>(row, "iconId");
   into.recharge_val = core::optional_field<std::int64_t>(row, "recharge_val");
   into.viplevel = core::optional_field<std::int64_t>(row, "viplevel");

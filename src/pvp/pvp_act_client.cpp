@@ -2,17 +2,20 @@
 
 #include <string>
 
+#include "pvp/pvp_act_landwar.h"
+#include "pvp/pvp_act_landwar_rank.h"
+#include "pvp/pvp_act_landwar_tip.h"
 #include "pvp/pvp_act_main_wnd.h"
 
 namespace fl::pvp {
 
 const std::array<PvpActClient::BuildStep, 8> PvpActClient::kBuild = {{
     {PvpActMainWnd::kWndID, kPvpActsLayout, 0, kMainWndModule, "pvpActMainWnd"},
-    {1029, kPvpActsLayout, 2, kLandwarModule, "LandwarWndInit"},
-    {1036, kPvpActsLayout, 0, kLandwarTipModule, "LandWarTipInit"},
-    {1845, kPvpActsLayout, 0, kLandwarRankModule, "LandwarHeroRankWndInit"},
-    {1846, kPvpActsLayout, 0, kLandwarRankModule, "LandwarRankWndInit"},
-    {1847, kPvpActsLayout, 0, kLandwarRankModule, "LandwarRankLaunchInit"},
+    {PvpActLandwar::kWndID, kPvpActsLayout, 2, kLandwarModule, "LandwarWndInit"},
+    {PvpActLandwarTip::kWndID, kPvpActsLayout, 0, kLandwarTipModule, "LandWarTipInit"},
+    {PvpActLandwarRank::kHeroRankID, kPvpActsLayout, 0, kLandwarRankModule, "LandwarHeroRankWndInit"},
+    {PvpActLandwarRank::kRankID, kPvpActsLayout, 0, kLandwarRankModule, "LandwarRankWndInit"},
+    {PvpActLandwarRank::kLaunchID, kPvpActsLayout, 0, kLandwarRankModule, "LandwarRankLaunchInit"},
     {1080, kZhengbaLayout, 1, kZhengbaModule, "init of ZBClient"},
     // The hegemony titles build their own window (1086).
     {0, {}, 0, kZhengbaTargetModule, "init of ZBTargetClient"},

@@ -5,7 +5,7 @@
 //
 // A PvP module gives the hub its init at the end of its own load (so a module whose load failed
 // never gets a window):
-//   hub->set_window_init(1029, [this](host::IWindow& w) { LandwarWndInit(w); });
+//   hub->set_window_init(kWndID, [this](host::IWindow& w) { LandwarWndInit(w); });
 //   hub->set_target_init([this] { init(); });  // the hegemony titles, which build their own window
 // The hub calls an init only when the table builds its module, and a built module that gave no
 // init is an error line, never a silent skip.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "core/ui_kit.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_landwar_rank.h"
 #include "pvp/pvp_act_landwar_tip.h"
@@ -19,17 +20,12 @@ constexpr std::string_view kShowHandler = "OnLandwarWndShow";
 constexpr std::string_view kClickHandler = "OnUpdateLandInfo";
 constexpr std::string_view kMouseDownHandler = "OnSelectLandwar";
 constexpr std::string_view kTeleportJson = "SendMessLandwarTelePortJson";
+constexpr std::string_view kTeleportArg = "SendMessLandwarTelePortJson: the argument";
 
 // The row of `mapsConfig` a key of the land list names, or kLandCount for none.
 std::size_t land_of_key(std::string_view key) noexcept {
-  for (std::size_t i = 0; i < PvpActLandwar::kLandCount; ++i) {
-    const std::string_view k = PvpActLandwar::mapsConfig[i].key;
-    if (key.size() != k.size()) continue;
-    std::size_t c = 0;
-    while (c < k.size() && key[c] == k[c])
-      ++c;
-    if (c == k.size()) return i;
-  }
+  for (std::size_t i = 0; i < PvpActLandwar::kLandCount; ++i)
+    if (key == PvpActLandwar::mapsConfig[i].key) return i;
   return PvpActLandwar::kLandCount;
 }
 
@@ -108,11 +104,7 @@ void PvpActLandwar::load() {
   });
   global_action(kMouseDownHandler, [this] { OnSelectLandwar(); });
   global(kTeleportJson, [this](const Args& a) {
-    const std::string* text = a[0].if_text();
-    if (!text)
-      throw ScriptError(std::string(kTeleportJson) + ": the argument is not a text (got " +
-                        std::string(a[0].kind_name()) + ")");
-    SendMessLandwarTelePortJson(*text);
+    SendMessLandwarTelePortJson(a[0].to_text_strict(kTeleportArg));
     return Value();
   });
   tick_ = timer(kTimer, [this](std::int64_t) { UpdateActTimeLeft(); });
@@ -198,7 +190,7 @@ void PvpActLandwar::updateLandInfoList(const core::Msg& msg) {
   has_list_ = true;
 
   for (const LandPanel& p : landPanelList_)
-    if (const LandRecord* land = record_of(p)) draw_land(p, *land);
+    if (const LandRecord* land = record_at(p.row)) draw_land(p, *land);
   mouseX_.reset();
   if (!landPanelList_.empty()) OnUpdateLandInfo(*landPanelList_.front().panel);
 }
@@ -232,14 +224,14 @@ void PvpActLandwar::OnLandwarWndShow() {
 }
 
 void PvpActLandwar::OnSelectLandwar() {
-  mouseX_ = host().WndSystem().GetGameDesktop().GetMouseXY().x;
+  mouseX_ = core::pointer(host()).x;
 }
 
 // A land without a record is highlighted while the selection and the details stay those of the
 // land selected before, so teleport still goes where the details say.
 void PvpActLandwar::OnUpdateLandInfo(const host::IWindow& panel) {
   if (mouseX_) {
-    const std::int64_t x = host().WndSystem().GetGameDesktop().GetMouseXY().x;
+    const std::int64_t x = core::pointer(host()).x;
     if (std::abs(x - std::int64_t{*mouseX_}) > kDragSlop) return;
   }
   for (std::size_t i = 0; i < landPanelList_.size(); ++i) {
@@ -249,7 +241,7 @@ void PvpActLandwar::OnUpdateLandInfo(const host::IWindow& panel) {
       continue;
     }
     p.lightbtn->DownButtonState();
-    if (const LandRecord* land = record_of(p)) {
+    if (const LandRecord* land = record_at(p.row)) {
       selected_ = i;
       draw_details(*land);
     }
@@ -365,13 +357,13 @@ std::string PvpActLandwar::FormatTimeStr(double seconds) {
   return format_time_dd_hh_mm(static_cast<std::int64_t>(minutes));
 }
 
-const PvpActLandwar::LandRecord* PvpActLandwar::record_of(const LandPanel& p) const noexcept {
-  return has_list_ && lands().present[p.row] ? &lands().lands[p.row] : nullptr;
+const PvpActLandwar::LandRecord* PvpActLandwar::record_at(std::size_t row) const noexcept {
+  return has_list_ && lands().present[row] ? &lands().lands[row] : nullptr;
 }
 
 const PvpActLandwar::LandRecord* PvpActLandwar::land(std::int64_t map_id) const noexcept {
   for (std::size_t i = 0; i < kLandCount; ++i)
-    if (mapsConfig[i].map_id == map_id) return has_list_ && lands().present[i] ? &lands().lands[i] : nullptr;
+    if (mapsConfig[i].map_id == map_id) return record_at(i);
   return nullptr;
 }
 

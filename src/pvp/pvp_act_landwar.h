@@ -132,7 +132,8 @@ class PvpActLandwar : public core::Module {
   void show_rules();
   void show_rankings();
   void send_traced(std::string_view msg_code, const core::OutRecord& payload);
-  const LandRecord* record_of(const LandPanel& p) const noexcept;
+  // The record of a row of `mapsConfig` in the last list, or null.
+  const LandRecord* record_at(std::size_t row) const noexcept;
 
   host::IWindow* wnd_ = nullptr;
   std::vector<LandPanel> landPanelList_;

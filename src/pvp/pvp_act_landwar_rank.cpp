@@ -13,20 +13,22 @@ namespace fl::pvp {
 
 namespace {
 
-constexpr PvpActLandwarRank::RankWndTraits kHeroRankTraits{PvpActLandwarRank::kHeroRankID,
-                                                           "getRank",
-                                                           "LandwarHeroRankWnd",
-                                                           "error landwar_hero_rank_wnd_update_ui page:",
-                                                           "我上一次的击杀数 ",
-                                                           "我的公会上一次的击杀数 ",
-                                                           true};
-constexpr PvpActLandwarRank::RankWndTraits kRankTraits{PvpActLandwarRank::kRankID,
-                                                       "getRankRT",
-                                                       "LandwarRankWnd",
-                                                       "error landwar_rank_wnd_update_ui page:",
-                                                       "我当前的击杀数 ",
-                                                       "我的公会当前的击杀数 ",
-                                                       false};
+constexpr PvpActLandwarRank::RankWndTraits kHeroRankTraits{
+    .request = "getRank",
+    .name = "LandwarHeroRankWnd",
+    .page_error = "error landwar_hero_rank_wnd_update_ui page:",
+    .self_kill = "我上一次的击杀数 ",
+    .clan_kill = "我的公会上一次的击杀数 ",
+    .last_war = true,
+};
+constexpr PvpActLandwarRank::RankWndTraits kRankTraits{
+    .request = "getRankRT",
+    .name = "LandwarRankWnd",
+    .page_error = "error landwar_rank_wnd_update_ui page:",
+    .self_kill = "我当前的击杀数 ",
+    .clan_kill = "我的公会当前的击杀数 ",
+    .last_war = false,
+};
 
 // The title panels by page.
 constexpr std::string_view kTitles[] = {"actor_kill_title", "clan_kill_title", "clan_zhanling_title"};

@@ -63,7 +63,6 @@ class PvpActLandwarRank : public core::Module {
 
   /// What tells the two ranking windows apart.
   struct RankWndTraits {
-    host::WindowId id;
     std::string_view request;     ///< the request sent on each showing
     std::string_view name;        ///< the record's name, in its trace lines
     std::string_view page_error;  ///< the trace of a page outside 1 to 3, before the number

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activity/activity_client.h"
 #include "core/module.h"
 #include "fl/host/host.h"
 
@@ -42,8 +43,8 @@ class PvpActMainWnd : public core::Module {
   /// The layout of the window, its pages and the launch icon.
   static constexpr std::string_view kLayout = "Data/Scp/Windows/Windows_PvpActs.scp";
   /// The window, its page event (param1 the page) and the launch icon.
-  static constexpr host::WindowId kWndID = 1028;
-  static constexpr std::int64_t kPageEvent = 10280;
+  static constexpr host::WindowId kWndID = activity::ActivityClient::kPvpActWnd;
+  static constexpr std::int64_t kPageEvent = activity::ActivityClient::kPvpActPageEvent;
   static constexpr host::WindowId kLaunchID = 1031;
   /// The launch icon's timer: its callback and period.
   static constexpr std::string_view kLaunchTimer = "pvpLaunch_onTime";
