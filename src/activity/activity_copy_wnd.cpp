@@ -63,7 +63,6 @@ void ActivityCopyWnd::load() {
 }
 
 void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
-  thisWnd_ = &wnd;
   wnd.SetShowEventHandler(kShowHandler);
 
   scroll_ = &need<host::IScrollMgr>(wnd, "activity_copy_scrollmgr");

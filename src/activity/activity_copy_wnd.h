@@ -21,8 +21,6 @@ struct ActivityInfo;
 /// The dungeons tab: the dungeon strip, the selected dungeon's details, entering and help-finish.
 class ActivityCopyWnd : public core::Module {
  public:
-  /// The tab's window.
-  static constexpr host::WindowId kWnd = 875;
   /// The activity type of dungeons.
   static constexpr std::int64_t kDungeonType = 1;
   /// The last chunk of the strip (chunks 0 to 2).
@@ -88,7 +86,6 @@ class ActivityCopyWnd : public core::Module {
   void on_help_finish_success();
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
   host::IScrollMgr* scroll_ = nullptr;
   std::vector<Item> map_list_;
   std::vector<RewardSlot> reward_;

@@ -39,7 +39,6 @@ void ActivityRiChangWnd::load() {
 }
 
 void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
-  thisWnd_ = &wnd;
   wnd.SetShowEventHandler(kShowHandler);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "richang_scrollmgr");

@@ -22,8 +22,6 @@ struct ActivityInfo;
 /// The daily activities tab: its rows, joining by teleport and the demon-slayer token.
 class ActivityRiChangWnd : public core::Module {
  public:
-  /// The tab's window.
-  static constexpr host::WindowId kWnd = 876;
   /// The activity type of daily activities.
   static constexpr std::int64_t kDailyType = 2;
   /// The demon-slayer task's activity (`chumoActivityID`); its task is the hub's `chumo_taskID`.
@@ -74,7 +72,6 @@ class ActivityRiChangWnd : public core::Module {
   void draw_row(Row& row, const ActivityInfo& record);
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
   std::vector<Row> richangPanelList_;
   std::optional<std::vector<const ActivityInfo*>> activityList_;  // built at the first show
 };
