@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/ui_kit.h"
+
 namespace fl::activity {
 
 namespace {
@@ -340,8 +342,7 @@ void ActivityClient::ActivityTransmit(std::optional<std::int64_t> activityID, bo
     host::IPacketPart* bag = hero ? hero->GetPacketPart() : nullptr;
     if (bag && bag->GetNumByGoodsID(chuansongfu_GoodsID) >= 1) {
       if (!bUseGoods) {
-        host().g_pGlobal().GetMainUI().ShowMessageBox(kCharmQuestion, "ActivityTransmitCallBack", id, 0,
-                                                      "确定", "取消");
+        core::confirm_box(host(), kCharmQuestion, "ActivityTransmitCallBack", id);
         return;
       }
     } else {
