@@ -191,34 +191,43 @@ void ActivityClient::on_help_finish_success(const core::Msg&) {
 
 std::int64_t ActivityClient::API_GetActivityAlreadyTimes(host::enProp countProp,
                                                          host::enProp lasttimeProp) const {
-  host::IHero* hero = host().core().getHero();
-  if (!hero) return 0;
+  const host::IHero* hero = host().core().getHero();
+  return hero ? times_today(*hero, countProp, lasttimeProp) : 0;
+}
+
+std::int64_t ActivityClient::times_today(const host::IHero& hero, host::enProp countProp,
+                                         host::enProp lasttimeProp) const {
   host::IXDate& clock = host().XDate();
-  return clock.IsSameDay(clock.GetCurrentVTime(), hero->GetCrtProp(lasttimeProp))
-             ? hero->GetCrtProp(countProp)
-             : 0;
+  return clock.IsSameDay(clock.GetCurrentVTime(), hero.GetCrtProp(lasttimeProp)) ? hero.GetCrtProp(countProp)
+                                                                                 : 0;
 }
 
 int ActivityClient::GetRealVipLevel() const {
-  host::IHero* hero = host().core().getHero();
-  return hero ? std::max(hero->GetVipLevel(), hero->GetTempVipLevel()) : 0;
+  const host::IHero* hero = host().core().getHero();
+  return hero ? real_vip_level(*hero) : 0;
+}
+
+int ActivityClient::real_vip_level(const host::IHero& hero) {
+  return std::max(hero.GetVipLevel(), hero.GetTempVipLevel());
 }
 
 ActivityClient::JoinCount ActivityClient::GetActivityCanJoinCount(const ActivityInfo& record) const {
-  if (!host().core().getHero()) return {0, -1};
+  const host::IHero* hero = host().core().getHero();
+  return hero ? GetActivityCanJoinCount(*hero, record) : JoinCount{0, -1};
+}
+
+ActivityClient::JoinCount ActivityClient::GetActivityCanJoinCount(const host::IHero& hero,
+                                                                  const ActivityInfo& record) const {
   for (const DailyCap& c : kDailyCaps) {
     if (c.id != record.activityID) continue;
-    const std::int64_t extra = std::clamp<std::int64_t>(GetRealVipLevel() - 5, 0, c.vip_steps);
-    return {API_GetActivityAlreadyTimes(c.count, c.last_time), c.base + extra};
+    const std::int64_t extra = std::clamp<std::int64_t>(real_vip_level(hero) - 5, 0, c.vip_steps);
+    return {times_today(hero, c.count, c.last_time), c.base + extra};
   }
   return {0, -1};
 }
 
-// A count above the cap does not bar: the server decides, the client only stops at the cap itself.
 bool ActivityClient::IsCanJoinActivity(const ActivityInfo& record) const {
-  if (!record.holds_level(host().API_GetHeroLevel())) return false;
-  const JoinCount c = GetActivityCanJoinCount(record);
-  return c.cap == -1 || c.count != c.cap;
+  return record.holds_level(host().API_GetHeroLevel()) && GetActivityCanJoinCount(record).has_room();
 }
 
 // The spans may come in any order (the timed-events tab merges the rows of one activity). The

@@ -69,7 +69,8 @@ void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
 // ---- window handlers ----------------------------------------------------------------------------
 
 void ActivityRiChangWnd::OnActivityRiChangShow() {
-  if (!host().core().getHero()) return;
+  const host::IHero* hero = host().core().getHero();
+  if (!hero) return;
   if (!activityList_) {
     const ActivityConfigAPI* records = hub_->records();
     activityList_ =
@@ -80,10 +81,11 @@ void ActivityRiChangWnd::OnActivityRiChangShow() {
                        return la != lb ? la < lb : a->activityPriority < b->activityPriority;
                      });
   }
+  const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < richangPanelList_.size(); ++i) {
     Row& row = richangPanelList_[i];
     if (i < activityList_->size())
-      draw_row(row, *(*activityList_)[i]);
+      draw_row(row, *(*activityList_)[i], *hero, level);
     else
       row.panel->SetVisible(false);
   }
@@ -116,18 +118,19 @@ std::optional<host::GoodsId> ActivityRiChangWnd::chosen_token() const {
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record) {
+void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record, const host::IHero& hero,
+                                  std::int64_t hero_level) {
   row.head_title->setText(record.activityName);
   show_stars(row.exp_stars, record.activityExpLevel);
   show_stars(row.goods_stars, record.activityGoodsLevel);
 
-  const ActivityClient::JoinCount joined = hub_->GetActivityCanJoinCount(record);
+  const ActivityClient::JoinCount joined = hub_->GetActivityCanJoinCount(hero, record);
   row.join_count->setText(joined.cap != -1 ? std::to_string(joined.count) + "/" + std::to_string(joined.cap)
                                            : std::string(kUnlimited));
   row.reward_des->Clear();
   row.reward_des->ParseContext(record.activityRewardDesc);
 
-  const bool can_join = hub_->IsCanJoinActivity(record);
+  const bool can_join = ActivityClient::IsCanJoinActivity(record, hero_level, joined);
   std::string level;
   level.reserve(kRecommend.size() + kCannotJoinLevel.size() + kRestore.size() + 20);
   level.append(kRecommend).append(can_join ? kCanJoinLevel : kCannotJoinLevel);

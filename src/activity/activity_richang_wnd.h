@@ -69,7 +69,7 @@ class ActivityRiChangWnd : public core::Module {
 
   static std::vector<host::IWindow*> stars_of(host::IWindow& panel, std::string_view manager);
   static void show_stars(const std::vector<host::IWindow*>& stars, std::int64_t n);
-  void draw_row(Row& row, const ActivityInfo& record);
+  void draw_row(Row& row, const ActivityInfo& record, const host::IHero& hero, std::int64_t hero_level);
 
   ActivityClient* hub_ = nullptr;
   std::vector<Row> richangPanelList_;
