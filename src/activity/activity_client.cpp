@@ -261,6 +261,10 @@ ActivityClient::TimeLeft ActivityClient::GetActivityTimeLeft(std::span<const std
 
 // ---- formatters ---------------------------------------------------------------------------------
 
+std::string ActivityClient::FormatCount(std::int64_t count, std::optional<std::int64_t> cap) {
+  return cap ? core::slash_text(count, *cap) : std::string(kUnlimited);
+}
+
 std::string ActivityClient::FormatTimeBySec(std::optional<std::int64_t> seconds) {
   if (!seconds) return {};
   const std::int64_t s = std::max<std::int64_t>(*seconds, 0);

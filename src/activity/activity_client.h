@@ -123,6 +123,10 @@ class ActivityClient : public core::Module {
   TimeLeft GetActivityTimeLeft(std::span<const std::int64_t> spans) const;
 
   // ---- formatters ------------------------------------------------------------------------------
+  /// What a count reads for an activity without a daily cap.
+  static constexpr std::string_view kUnlimited = "无限制";
+  /// "3/10": today's count against a daily cap; `kUnlimited` without a cap.
+  static std::string FormatCount(std::int64_t count, std::optional<std::int64_t> cap);
   /// "1小时5分钟" from seconds (negative seconds read 0); nothing gives the empty text.
   static std::string FormatTimeBySec(std::optional<std::int64_t> seconds);
   /// "≥30" or "20-39"; nothing for a range of other than two numbers ("FormatLevel error").

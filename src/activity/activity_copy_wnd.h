@@ -27,8 +27,6 @@ class ActivityCopyWnd : public core::Module {
   static constexpr int kLastChunk = 2;
   /// A click whose pointer moved more than this far in x since the mouse-down ended a drag.
   static constexpr int kDragSlop = 10;
-  /// What the entry count reads for a dungeon without a daily limit.
-  static constexpr std::string_view kUnlimited = "无限制";
   /// The trial valley: never help-finished, not even on a click that reaches the handler.
   static constexpr std::int64_t kTrialValley = 5;
   /// The dungeons that cannot be help-finished (`cantHelpFinishActs`).

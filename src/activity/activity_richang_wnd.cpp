@@ -20,6 +20,11 @@ constexpr std::string_view kCanJoinLevel = "#(color,%%255,255,255%%)LV.";
 constexpr std::string_view kCannotJoinLevel = "#(color,%%255,0,0%%)LV.";
 constexpr std::string_view kRestore = "#(color,restore)";
 
+// Rows of one recommended level stand by their priority.
+bool by_priority(const ActivityInfo& a, const ActivityInfo& b) {
+  return a.activityPriority < b.activityPriority;
+}
+
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -74,12 +79,7 @@ void ActivityRiChangWnd::OnActivityRiChangShow() {
   if (!activityList_) {
     const ActivityConfigAPI* records = hub_->records();
     activityList_ =
-        records ? records->GetAllActivityInfoByActivityType(kDailyType) : std::vector<const ActivityInfo*>{};
-    std::stable_sort(activityList_->begin(), activityList_->end(),
-                     [](const ActivityInfo* a, const ActivityInfo* b) {
-                       const std::int64_t la = a->min_level(), lb = b->min_level();
-                       return la != lb ? la < lb : a->activityPriority < b->activityPriority;
-                     });
+        records ? records->by_min_level(kDailyType, by_priority) : std::vector<const ActivityInfo*>{};
   }
   const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < richangPanelList_.size(); ++i) {
@@ -125,8 +125,8 @@ void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record, const ho
   show_stars(row.goods_stars, record.activityGoodsLevel);
 
   const ActivityClient::JoinCount joined = hub_->GetActivityCanJoinCount(hero, record);
-  row.join_count->setText(joined.cap != -1 ? std::to_string(joined.count) + "/" + std::to_string(joined.cap)
-                                           : std::string(kUnlimited));
+  row.join_count->setText(
+      ActivityClient::FormatCount(joined.count, joined.cap != -1 ? std::optional(joined.cap) : std::nullopt));
   row.reward_des->Clear();
   row.reward_des->ParseContext(record.activityRewardDesc);
 

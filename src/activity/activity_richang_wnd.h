@@ -30,8 +30,6 @@ class ActivityRiChangWnd : public core::Module {
   static constexpr std::array<host::GoodsId, 5> chumoling_goodsid = {21005, 21004, 21003, 21002, 21001};
   /// The bag window (`wndid_packet`).
   static constexpr host::WindowId wndid_packet = 81;
-  /// What the count reads for an activity without a daily cap.
-  static constexpr std::string_view kUnlimited = "无限制";
   /// The notice when the bag holds no demon-slayer token.
   static constexpr std::string_view kNoToken = "您当前没有除魔令，可通过参加副本获得！";
 
