@@ -163,10 +163,21 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
     return;
   }
   status_rows_.clear();
-  for (const core::Msg row : *list)
-    status_rows_.emplace_back(core::field<std::int64_t>(row, "actid"),
-                              BossStatus{core::optional_field<bool>(row, "islive").value_or(false),
-                                         core::optional_field<std::int64_t>(row, "nexttime")});
+  for (const core::Msg row : *list) {
+    // One walk over the row; the first field of a name counts.
+    auto& [id, status] = status_rows_.emplace_back();
+    core::FieldsTaken taken;
+    core::for_fields(row, [&](const core::MsgField& f) {
+      if (f.is("actid")) {
+        if (taken.first(0)) id = f.as<std::int64_t>();
+      } else if (f.is("islive")) {
+        if (taken.first(1)) status.islive = f.as<bool>();
+      } else if (f.is("nexttime")) {
+        if (taken.first(2)) status.nextLiveTime = f.as<std::int64_t>();
+      }
+    });
+    taken.need<std::int64_t>(row, 0, "actid");
+  }
   updateTime_ = stamp;
   for (const auto& [id, status] : status_rows_)
     bossStatusList_.insert_or_assign(id, status);
