@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/ui_kit.h"
+
 namespace fl::activity {
 
 namespace {
@@ -161,10 +163,21 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
     return;
   }
   status_rows_.clear();
-  for (const core::Msg row : *list)
-    status_rows_.emplace_back(core::field<std::int64_t>(row, "actid"),
-                              BossStatus{core::optional_field<bool>(row, "islive").value_or(false),
-                                         core::optional_field<std::int64_t>(row, "nexttime")});
+  for (const core::Msg row : *list) {
+    // One walk over the row; the first field of a name counts.
+    auto& [id, status] = status_rows_.emplace_back();
+    core::FieldsTaken taken;
+    core::for_fields(row, [&](const core::MsgField& f) {
+      if (f.is("actid")) {
+        if (taken.first(0)) id = f.as<std::int64_t>();
+      } else if (f.is("islive")) {
+        if (taken.first(1)) status.islive = f.as<bool>();
+      } else if (f.is("nexttime")) {
+        if (taken.first(2)) status.nextLiveTime = f.as<std::int64_t>();
+      }
+    });
+    taken.need<std::int64_t>(row, 0, "actid");
+  }
   updateTime_ = stamp;
   for (const auto& [id, status] : status_rows_)
     bossStatusList_.insert_or_assign(id, status);
@@ -189,34 +202,43 @@ void ActivityClient::on_help_finish_success(const core::Msg&) {
 
 std::int64_t ActivityClient::API_GetActivityAlreadyTimes(host::enProp countProp,
                                                          host::enProp lasttimeProp) const {
-  host::IHero* hero = host().core().getHero();
-  if (!hero) return 0;
+  const host::IHero* hero = host().core().getHero();
+  return hero ? times_today(*hero, countProp, lasttimeProp) : 0;
+}
+
+std::int64_t ActivityClient::times_today(const host::IHero& hero, host::enProp countProp,
+                                         host::enProp lasttimeProp) const {
   host::IXDate& clock = host().XDate();
-  return clock.IsSameDay(clock.GetCurrentVTime(), hero->GetCrtProp(lasttimeProp))
-             ? hero->GetCrtProp(countProp)
-             : 0;
+  return clock.IsSameDay(clock.GetCurrentVTime(), hero.GetCrtProp(lasttimeProp)) ? hero.GetCrtProp(countProp)
+                                                                                 : 0;
 }
 
 int ActivityClient::GetRealVipLevel() const {
-  host::IHero* hero = host().core().getHero();
-  return hero ? std::max(hero->GetVipLevel(), hero->GetTempVipLevel()) : 0;
+  const host::IHero* hero = host().core().getHero();
+  return hero ? real_vip_level(*hero) : 0;
+}
+
+int ActivityClient::real_vip_level(const host::IHero& hero) {
+  return std::max(hero.GetVipLevel(), hero.GetTempVipLevel());
 }
 
 ActivityClient::JoinCount ActivityClient::GetActivityCanJoinCount(const ActivityInfo& record) const {
-  if (!host().core().getHero()) return {0, -1};
+  const host::IHero* hero = host().core().getHero();
+  return hero ? GetActivityCanJoinCount(*hero, record) : JoinCount{0, -1};
+}
+
+ActivityClient::JoinCount ActivityClient::GetActivityCanJoinCount(const host::IHero& hero,
+                                                                  const ActivityInfo& record) const {
   for (const DailyCap& c : kDailyCaps) {
     if (c.id != record.activityID) continue;
-    const std::int64_t extra = std::clamp<std::int64_t>(GetRealVipLevel() - 5, 0, c.vip_steps);
-    return {API_GetActivityAlreadyTimes(c.count, c.last_time), c.base + extra};
+    const std::int64_t extra = std::clamp<std::int64_t>(real_vip_level(hero) - 5, 0, c.vip_steps);
+    return {times_today(hero, c.count, c.last_time), c.base + extra};
   }
   return {0, -1};
 }
 
-// A count above the cap does not bar: the server decides, the client only stops at the cap itself.
 bool ActivityClient::IsCanJoinActivity(const ActivityInfo& record) const {
-  if (!record.holds_level(host().API_GetHeroLevel())) return false;
-  const JoinCount c = GetActivityCanJoinCount(record);
-  return c.cap == -1 || c.count != c.cap;
+  return record.holds_level(host().API_GetHeroLevel()) && GetActivityCanJoinCount(record).has_room();
 }
 
 // The spans may come in any order (the timed-events tab merges the rows of one activity). The
@@ -249,6 +271,10 @@ ActivityClient::TimeLeft ActivityClient::GetActivityTimeLeft(std::span<const std
 }
 
 // ---- formatters ---------------------------------------------------------------------------------
+
+std::string ActivityClient::FormatCount(std::int64_t count, std::optional<std::int64_t> cap) {
+  return cap ? core::slash_text(count, *cap) : std::string(kUnlimited);
+}
 
 std::string ActivityClient::FormatTimeBySec(std::optional<std::int64_t> seconds) {
   if (!seconds) return {};
@@ -340,8 +366,7 @@ void ActivityClient::ActivityTransmit(std::optional<std::int64_t> activityID, bo
     host::IPacketPart* bag = hero ? hero->GetPacketPart() : nullptr;
     if (bag && bag->GetNumByGoodsID(chuansongfu_GoodsID) >= 1) {
       if (!bUseGoods) {
-        host().g_pGlobal().GetMainUI().ShowMessageBox(kCharmQuestion, "ActivityTransmitCallBack", id, 0,
-                                                      "确定", "取消");
+        core::confirm_box(host(), kCharmQuestion, "ActivityTransmitCallBack", id);
         return;
       }
     } else {

@@ -78,6 +78,9 @@ class ActivityClient : public core::Module {
   struct JoinCount {
     std::int64_t count = 0;
     std::int64_t cap = -1;
+    /// Whether the count leaves room: no cap, or a count other than the cap (a count above the
+    /// cap does not bar: the server decides, the client only stops at the cap itself).
+    bool has_room() const noexcept { return cap == -1 || count != cap; }
     friend bool operator==(const JoinCount&, const JoinCount&) = default;
   };
   /// The time until an activity can next be joined: its text and seconds (0 while it runs).
@@ -107,12 +110,23 @@ class ActivityClient : public core::Module {
   int GetRealVipLevel() const;
   /// Today's count and the daily cap of an activity; (0, -1) without a hero.
   JoinCount GetActivityCanJoinCount(const ActivityInfo& record) const;
+  /// Today's count and the daily cap of an activity for a hero the caller has already fetched.
+  JoinCount GetActivityCanJoinCount(const host::IHero& hero, const ActivityInfo& record) const;
   /// Whether the hero's level lies in the range and today's count is not the cap.
   bool IsCanJoinActivity(const ActivityInfo& record) const;
+  /// The same rule from a level and a count the caller has already read.
+  static bool IsCanJoinActivity(const ActivityInfo& record, std::int64_t level,
+                                const JoinCount& count) noexcept {
+    return record.holds_level(level) && count.has_room();
+  }
   /// The time until spans (groups of four numbers) can next be joined today or tomorrow.
   TimeLeft GetActivityTimeLeft(std::span<const std::int64_t> spans) const;
 
   // ---- formatters ------------------------------------------------------------------------------
+  /// What a count reads for an activity without a daily cap.
+  static constexpr std::string_view kUnlimited = "无限制";
+  /// "3/10": today's count against a daily cap; `kUnlimited` without a cap.
+  static std::string FormatCount(std::int64_t count, std::optional<std::int64_t> cap);
   /// "1小时5分钟" from seconds (negative seconds read 0); nothing gives the empty text.
   static std::string FormatTimeBySec(std::optional<std::int64_t> seconds);
   /// "≥30" or "20-39"; nothing for a range of other than two numbers ("FormatLevel error").
@@ -180,6 +194,8 @@ class ActivityClient : public core::Module {
   struct CentreWindow;
   static const CentreWindow kCentreWindows[6];
 
+  std::int64_t times_today(const host::IHero& hero, host::enProp countProp, host::enProp lasttimeProp) const;
+  static int real_vip_level(const host::IHero& hero);
   bool open_arena(std::int64_t activityID);
   void notice(std::string_view text) const;
   // The hook of the module of a centre window, or null: a module the table does not build gives

@@ -1,5 +1,6 @@
 #include "activity/activity_config_api.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -122,6 +123,16 @@ std::vector<const ActivityInfo*> ActivityConfigAPI::GetAllActivityInfoByActivity
   std::vector<const ActivityInfo*> out;
   for (const ActivityInfo& info : activityList_)
     if (!type || info.activityType == *type) out.push_back(&info);
+  return out;
+}
+
+std::vector<const ActivityInfo*> ActivityConfigAPI::by_min_level(
+    std::int64_t type, bool (*tie_break)(const ActivityInfo&, const ActivityInfo&)) const {
+  std::vector<const ActivityInfo*> out = GetAllActivityInfoByActivityType(type);
+  std::stable_sort(out.begin(), out.end(), [tie_break](const ActivityInfo* a, const ActivityInfo* b) {
+    const std::int64_t la = a->min_level(), lb = b->min_level();
+    return la != lb ? la < lb : tie_break && tie_break(*a, *b);
+  });
   return out;
 }
 

@@ -77,6 +77,11 @@ class ActivityConfigAPI : public core::Module {
   /// The records of a type in table order (all records without a type); the list is the caller's.
   std::vector<const ActivityInfo*> GetAllActivityInfoByActivityType(
       std::optional<std::int64_t> type = std::nullopt) const;
+  /// The records of a type sorted by their lowest level; those of one level are ordered by
+  /// `tie_break` (a strict order) when it is given, else they keep table order.
+  std::vector<const ActivityInfo*> by_min_level(std::int64_t type,
+                                                bool (*tie_break)(const ActivityInfo&,
+                                                                  const ActivityInfo&) = nullptr) const;
   /// The records whose level range holds a level, as the host reads them (a list of records); the
   /// list is also written to the trace log as JSON text.
   Value GetAllActivityInfoByLevel(std::int64_t level);

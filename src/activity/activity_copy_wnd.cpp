@@ -63,7 +63,6 @@ void ActivityCopyWnd::load() {
 }
 
 void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
-  thisWnd_ = &wnd;
   wnd.SetShowEventHandler(kShowHandler);
 
   scroll_ = &need<host::IScrollMgr>(wnd, "activity_copy_scrollmgr");
@@ -109,11 +108,7 @@ void ActivityCopyWnd::OnActivityCopyShow() {
   if (!activityList_) {
     // The records never change, so the strip's order is settled once.
     const ActivityConfigAPI* records = hub_->records();
-    activityList_ = records ? records->GetAllActivityInfoByActivityType(kDungeonType)
-                            : std::vector<const ActivityInfo*>{};
-    std::stable_sort(
-        activityList_->begin(), activityList_->end(),
-        [](const ActivityInfo* a, const ActivityInfo* b) { return a->min_level() < b->min_level(); });
+    activityList_ = records ? records->by_min_level(kDungeonType) : std::vector<const ActivityInfo*>{};
   }
   const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < map_list_.size(); ++i) {
@@ -182,9 +177,11 @@ void ActivityCopyWnd::draw_item(const Item& item, const ActivityInfo& dungeon, s
 
 void ActivityCopyWnd::draw_details(const ActivityInfo& dungeon, std::int64_t level) {
   open_level_->setText(hub_->FormatLevel(dungeon.activityLevel).value_or(std::string()));
-  enter_count_->setText(dungeon.activityCount != 0 ? std::to_string(entries_today(dungeon.activityID)) + "/" +
-                                                         std::to_string(dungeon.activityCount)
-                                                   : std::string(kUnlimited));
+  if (dungeon.activityCount != 0)  // 0: no daily limit
+    enter_count_->setText(
+        ActivityClient::FormatCount(entries_today(dungeon.activityID), dungeon.activityCount));
+  else
+    enter_count_->setText(ActivityClient::kUnlimited);
   desc_->Clear();
   desc_->ParseContext(dungeon.activityDesc);
 

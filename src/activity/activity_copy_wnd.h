@@ -21,16 +21,12 @@ struct ActivityInfo;
 /// The dungeons tab: the dungeon strip, the selected dungeon's details, entering and help-finish.
 class ActivityCopyWnd : public core::Module {
  public:
-  /// The tab's window.
-  static constexpr host::WindowId kWnd = 875;
   /// The activity type of dungeons.
   static constexpr std::int64_t kDungeonType = 1;
   /// The last chunk of the strip (chunks 0 to 2).
   static constexpr int kLastChunk = 2;
   /// A click whose pointer moved more than this far in x since the mouse-down ended a drag.
   static constexpr int kDragSlop = 10;
-  /// What the entry count reads for a dungeon without a daily limit.
-  static constexpr std::string_view kUnlimited = "无限制";
   /// The trial valley: never help-finished, not even on a click that reaches the handler.
   static constexpr std::int64_t kTrialValley = 5;
   /// The dungeons that cannot be help-finished (`cantHelpFinishActs`).
@@ -88,7 +84,6 @@ class ActivityCopyWnd : public core::Module {
   void on_help_finish_success();
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
   host::IScrollMgr* scroll_ = nullptr;
   std::vector<Item> map_list_;
   std::vector<RewardSlot> reward_;

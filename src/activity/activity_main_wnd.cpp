@@ -49,8 +49,6 @@ void ActivityMainWnd::ActivityLaunchInit() {
   host::IWindow& icon = set ? create_window(ActivityClient::kLayout, kLaunchWnd, *set)
                             : create_window(ActivityClient::kLayout, kLaunchWnd);
   need<host::IButton>(icon, "activityLaunchBtn").SetClickEventHandler(kLaunchHandler);
-  // The icon's animation belongs to the icon; the centre looks it up and leaves it alone.
-  find<host::IAni>(icon, "activityAni");
   launch_ = &icon;
 }
 

@@ -20,6 +20,11 @@ constexpr std::string_view kCanJoinLevel = "#(color,%%255,255,255%%)LV.";
 constexpr std::string_view kCannotJoinLevel = "#(color,%%255,0,0%%)LV.";
 constexpr std::string_view kRestore = "#(color,restore)";
 
+// Rows of one recommended level stand by their priority.
+bool by_priority(const ActivityInfo& a, const ActivityInfo& b) {
+  return a.activityPriority < b.activityPriority;
+}
+
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -39,7 +44,6 @@ void ActivityRiChangWnd::load() {
 }
 
 void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
-  thisWnd_ = &wnd;
   wnd.SetShowEventHandler(kShowHandler);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "richang_scrollmgr");
@@ -70,21 +74,18 @@ void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
 // ---- window handlers ----------------------------------------------------------------------------
 
 void ActivityRiChangWnd::OnActivityRiChangShow() {
-  if (!host().core().getHero()) return;
+  const host::IHero* hero = host().core().getHero();
+  if (!hero) return;
   if (!activityList_) {
     const ActivityConfigAPI* records = hub_->records();
     activityList_ =
-        records ? records->GetAllActivityInfoByActivityType(kDailyType) : std::vector<const ActivityInfo*>{};
-    std::stable_sort(activityList_->begin(), activityList_->end(),
-                     [](const ActivityInfo* a, const ActivityInfo* b) {
-                       const std::int64_t la = a->min_level(), lb = b->min_level();
-                       return la != lb ? la < lb : a->activityPriority < b->activityPriority;
-                     });
+        records ? records->by_min_level(kDailyType, by_priority) : std::vector<const ActivityInfo*>{};
   }
+  const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < richangPanelList_.size(); ++i) {
     Row& row = richangPanelList_[i];
     if (i < activityList_->size())
-      draw_row(row, *(*activityList_)[i]);
+      draw_row(row, *(*activityList_)[i], *hero, level);
     else
       row.panel->SetVisible(false);
   }
@@ -117,18 +118,19 @@ std::optional<host::GoodsId> ActivityRiChangWnd::chosen_token() const {
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record) {
+void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record, const host::IHero& hero,
+                                  std::int64_t hero_level) {
   row.head_title->setText(record.activityName);
   show_stars(row.exp_stars, record.activityExpLevel);
   show_stars(row.goods_stars, record.activityGoodsLevel);
 
-  const ActivityClient::JoinCount joined = hub_->GetActivityCanJoinCount(record);
-  row.join_count->setText(joined.cap != -1 ? std::to_string(joined.count) + "/" + std::to_string(joined.cap)
-                                           : std::string(kUnlimited));
+  const ActivityClient::JoinCount joined = hub_->GetActivityCanJoinCount(hero, record);
+  row.join_count->setText(
+      ActivityClient::FormatCount(joined.count, joined.cap != -1 ? std::optional(joined.cap) : std::nullopt));
   row.reward_des->Clear();
   row.reward_des->ParseContext(record.activityRewardDesc);
 
-  const bool can_join = hub_->IsCanJoinActivity(record);
+  const bool can_join = ActivityClient::IsCanJoinActivity(record, hero_level, joined);
   std::string level;
   level.reserve(kRecommend.size() + kCannotJoinLevel.size() + kRestore.size() + 20);
   level.append(kRecommend).append(can_join ? kCanJoinLevel : kCannotJoinLevel);

@@ -22,8 +22,6 @@ struct ActivityInfo;
 /// The daily activities tab: its rows, joining by teleport and the demon-slayer token.
 class ActivityRiChangWnd : public core::Module {
  public:
-  /// The tab's window.
-  static constexpr host::WindowId kWnd = 876;
   /// The activity type of daily activities.
   static constexpr std::int64_t kDailyType = 2;
   /// The demon-slayer task's activity (`chumoActivityID`); its task is the hub's `chumo_taskID`.
@@ -32,8 +30,6 @@ class ActivityRiChangWnd : public core::Module {
   static constexpr std::array<host::GoodsId, 5> chumoling_goodsid = {21005, 21004, 21003, 21002, 21001};
   /// The bag window (`wndid_packet`).
   static constexpr host::WindowId wndid_packet = 81;
-  /// What the count reads for an activity without a daily cap.
-  static constexpr std::string_view kUnlimited = "无限制";
   /// The notice when the bag holds no demon-slayer token.
   static constexpr std::string_view kNoToken = "您当前没有除魔令，可通过参加副本获得！";
 
@@ -71,10 +67,9 @@ class ActivityRiChangWnd : public core::Module {
 
   static std::vector<host::IWindow*> stars_of(host::IWindow& panel, std::string_view manager);
   static void show_stars(const std::vector<host::IWindow*>& stars, std::int64_t n);
-  void draw_row(Row& row, const ActivityInfo& record);
+  void draw_row(Row& row, const ActivityInfo& record, const host::IHero& hero, std::int64_t hero_level);
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
   std::vector<Row> richangPanelList_;
   std::optional<std::vector<const ActivityInfo*>> activityList_;  // built at the first show
 };

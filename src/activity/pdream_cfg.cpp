@@ -1,5 +1,9 @@
 #include "activity/pdream_cfg.h"
 
+#include <optional>
+
+#include "core/ui_kit.h"
+
 namespace fl::activity {
 
 void PDreamCfg::load() {
@@ -12,14 +16,9 @@ void PDreamCfg::load() {
 
 Value PDreamCfg::points(const Value& map) const {
   // A key the table has no row for (another number, a fraction, a text, nothing) answers nothing.
-  std::int64_t key = 0;
-  if (const std::int64_t* i = map.if_integer()) {
-    key = *i;
-  } else if (double d = 0; !map.get_number(d) || !exact_integer(d, key)) {
-    return Value();
-  }
-  if (key < 1 || key > kMapCount) return Value();
-  return answers_[static_cast<std::size_t>(key - 1)];
+  const std::optional<std::int64_t> key = core::integer_arg(map);
+  if (!key || *key < 1 || *key > kMapCount) return Value();
+  return answers_[static_cast<std::size_t>(*key - 1)];
 }
 
 }  // namespace fl::activity

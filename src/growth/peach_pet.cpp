@@ -1,8 +1,10 @@
 #include "growth/peach_pet.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "core/ui_kit.h"
 #include "fl/host/host.h"
 
 namespace fl::growth {
@@ -210,16 +212,9 @@ DrawnPet PeachPet::draw_by_value(const Value& choose_type) const {
   if (!choose_type.is_number())
     throw ScriptError("Get_Peach_Pet: the peach type is not a number (got " +
                       std::string(choose_type.kind_name()) + ")");
-  std::int64_t type = 0;
-  const PeachPropRow* row = nullptr;
-  if (const std::int64_t* i = choose_type.if_integer()) {
-    row = find_row(*i);
-  } else {
-    double d = 0;
-    // A whole-valued number is that type; any other number names no row.
-    if (choose_type.get_number(d) && exact_integer(d, type)) row = find_row(type);
-  }
-  return draw_from(row, choose_type);
+  // A whole-valued number is that type; any other number names no row.
+  const std::optional<std::int64_t> type = core::integer_arg(choose_type);
+  return draw_from(type ? find_row(*type) : nullptr, choose_type);
 }
 
 DrawnPet PeachPet::draw_from(const PeachPropRow* row, const Value& choose_type) const {
