@@ -43,7 +43,6 @@ TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  p.trim_startup();
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -114,7 +113,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    p.trim_startup();
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -133,7 +131,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
-  p.trim_startup();
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
   ASSERT_FALSE(p.host.transcript().events().empty());
   EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
