@@ -18,7 +18,6 @@ class ClanTest : public LayerTest {
 
   /// Puts the hero into a clan (0: into none).
   void in_clan(std::int64_t clan) { host().hero().props[host::enProp_ClanID] = clan; }
-  void set_prop(host::enProp prop, std::int64_t value) { host().hero().props[prop] = value; }
 
   /// The clan requests sent from now on are what `sent_since` gives.
   std::size_t sent_mark() const { return sent().size(); }
