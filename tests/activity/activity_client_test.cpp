@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "activity_rig.h"
 #include "core/common_function.h"
 #include "core/frame.h"
 #include "core/main_module.h"
@@ -520,18 +521,12 @@ TEST_F(JoinTest, LadderMatchAndArenaOpenTheArenaPageWithinTheirLevels) {
 }
 
 TEST(JoinWithoutRecords, TheSpecialRoutesWithoutARecordShowTheLevelRefusal) {
-  sim::SimHost host(*sim::read_text_file(sim::SimHost::default_data_dir() + "/host.json"), "",
-                    sim::SimHost::default_data_dir());
-  Layer layer(host);
-  host.attach(layer);
-  ASSERT_TRUE(layer.start().ok());
-  host.hero().props[host::enProp_Level] = 60;
+  CsvRig rig({});
+  ASSERT_TRUE(rig.started.ok());
+  rig.host.hero().props[host::enProp_Level] = 60;
   for (std::int64_t id : {17, 18})
-    ASSERT_TRUE(layer.call("ActivityTransmit", {id}).ok());
-  std::vector<std::string> notices;
-  for (const auto& e : host.transcript().events())
-    if (e.kind == "notice") notices.push_back(e.text);
-  EXPECT_EQ(notices, (std::vector<std::string>(2, "float 您目前的等级暂不能参加该活动")));
+    ASSERT_TRUE(rig.layer.call("ActivityTransmit", {id}).ok());
+  EXPECT_EQ(rig.events("notice"), (std::vector<std::string>(2, "float 您目前的等级暂不能参加该活动")));
 }
 
 TEST_F(JoinTest, TheDemonSlayerTaskIsFlownToOrWalked) {

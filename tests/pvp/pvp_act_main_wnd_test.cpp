@@ -222,10 +222,10 @@ TEST(PvpLaunchWithoutIconSet, TheWindowStillWorksWithoutItsIcon) {
   const std::size_t at = data.find("\"icon_sets\"");
   ASSERT_NE(at, std::string::npos);
   data.replace(at, data.find('}', at) + 2 - at, "");
-  sim::SimHost host(data, "", sim::SimHost::default_data_dir());
-  Layer layer(host);
-  host.attach(layer);
-  ASSERT_TRUE(layer.start().ok());
+  sim::SimRig rig({}, data, sim::SimHost::default_data_dir());
+  sim::SimHost& host = rig.host;
+  Layer& layer = rig.layer;
+  ASSERT_TRUE(rig.started.ok());
   std::vector<std::string> errors;
   for (const sim::Event& e : host.transcript().events())
     if (e.kind == "error" && e.text.starts_with("pvpLaunch")) errors.push_back(e.text);
