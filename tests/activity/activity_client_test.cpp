@@ -36,13 +36,6 @@ class HubTest : public LayerTest {
                     std::string(list) + "}");
     ASSERT_TRUE(r.ok()) << r.error;
   }
-  /// The lines of some kinds since a mark, as "kind text".
-  std::vector<std::string> lines_since(std::size_t from, std::initializer_list<std::string_view> kinds) {
-    std::vector<std::string> out;
-    for (const sim::Event& e : events_since(from))
-      if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) out.push_back(e.kind + " " + e.text);
-    return out;
-  }
 };
 
 // ---- the centre's windows and the protocol ---------------------------------------------------------

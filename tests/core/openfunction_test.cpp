@@ -24,10 +24,7 @@ class OpenFunctionTest : public LayerTest {
   void data(std::string_view json) { host().apply_host_data(boost::json::parse(json).as_object()); }
   sim::SimWindow& set() { return control("60/600"); }
   std::vector<std::string> host_lines_since(std::size_t from) {
-    std::vector<std::string> out;
-    for (const sim::Event& e : events_since(from))
-      if (e.kind == "host" || e.kind == "trace") out.push_back(e.text);
-    return out;
+    return texts_of(host().transcript(), from, {"host", "trace"});
   }
 };
 

@@ -286,10 +286,7 @@ TEST_F(PeachWndTest, ClosingTheRewardTellsWindow985) {
   const auto before = mark();
   click("826/关闭");
   EXPECT_FALSE(window(826).visible);
-  std::vector<std::string> host_lines;
-  for (const sim::Event& e : events_since(before))
-    if (e.kind == "host") host_lines.push_back(e.text);
-  EXPECT_EQ(host_lines, std::vector<std::string>{"OnEvent 985 985003 0 0"});
+  EXPECT_EQ(events("host", before), std::vector<std::string>{"OnEvent 985 985003 0 0"});
 }
 
 TEST_F(PeachWndTest, LaunchIconFlashesAtItsShowWhenAFreePickWaits) {

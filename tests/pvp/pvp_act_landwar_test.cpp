@@ -329,10 +329,8 @@ TEST_F(LandwarTest, TheRulesButtonShowsTheTipAnewAndItsCloseButtonHidesIt) {
   std::size_t from = mark();
   click(rules);
   click(rules);
-  std::vector<std::string> lines;
-  for (const sim::Event& e : events_since(from))
-    if (e.kind == "show" || e.kind == "hide") lines.push_back(e.kind + " " + e.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"show 1036", "hide 1036", "show 1036"}));
+  EXPECT_EQ(lines_since(from, {"show", "hide"}),
+            (std::vector<std::string>{"show 1036", "hide 1036", "show 1036"}));
   click("1036/rule_tip_closebtn");
   EXPECT_FALSE(window(1036).visible);
   EXPECT_EQ(layer().module<pvp::PvpActLandwarTip>()->thisWnd(), &window(1036).iface());

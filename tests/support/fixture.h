@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "sim/rig.h"
 #include "sim/session.h"
 #include "sim/sim_host.h"
+#include "support/transcript_lines.h"
 
 namespace fl::test {
 
@@ -161,17 +164,21 @@ class LayerTest : public ::testing::Test {
     return *w;
   }
   /// The texts of the transcript's events of one kind, in order.
-  std::vector<std::string> events(std::string_view kind) const {
-    std::vector<std::string> out;
-    for (const auto& e : host_->transcript().events())
-      if (e.kind == kind) out.push_back(e.text);
-    return out;
+  std::vector<std::string> events(std::string_view kind) const { return events(kind, 0); }
+  /// The texts of the events of one kind since a mark, in order.
+  std::vector<std::string> events(std::string_view kind, std::size_t since) const {
+    return texts_of(host_->transcript(), since, {kind});
   }
-  /// The number of events so far, to read only what follows with `events_since`.
+  /// The number of events so far, to read only what follows with `events_since` and the others.
   std::size_t mark() const { return host_->transcript().size(); }
   std::vector<sim::Event> events_since(std::size_t mark) const {
     const auto& all = host_->transcript().events();
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end()};
+  }
+  /// The events of some kinds since a mark, as "kind text".
+  std::vector<std::string> lines_since(std::size_t from,
+                                       std::initializer_list<std::string_view> kinds) const {
+    return lines_of(host_->transcript(), from, kinds);
   }
 
   /// Declares an error trace the test expects (exact text); it must occur.

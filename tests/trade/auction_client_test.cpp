@@ -121,10 +121,7 @@ TEST_F(AuctionClientTest, FlagsPastTheEndAreStoredAndTraced) {
   serverSends(list_reply("cb_find_thing", 22));
   const auto before = mark();
   serverSends(page_reply("find", 3, {true, true, false, true}));
-  std::vector<std::string> traces;
-  for (const auto& e : events_since(before))
-    if (e.kind == "trace") traces.push_back(e.text);
-  EXPECT_EQ(traces,
+  EXPECT_EQ(events("trace", before),
             (std::vector<std::string>{"cb_request_thing  auction_things is nil :index 23  count:22",
                                       "cb_request_thing  auction_things is nil :index 24  count:22"}));
   EXPECT_EQ(client().auction_things().flag(24), true);

@@ -67,10 +67,7 @@ TEST_F(AuctionMainWndTest, RowsShowTheListingsOfAPageByTheirFlags) {
     EXPECT_FALSE(control(row(591, r, "一口价")).visible);
     EXPECT_FALSE(control(row(591, r, "物品图标")).item_uid);
   }
-  std::vector<std::string> traces;
-  for (const auto& e : events_since(before))
-    if (e.kind == "trace") traces.push_back(e.text);
-  EXPECT_EQ(traces, std::vector<std::string>{"flash_auction_things  thing_valid is nil "});
+  EXPECT_EQ(events("trace", before), std::vector<std::string>{"flash_auction_things  thing_valid is nil "});
   EXPECT_EQ(control("591/页码").text, "1/1");
 
   // An empty cache hides every row and leaves the page label; a page out of range is traced.
