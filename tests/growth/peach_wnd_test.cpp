@@ -33,9 +33,6 @@ class PeachWndTest : public LayerTest {
   }
   void tick() { ASSERT_TRUE(call("peach_flush_time", {822}).ok()); }
 
-  std::vector<std::string> sent_since(std::size_t n) const {
-    return {sent().begin() + static_cast<std::ptrdiff_t>(n), sent().end()};
-  }
   bool box_visible() {
     sim::SimWindow* w = host().window(792);
     return w && w->visible;
@@ -160,7 +157,7 @@ TEST_F(PeachWndTest, PaidPicksAskFirstAndSendOnlyOnTheFirstButton) {
       ASSERT_TRUE(box_visible());
       EXPECT_EQ(control("792/Html控件").markup, c.question);
       click(answer == 1 ? "792/按钮1" : "792/按钮2");
-      EXPECT_EQ(sent_since(before),
+      EXPECT_EQ(sentSince(before),
                 answer == 1 ? std::vector<std::string>{c.pick} : std::vector<std::string>{});
     }
   }
@@ -203,7 +200,7 @@ TEST_F(PeachWndTest, AskBoxCallbacksPickOnlyForTheFirstButton) {
   for (const Case& c : cases) {
     const std::size_t before = sent().size();
     EXPECT_TRUE(call(c.callback, {c.button, 0}).ok());
-    EXPECT_EQ(sent_since(before), c.sent) << c.callback << " " << to_text(c.button);
+    EXPECT_EQ(sentSince(before), c.sent) << c.callback << " " << to_text(c.button);
   }
 }
 

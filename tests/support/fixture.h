@@ -133,6 +133,11 @@ class LayerTest : public ::testing::Test {
   // ---- what the layer did ----
   /// Every script message text the layer sent so far.
   const std::vector<std::string>& sent() const { return host_->sent(); }
+  /// The script message texts sent after the first `count` (a `sent().size()` read before).
+  std::vector<std::string> sentSince(std::size_t count) const {
+    const auto& all = host_->sent();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+  }
   /// Every script message the layer sent so far, parsed.
   std::vector<SentMessage> sentMessages() const {
     std::vector<SentMessage> out;

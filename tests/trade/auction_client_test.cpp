@@ -45,7 +45,7 @@ TEST_F(AuctionClientTest, RequestsCarryTheirFieldsAndLeaveAbsentOnesOut) {
   c.find_mysell();
   c.cancel_sell("1001");
   EXPECT_EQ(
-      sent_from(before),
+      sentSince(before),
       (std::vector<std::string>{
           R"({"module":"Auction","msg_code":"sell_thing","uidThing":"5001","moneytype":2,"bidprice":80,"fixprice":80})",
           R"({"module":"Auction","msg_code":"request_price","uidThing":"5001","nLevel":30,"nId":11100,"quality":2,"nStarLevel":1})",
