@@ -76,10 +76,10 @@ TEST_F(LandwarTest, BuildsFivePanelsOfTheLandsHiddenUntilShown) {
 TEST_F(LandwarTest, LayoutsWithMoreOrFewerPanelsHideTheSurplusAndShowFewerLands) {
   for (int panels : {7, 3}) {
     SCOPED_TRACE(panels);
-    host().apply_host_data(boost::json::parse(R"({"layouts": [{"file": "L", "id": 1029, "controls": [
+    hostData(R"({"layouts": [{"file": "L", "id": 1029, "controls": [
       {"name": "landwar_landInfoScrollMgr", "kind": "scrollmgr", "controls": [
         {"name": "landwar_landInfoPanelMgr", "kind": "panelmgr", "panels": )" +
-                                              std::to_string(panels) + R"(, "panel": [
+             std::to_string(panels) + R"(, "panel": [
           {"name": "landwar_landBg", "kind": "button"}, {"name": "landwar_landIcon", "kind": "bitmap"},
           {"name": "landwar_landName", "kind": "label"}, {"name": "landwar_occupy", "kind": "bitmap"},
           {"name": "landwar_not_occupy", "kind": "bitmap"}, {"name": "landwar_not_enable", "kind": "bitmap"},
@@ -87,8 +87,7 @@ TEST_F(LandwarTest, LayoutsWithMoreOrFewerPanelsHideTheSurplusAndShowFewerLands)
       {"name": "landwar_clanName", "kind": "label"}, {"name": "landwar_clanLevel", "kind": "label"},
       {"name": "landwar_landGain", "kind": "html"}, {"name": "landwar_time", "kind": "label"},
       {"name": "landwar_teleportBtn", "kind": "button"}, {"name": "landwar_ruleBtn", "kind": "button"},
-      {"name": "landwar_heroRankBtn", "kind": "button"}]}]})")
-                               .as_object());
+      {"name": "landwar_heroRankBtn", "kind": "button"}]}]})");
     // A page of its own on the desktop, built as the hub builds page 2.
     host::IWindow* w = host().core().createWindow("L", 1029);
     ASSERT_NE(w, nullptr);

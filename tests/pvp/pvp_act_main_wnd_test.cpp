@@ -26,7 +26,7 @@ class PvpWndTest : public LayerTest {
   PvpWndTest() {
     expectError(std::string(pvp_fakes::kMissingLaunchInit));
     restart(&pvp_fakes::kTable);
-    host().apply_host_data(boost::json::parse(R"({"windows": [{"id": 1079, "name": "守城"}]})").as_object());
+    hostData(R"({"windows": [{"id": 1079, "name": "守城"}]})");
     main().PvpActMainWndSubWnd(3, window(1079).iface());
     // The function-open rules, not built in this table, would show the icon at data-ready.
     host().host_window("2013/201301/1031", host::XWIN_EVENT_SHOW);
