@@ -33,10 +33,6 @@ class PeachWndTest : public LayerTest {
   }
   void tick() { ASSERT_TRUE(call("peach_flush_time", {822}).ok()); }
 
-  bool box_visible() {
-    sim::SimWindow* w = host().window(792);
-    return w && w->visible;
-  }
   CallResult reward(std::string_view goods_list) {
     return serverSends(
         std::string(R"({"module":"peach","msg_code":"OnShowReward","RewardDesc":"x","goodsList":)") +
@@ -154,7 +150,7 @@ TEST_F(PeachWndTest, PaidPicksAskFirstAndSendOnlyOnTheFirstButton) {
         host().raise_event("822", c.event, 0, 0);
       else
         click(c.button);
-      ASSERT_TRUE(box_visible());
+      ASSERT_TRUE(askBoxShown());
       EXPECT_EQ(control("792/Html控件").markup, c.question);
       click(answer == 1 ? "792/按钮1" : "792/按钮2");
       EXPECT_EQ(sentSince(before),
@@ -163,7 +159,7 @@ TEST_F(PeachWndTest, PaidPicksAskFirstAndSendOnlyOnTheFirstButton) {
   }
   // Another event of the window does nothing.
   host().raise_event("822", 82203, 0, 0);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
 }
 
 TEST_F(PeachWndTest, ARememberedAnswerActsWithoutAskingUnderItsOwnKeyOnly) {
@@ -174,15 +170,15 @@ TEST_F(PeachWndTest, ARememberedAnswerActsWithoutAskingUnderItsOwnKeyOnly) {
   click("792/按钮2");
   click(k6KButton);
   host().raise_event("822", 82201, 0, 0);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_TRUE(sent().empty());
   // The nine-thousand-year pick still asks; remembered with the first button it picks at every click.
   click(k9KButton);
-  ASSERT_TRUE(box_visible());
+  ASSERT_TRUE(askBoxShown());
   click("792/询问勾");
   click("792/按钮1");
   click(k9KButton);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_EQ(sent(), (std::vector<std::string>{kPick3, kPick3}));
 }
 

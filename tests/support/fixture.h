@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/message_ask_box.h"
 #include "core/module.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
@@ -73,6 +74,12 @@ class SentMessage {
 /// A message written in a test, to compare with what was sent: `msg(R"({"module": ...})")`.
 inline SentMessage msg(std::string_view json) {
   return SentMessage(json);
+}
+
+/// Whether a host shows the question box.
+inline bool ask_box_shown(const sim::SimHost& host) {
+  const sim::SimWindow* w = host.window(core::MsgAskBox::kWndID);
+  return w && w->visible;
 }
 
 class LayerTest : public ::testing::Test {
@@ -187,6 +194,8 @@ class LayerTest : public ::testing::Test {
                                        std::initializer_list<std::string_view> kinds) const {
     return lines_of(host_->transcript(), from, kinds);
   }
+  /// Whether the question box is shown.
+  bool askBoxShown() const { return ask_box_shown(*host_); }
 
   /// Declares an error trace the test expects (exact text); it must occur.
   void expectError(std::string text) { declared_errors_.push_back({std::move(text), false}); }
