@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fl/layer.h"
@@ -12,11 +13,22 @@
 namespace fl::sim {
 
 struct SimRig {
+  /// CSV tables by name and text.
+  using CsvTables = std::vector<std::pair<std::string, std::string>>;
+
   /// Over the bundled data folder.
   explicit SimRig(bool recording = true) : host() { begin(recording); }
   /// Over the given host data and CSV folder.
   SimRig(std::string_view host_json, std::string csv_dir, bool recording = true)
       : host(host_json, std::move(csv_dir)) {
+    begin(recording);
+  }
+  /// Over the given host data, whose includes are read from `data_dir`, with only the given CSV
+  /// tables (no CSV folder), added before the layer starts.
+  SimRig(const CsvTables& tables, std::string_view host_json, std::string data_dir, bool recording = true)
+      : host(host_json, "", std::move(data_dir)) {
+    for (const auto& [name, text] : tables)
+      host.add_csv(name, text);
     begin(recording);
   }
   /// Over the bundled data folder, with another module table (tests, trimmed builds).

@@ -67,10 +67,7 @@ TEST_F(ActivityBoxTest, EachQueryTracesTheGoodsFirst) {
   const std::size_t before = mark();
   reward(20040, 30);
   reward(20010, 30);
-  std::vector<std::string> traces;
-  for (const sim::Event& e : events_since(before))
-    if (e.kind == "trace") traces.push_back(e.text);
-  EXPECT_EQ(traces, (std::vector<std::string>{"goodsID 20040", "goodsID 20010"}));
+  EXPECT_EQ(events("trace", before), (std::vector<std::string>{"goodsID 20040", "goodsID 20010"}));
 
   expectFailure("GetRewardByGoodsID: goodsID is not a number");
   EXPECT_FALSE(call("GetRewardByGoodsID").ok());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "activity_rig.h"
 #include "core/common_function.h"
 #include "core/frame.h"
 #include "core/main_module.h"
@@ -15,7 +16,6 @@ namespace {
 using activity::ActivityClient;
 using activity::ActivityConfigAPI;
 using activity::ActivityInfo;
-using host::enProp;
 
 class HubTest : public LayerTest {
  protected:
@@ -27,11 +27,6 @@ class HubTest : public LayerTest {
   }
   /// The clock at a time of day on Monday 4 January 2027.
   void at(int hour, int minute) { host().set_time(host().seconds_of({2027, 1, 4, hour, minute, 0})); }
-  void vip(int level, int temp = 0) {
-    host().hero().vip = level;
-    host().hero().temp_vip = temp;
-  }
-  void prop(enProp p, std::int64_t value) { host().hero().props[p] = value; }
   void show_centre() { host().ShowWnd(ActivityClient::kMainWnd, 1); }
   bool centre_shown() { return window(ActivityClient::kMainWnd).visible; }
   /// The walk targets as the server sends them.
@@ -40,13 +35,6 @@ class HubTest : public LayerTest {
         serverSends(std::string(R"({"module":"activity_info","msg_code":"getActCfg","actCfg":)") +
                     std::string(list) + "}");
     ASSERT_TRUE(r.ok()) << r.error;
-  }
-  /// The lines of some kinds since a mark, as "kind text".
-  std::vector<std::string> lines_since(std::size_t from, std::initializer_list<std::string_view> kinds) {
-    std::vector<std::string> out;
-    for (const sim::Event& e : events_since(from))
-      if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) out.push_back(e.kind + " " + e.text);
-    return out;
   }
 };
 
@@ -244,14 +232,14 @@ TEST_F(HubTest, AStatusReplyWithoutItsListOrWithABadRow) {
 TEST_F(HubTest, ADailyCounterCountsOnlyOnItsDay) {
   at(15, 0);
   const std::int64_t now = host().now();
-  prop(host::enProp_Actor_PDream_Times, 4);
+  setProp(host::enProp_Actor_PDream_Times, 4);
   struct Case {
     std::int64_t last_time;
     std::int64_t count;
   };
   const Case cases[] = {{now, 4}, {now - 15 * 3600, 4}, {now - 15 * 3600 - 1, 0}, {now - 86400, 0}, {0, 0}};
   for (const Case& c : cases) {
-    prop(host::enProp_Actor_PDream_PrevTime, c.last_time);
+    setProp(host::enProp_Actor_PDream_PrevTime, c.last_time);
     EXPECT_EQ(hub().API_GetActivityAlreadyTimes(host::enProp_Actor_PDream_Times,
                                                 host::enProp_Actor_PDream_PrevTime),
               c.count)
@@ -272,7 +260,7 @@ TEST_F(HubTest, ADailyCounterCountsOnlyOnItsDay) {
 TEST_F(HubTest, TheRealVipLevelIsTheLargerOfTheTwo) {
   const std::array<std::array<int, 3>, 4> cases = {{{0, 0, 0}, {3, 0, 3}, {0, 2, 2}, {4, 7, 7}}};
   for (const auto& [level, temp, real] : cases) {
-    vip(level, temp);
+    setVip(level, temp);
     EXPECT_EQ(hub().GetRealVipLevel(), real);
     EXPECT_EQ(call("GetRealVipLevel").value, Value(real));
   }
@@ -293,10 +281,10 @@ TEST_F(HubTest, DailyCapsByActivityAndVipLevel) {
       {17, 9, -1}, {1, 0, -1},                                                         // no cap
   };
   at(15, 0);
-  prop(host::enProp_Actop_JLXZ_TodayOpenWineCount, 3);
-  prop(host::enProp_Actop_JLXZ_LastOpenWineTime, host().now());
+  setProp(host::enProp_Actop_JLXZ_TodayOpenWineCount, 3);
+  setProp(host::enProp_Actop_JLXZ_LastOpenWineTime, host().now());
   for (const Case& c : cases) {
-    vip(0, c.vip);  // the temporary level counts as much
+    setVip(0, c.vip);  // the temporary level counts as much
     const ActivityClient::JoinCount got = hub().GetActivityCanJoinCount(record(c.id));
     EXPECT_EQ(got.cap, c.cap) << c.id << " at VIP " << c.vip;
     EXPECT_EQ(got.count, c.id == 6 ? 3 : 0) << c.id;
@@ -307,7 +295,7 @@ TEST_F(HubTest, DailyCapsByActivityAndVipLevel) {
 
 TEST_F(HubTest, CanJoinTestsTheLevelRangeAndTheExactCap) {
   at(15, 0);
-  prop(host::enProp_Actor_PetParadiseLastTime, host().now());
+  setProp(host::enProp_Actor_PetParadiseLastTime, host().now());
   struct Case {
     std::int64_t id;
     std::int64_t level;
@@ -321,7 +309,7 @@ TEST_F(HubTest, CanJoinTestsTheLevelRangeAndTheExactCap) {
   };
   for (const Case& c : cases) {
     setLevel(c.level);
-    prop(host::enProp_Actor_PetParadiseEnterTimes, c.count);
+    setProp(host::enProp_Actor_PetParadiseEnterTimes, c.count);
     EXPECT_EQ(hub().IsCanJoinActivity(record(c.id)), c.can)
         << c.id << " level " << c.level << " count " << c.count;
   }
@@ -445,7 +433,7 @@ TEST_F(JoinTest, TeleportWithoutVipTakesACharmAfterAskingOrWalks) {
             (std::vector<std::string>{"notice float 成为VIP或消耗传送符才能传送",
                                       "host API_MoveTo 1201, XPoint(8, 9)", "hide 866"}));
   // With a charm the player is asked first; the box carries the activity id.
-  host().hero().bag.add(ActivityClient::chuansongfu_GoodsID, 1);
+  addBagEntry(ActivityClient::chuansongfu_GoodsID, 1);
   show_centre();
   EXPECT_EQ(joined([&] { hub().ActivityTransmit(1); }).size(), 1u);
   const sim::SimBox& box = host().boxes().back();
@@ -466,9 +454,9 @@ TEST_F(JoinTest, TeleportWithoutVipTakesACharmAfterAskingOrWalks) {
 }
 
 TEST_F(JoinTest, AVipOrTemporaryVipTeleportsWithoutBeingAsked) {
-  host().hero().bag.add(ActivityClient::chuansongfu_GoodsID, 3);
+  addBagEntry(ActivityClient::chuansongfu_GoodsID, 3);
   for (auto [level, temp] : {std::pair{1, 0}, {0, 1}}) {
-    vip(level, temp);
+    setVip(level, temp);
     EXPECT_EQ(joined([&] { call("ActivityTransmit", {1}); }), std::vector<std::string>{kTransmit1});
   }
   EXPECT_TRUE(host().boxes().empty());
@@ -526,18 +514,12 @@ TEST_F(JoinTest, LadderMatchAndArenaOpenTheArenaPageWithinTheirLevels) {
 }
 
 TEST(JoinWithoutRecords, TheSpecialRoutesWithoutARecordShowTheLevelRefusal) {
-  sim::SimHost host(*sim::read_text_file(sim::SimHost::default_data_dir() + "/host.json"), "",
-                    sim::SimHost::default_data_dir());
-  Layer layer(host);
-  host.attach(layer);
-  ASSERT_TRUE(layer.start().ok());
-  host.hero().props[host::enProp_Level] = 60;
+  CsvRig rig({});
+  ASSERT_TRUE(rig.started.ok());
+  rig.host.hero().props[host::enProp_Level] = 60;
   for (std::int64_t id : {17, 18})
-    ASSERT_TRUE(layer.call("ActivityTransmit", {id}).ok());
-  std::vector<std::string> notices;
-  for (const auto& e : host.transcript().events())
-    if (e.kind == "notice") notices.push_back(e.text);
-  EXPECT_EQ(notices, (std::vector<std::string>(2, "float 您目前的等级暂不能参加该活动")));
+    ASSERT_TRUE(rig.layer.call("ActivityTransmit", {id}).ok());
+  EXPECT_EQ(rig.events("notice"), (std::vector<std::string>(2, "float 您目前的等级暂不能参加该活动")));
 }
 
 TEST_F(JoinTest, TheDemonSlayerTaskIsFlownToOrWalked) {
@@ -553,7 +535,7 @@ TEST_F(JoinTest, TheDemonSlayerTaskIsFlownToOrWalked) {
   show_centre();
   EXPECT_EQ(joined([&] { hub().ActivityWalk(16); }),
             (std::vector<std::string>{"host API_ExecuteTaskAutoGo 2001", "hide 866"}));
-  vip(1);
+  setVip(1);
   show_centre();
   EXPECT_EQ(joined([&] { hub().ActivityWalk(16); }), flown) << "a VIP walking flies";
 }

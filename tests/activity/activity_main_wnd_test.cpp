@@ -133,7 +133,7 @@ TEST_F(MainWndTest, TheFirstOpeningWhileTheGuideFlagIsArmedLeadsToTheGameGuideOn
 TEST_F(MainWndTest, GoingToAnActivityTeleportsAboveVipLevelOneAndWalksOtherwise) {
   serverSends(
       R"({"module":"activity_info","msg_code":"getActCfg","actCfg":[{"activity_id":6,"nLevelBegin":20,"nLevelEnd":60,"nMapId":1005,"nX":40,"nY":50}]})");
-  host().hero().props[host::enProp_Level] = 30;
+  setLevel(30);
   const std::string walked = "host API_MoveTo 1005, XPoint(40, 50)";
   const std::string teleported = R"(send {"module":"activity_info","msg_code":"transmit","activity_id":6})";
   struct Case {
@@ -143,7 +143,7 @@ TEST_F(MainWndTest, GoingToAnActivityTeleportsAboveVipLevelOneAndWalksOtherwise)
   for (const Case& c : {Case{0, 0, walked}, Case{1, 0, walked}, Case{0, 1, walked}, Case{2, 0, teleported},
                         Case{0, 2, teleported}}) {
     setVip(c.vip, c.temp);
-    host().hero().bag.clear();
+    clearBag();
     const std::size_t before = mark();
     host().raise_event("866", 86602, 6, 0);
     std::vector<std::string> lines;

@@ -115,10 +115,7 @@ TEST_F(RiChangWndTest, TheUseButtonOffersTheSmallestDemonSlayerTokenWhileTheHero
       addBagEntry(g);
     const std::size_t before = mark();
     click(row(0) + "/btn_use");
-    std::vector<std::string> lines;
-    for (const sim::Event& e : events_since(before))
-      if (e.kind == "show" || e.kind == "host" || e.kind == "notice") lines.push_back(e.kind + " " + e.text);
-    EXPECT_EQ(lines, c.lines) << c.bag.size();
+    EXPECT_EQ(lines_since(before, {"show", "host", "notice"}), c.lines) << c.bag.size();
   }
 
   // Once the hero holds the task, the next show hides the button and stops its animation.

@@ -3,39 +3,23 @@
 // rows, bad cells.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "fl/layer.h"
-#include "sim/sim_host.h"
+#include "sim/rig.h"
+#include "support/transcript_lines.h"
 
 namespace fl::test {
 
-struct CsvRig {
+struct CsvRig : sim::SimRig {
   /// A host with the bundled host data and only the given CSV tables (name, text); then started.
-  explicit CsvRig(std::vector<std::pair<std::string, std::string>> tables)
-      : host(*sim::read_text_file(sim::SimHost::default_data_dir() + "/host.json"), "",
-             sim::SimHost::default_data_dir()) {
-    for (const auto& [name, text] : tables)
-      host.add_csv(name, text);
-    host.attach(layer);
-    started = layer.start();
-  }
+  explicit CsvRig(const CsvTables& tables)
+      : SimRig(tables, *sim::read_text_file(sim::SimHost::default_data_dir() + "/host.json"),
+               sim::SimHost::default_data_dir()) {}
 
   /// The texts of the transcript's events of one kind, in order.
-  std::vector<std::string> events(std::string_view kind) {
-    std::vector<std::string> out;
-    for (const auto& e : host.transcript().events())
-      if (e.kind == kind) out.push_back(e.text);
-    return out;
-  }
-
-  sim::SimHost host;
-  Layer layer{host};
-  CallResult started;
+  std::vector<std::string> events(std::string_view kind) { return texts_of(host.transcript(), 0, {kind}); }
 };
 
 }  // namespace fl::test

@@ -18,15 +18,14 @@ class ClanTest : public LayerTest {
 
   /// Puts the hero into a clan (0: into none).
   void in_clan(std::int64_t clan) { host().hero().props[host::enProp_ClanID] = clan; }
-  void set_prop(host::enProp prop, std::int64_t value) { host().hero().props[prop] = value; }
 
   /// The clan requests sent from now on are what `sent_since` gives.
   std::size_t sent_mark() const { return sent().size(); }
   // Only the clan module's requests: other features send their own at login.
   std::vector<std::string> sent_since(std::size_t mark) const {
-    std::vector<std::string> out;
-    for (auto it = sent().begin() + static_cast<std::ptrdiff_t>(mark); it != sent().end(); ++it)
-      if (it->find(R"("module":"CLAN_MODULE")") != std::string::npos) out.push_back(*it);
+    std::vector<std::string> out = sentSince(mark);
+    std::erase_if(
+        out, [](const std::string& m) { return m.find(R"("module":"CLAN_MODULE")") == std::string::npos; });
     return out;
   }
   /// The text of a clan request with its fields as JSON ("" for none): `clan_msg("getClanData",

@@ -232,7 +232,7 @@ TEST_F(ClanListTest, FoundingAsksForTheCostThenTheMoneyThenOpensTheCreateWindow)
     SCOPED_TRACE(c.money);
     setLevel(c.level);
     in_clan(c.clan);
-    set_prop(host::enProp_Actor_M_Silver, c.money);
+    setProp(host::enProp_Actor_M_Silver, c.money);
     window(1042).iface().SetVisible(false);
     const auto boxes = box_mark();
     click("1041/clan_list_btn_create");

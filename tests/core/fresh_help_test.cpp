@@ -26,7 +26,6 @@ const std::string kContinueHint = rect2("70/7004/70040", 0, 0, 180, 70);
 class FreshHelpTest : public LayerTest {
  protected:
   core::FreshHelp& guide() { return *runtime().module<core::FreshHelp>(); }
-  void data(std::string_view json) { host().apply_host_data(boost::json::parse(json).as_object()); }
   void hero(std::string_view json) { host().apply_hero(boost::json::parse(json).as_object()); }
   void accept(std::int64_t task) { call("OnAcceptTask", {task}); }
   Value flag(std::string_view key) { return call("GetIsFreshHelpFlag", {key}).value; }
@@ -269,7 +268,7 @@ TEST_F(FreshHelpTest, EveryChainRunsStepByStepFromItsStartToItsEnd) {
           setLevel(m.n);
           call("On_HeroLevelUp");
           break;
-        case Move::Data: data(m.what); break;
+        case Move::Data: hostData(m.what); break;
         case Move::Show: host().host_window(m.what, host::XWIN_EVENT_SHOW); break;
         case Move::Hide: host().host_window(m.what, host::XWIN_EVENT_HIDE); break;
         case Move::Click: click(m.what); break;
@@ -292,7 +291,7 @@ TEST_F(FreshHelpTest, EveryChainRunsStepByStepFromItsStartToItsEnd) {
 }
 
 TEST_F(FreshHelpTest, PeachWindowShownWithoutAFreePickSpendsItsTriggerAndKeepsTheFlagArmed) {
-  data(R"({"windows": [{"id": 1032, "controls": [{"id": 822, "visible": false, "controls": [
+  hostData(R"({"windows": [{"id": 1032, "controls": [{"id": 822, "visible": false, "controls": [
            {"id": 8221, "controls": [{"id": 0, "controls": [{"id": 2, "kind": "button", "enabled": false}]}]}]}]}]})");
   accept(1165);
   host().host_window("1032", host::XWIN_EVENT_SHOW);
@@ -449,7 +448,7 @@ TEST_F(FreshHelpTest, SkillLearningNeedsItsControlShownAndAnOpenTask) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    data(std::string(R"({"tasks": )") + c.tasks + "}");
+    hostData(std::string(R"({"tasks": )") + c.tasks + "}");
     if (c.hide_control) control("95/90/90029").visible = false;
     accept(1412);
     host().host_window("95", host::XWIN_EVENT_SHOW);
@@ -503,7 +502,7 @@ TEST_F(FreshHelpTest, TrackerHintsOnAcceptanceAndCompletion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    if (c.gift_shown) data(R"({"windows": [{"id": 491, "visible": true}]})");
+    if (c.gift_shown) hostData(R"({"windows": [{"id": 491, "visible": true}]})");
     const std::size_t from = mark();
     switch (c.hook) {
       case Accept: accept(c.task); break;
@@ -520,7 +519,7 @@ TEST_F(FreshHelpTest, TrackerHintsOnAcceptanceAndCompletion) {
 }
 
 TEST_F(FreshHelpTest, AnAcceptedTaskArmsItsChainEvenWhenTheGiftWindowHidesTheHint) {
-  data(R"({"windows": [{"id": 491, "visible": true}], "tasks": {"held": [1420]}})");
+  hostData(R"({"windows": [{"id": 491, "visible": true}], "tasks": {"held": [1420]}})");
   const std::size_t from = mark();
   accept(1420);
   host().host_window("971", host::XWIN_EVENT_SHOW);
@@ -554,7 +553,7 @@ TEST_F(FreshHelpTest, FunctionOpenHintWhileAGuidedTaskIsHeld) {
   const std::size_t from = mark();
   call("OnClickNewFunctionGuid");
   EXPECT_EQ(effects_since(from), std::vector<std::string>{});
-  data(R"({"tasks": {"held": [1421, 1418]}})");
+  hostData(R"({"tasks": {"held": [1421, 1418]}})");
   call("OnClickNewFunctionGuid");
   EXPECT_EQ(effects_since(from), std::vector<std::string>{rect("1089/108904", 100)});
   ASSERT_EQ(host().triggers().size(), 1u) << "one hint, however many tasks are held";
@@ -581,7 +580,7 @@ TEST_F(FreshHelpTest, WelcomeGuideOnlyOnTheFirstMapBelowLevel20) {
     for (bool by_task : {false, true}) {
       restart();
       hero(R"({"map": )" + std::to_string(c.map) + R"(, "level": )" + std::to_string(c.level) + "}");
-      if (c.task) data(R"({"tasks": {"held": [1400]}})");
+      if (c.task) hostData(R"({"tasks": {"held": [1400]}})");
       const std::size_t from = mark();
       by_task ? accept(1400) : (void)login();
       EXPECT_EQ(effects_since(from), c.effects) << (by_task ? "accepting task 1400" : "login");
@@ -591,7 +590,7 @@ TEST_F(FreshHelpTest, WelcomeGuideOnlyOnTheFirstMapBelowLevel20) {
 
 TEST_F(FreshHelpTest, WelcomeWindowCoversTheDesktopAndRegistersItsClickBeforeItsClearing) {
   hero(R"({"map": 3, "level": 1})");
-  data(R"({"tasks": {"held": [1400]}})");
+  hostData(R"({"tasks": {"held": [1400]}})");
   login();
   EXPECT_EQ(window(1090).rect, (host::XRect{0, 0, 1280, 720}));
   ASSERT_EQ(host().triggers().size(), 2u);
@@ -634,7 +633,7 @@ TEST_F(FreshHelpTest, NewHandGiftTipGoesByTheLowestGiftHeld) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (published ? "" : ", gift window not published"));
       restart();
-      data(R"({"windows": [{"id": 491}]})");
+      hostData(R"({"windows": [{"id": 491}]})");
       if (published) runtime().set_global(core::kNewHandGiftWindow, Value(&window(491).iface()));
       hero(std::string(R"({"bag": )") + c.bag + "}");
       host().API_ShowWndRect("70/7004/70040", 100, 0, 0, 0);
@@ -648,7 +647,7 @@ TEST_F(FreshHelpTest, NewHandGiftTipGoesByTheLowestGiftHeld) {
 
 TEST_F(FreshHelpTest, HooksThatReadTheHeroDoNothingWithoutOne) {
   host().set_hero_present(false);
-  data(R"({"tasks": {"held": [1400]}})");
+  hostData(R"({"tasks": {"held": [1400]}})");
   host().API_ShowWndRect("70/7004/70040", 100, 0, 0, 0);
   const std::size_t from = mark();
   for (const char* hook : {"On_ShowSystemWndGuide", "On_ShowSignAnimate", "OnLevelUp_FreshmanGiftTip"})

@@ -9,6 +9,7 @@
 #include "fl/layer.h"
 #include "sim/rig.h"
 #include "sim/sim_host.h"
+#include "support/fixture.h"
 
 namespace fl::test {
 namespace {
@@ -18,10 +19,6 @@ struct Pair : sim::SimRig {
   ~Pair() {
     for (const auto& e : host.transcript().events())
       EXPECT_TRUE(e.kind != "error" && e.kind != "failure") << e.kind << ": " << e.text;
-  }
-  bool box_visible() const {
-    sim::SimWindow* w = host.window(core::MsgAskBox::kWndID);
-    return w && w->visible;
   }
 };
 
@@ -72,13 +69,13 @@ TEST(Isolation, RememberedAskBoxAnswerStaysInItsLayer) {
 
   // The other layer asks under the same flag and gets the window, not the first layer's answer.
   two.host.call("MsgAskBox.ShowAskBox", {"采摘吗？", "peach", recorder(answers_two), 0});
-  EXPECT_TRUE(two.box_visible());
+  EXPECT_TRUE(ask_box_shown(two.host));
   EXPECT_TRUE(answers_two.empty());
   EXPECT_EQ(two.layer.module<core::MsgAskBox>()->remembered_answer("peach"), 0);
 
   // While the first layer still answers at once.
   one.host.call("MsgAskBox.ShowAskBox", {"采摘吗？", "peach", recorder(answers_one), 0});
-  EXPECT_FALSE(one.box_visible());
+  EXPECT_FALSE(ask_box_shown(one.host));
   EXPECT_EQ(answers_one, (std::vector<std::int64_t>{1, 1}));
 }
 

@@ -29,11 +29,6 @@ class AskBoxTest : public LayerTest {
     return call(kAsk, {std::move(text), std::move(flag), std::move(callback), std::move(data)});
   }
 
-  bool box_visible() {
-    sim::SimWindow* w = host().window(792);
-    return w && w->visible;
-  }
-
   /// Ticks "do not ask again" (a click toggles it) and presses a button.
   void answer(int button, bool tick) {
     if (tick) click("792/询问勾");
@@ -71,9 +66,9 @@ TEST_F(AskBoxTest, AnswerWithoutTickHidesAndCallsBackEachTime) {
   std::vector<Answer> answers;
   for (int button : {1, 2}) {
     ask("买吗？", "buy", recorder(answers), "data");
-    ASSERT_TRUE(box_visible());
+    ASSERT_TRUE(askBoxShown());
     answer(button, false);
-    EXPECT_FALSE(box_visible());
+    EXPECT_FALSE(askBoxShown());
   }
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0].button, 1);
@@ -92,7 +87,7 @@ TEST_F(AskBoxTest, TickedAnswerIsRememberedAndGivenAtOnceWithTheNewUserData) {
 
     const auto before = mark();
     ask("采摘吗？", "peach", recorder(second), "second data");
-    EXPECT_FALSE(box_visible());
+    EXPECT_FALSE(askBoxShown());
     EXPECT_TRUE(events_since(before).size() == 1) << "no window is shown for a remembered answer";
     // The remembered callback answers, with the remembered button and this call's data.
     ASSERT_EQ(first.size(), 2u);
@@ -117,7 +112,7 @@ TEST_F(AskBoxTest, CallbackByNameIsResolvedWhenAnswered) {
   expectError("api_call_function fail to call NoSuchCallback");
   ask("?", "byname", "NoSuchCallback", 0);
   answer(1, false);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
 }
 
 TEST_F(AskBoxTest, SecondQuestionReplacesTheOpenOne) {
@@ -142,7 +137,7 @@ TEST_F(AskBoxTest, QuestionWithoutFlagIsNeverRemembered) {
   ask("?", Value(), recorder(answers), 0);
   answer(1, true);
   ask("?", Value(), recorder(answers), 0);
-  EXPECT_TRUE(box_visible());
+  EXPECT_TRUE(askBoxShown());
   EXPECT_EQ(answers.size(), 1u);
 }
 
@@ -151,12 +146,12 @@ TEST_F(AskBoxTest, QuestionAskedFromTheCallbackDoesNotStayOnScreen) {
   Function inner_cb = recorder(inner);
   Function outer([&](Args) {
     host().call(kAsk, {"追问", "inner", inner_cb, 0});
-    EXPECT_TRUE(box_visible());
+    EXPECT_TRUE(askBoxShown());
     return Value();
   });
   ask("先问", "outer", outer, 0);
   answer(1, false);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_EQ(control("792/Html控件").markup, "追问");
   EXPECT_TRUE(inner.empty());
 }
@@ -168,9 +163,9 @@ TEST_F(AskBoxTest, AClickWithNoQuestionOpenHidesTheBox) {
   ask("?", "q", recorder(answers), 0);
   answer(1, false);
   serverSends(R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":792})");
-  ASSERT_TRUE(box_visible());
+  ASSERT_TRUE(askBoxShown());
   click("792/按钮2");
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_EQ(answers.size(), 1u);
 }
 
@@ -179,7 +174,7 @@ TEST_F(AskBoxTest, ANumberFlagAndATextFlagAreTwoFlags) {
   ask("?", 7, recorder(answers), "number");
   answer(2, true);
   ask("?", "7", recorder(answers), "text");
-  EXPECT_TRUE(box_visible()) << "the text flag \"7\" has no remembered answer";
+  EXPECT_TRUE(askBoxShown()) << "the text flag \"7\" has no remembered answer";
   answer(1, true);
   ask("?", 7.0, recorder(answers), "again");
   ask("?", "7", recorder(answers), "again");

@@ -107,10 +107,7 @@ TEST_F(ModuleKitTest, UnknownCodesAreTracedOrIgnoredAsTheTableSays) {
     probe(unknown);
     const auto before = mark();
     serverSends(R"({"module":"Probe","msg_code":"nope"})");
-    std::vector<std::string> got;
-    for (const auto& e : events_since(before))
-      if (e.kind == "trace" || e.kind == "error") got.push_back(e.kind + " " + e.text);
-    EXPECT_EQ(got, lines);
+    EXPECT_EQ(lines_since(before, {"trace", "error"}), lines);
   }
 }
 

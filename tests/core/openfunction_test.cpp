@@ -21,13 +21,9 @@ class OpenFunctionTest : public LayerTest {
  protected:
   core::OpenFunction& opener() { return *runtime().module<core::OpenFunction>(); }
   void open(std::string_view fun_id) { serverSends(open_msg(fun_id)); }
-  void data(std::string_view json) { host().apply_host_data(boost::json::parse(json).as_object()); }
   sim::SimWindow& set() { return control("60/600"); }
   std::vector<std::string> host_lines_since(std::size_t from) {
-    std::vector<std::string> out;
-    for (const sim::Event& e : events_since(from))
-      if (e.kind == "host" || e.kind == "trace") out.push_back(e.text);
-    return out;
+    return texts_of(host().transcript(), from, {"host", "trace"});
   }
 };
 
@@ -160,7 +156,7 @@ TEST_F(OpenFunctionTest, AMissingWindowOfTheEntryIsTracedAtTheClickAndAtTheDelay
   const std::string fault = "function cfg error, some wnd can not be found Pet";
   expectError(fault);
   open("Pet");
-  data(R"({"windows": [{"id": 60, "visible": true, "controls": [{"id": 600, "kind": "iconset"}]}]})");
+  hostData(R"({"windows": [{"id": 60, "visible": true, "controls": [{"id": 600, "kind": "iconset"}]}]})");
   click(kBackground);
   EXPECT_FALSE(window(1089).visible);
   EXPECT_EQ(opener().current(), "");
@@ -170,7 +166,8 @@ TEST_F(OpenFunctionTest, AMissingWindowOfTheEntryIsTracedAtTheClickAndAtTheDelay
   open("Pet");
   click(kBackground);
   // The set rebuilds the container without its icon while it re-flows.
-  data(R"({"windows": [{"id": 60, "visible": true, "controls": [{"id": 600, "kind": "iconset", "controls": [
+  hostData(
+      R"({"windows": [{"id": 60, "visible": true, "controls": [{"id": 600, "kind": "iconset", "controls": [
            {"id": 60005}]}]}]})");
   call("openfunction_pic_delay_move", {static_cast<host::IObject*>(&control("60/600/60005").iface())});
   EXPECT_FALSE(window(1089).visible);
@@ -189,7 +186,7 @@ TEST_F(OpenFunctionTest, EachLandingLeavesOneFlashStopperOnTheIcon) {
 }
 
 TEST_F(OpenFunctionTest, TheWindowCoversTheDesktopWithTitleAndPictureCentred) {
-  data(R"({"desktop": {"width": 1000, "height": 600}})");
+  hostData(R"({"desktop": {"width": 1000, "height": 600}})");
   call("openfunction_on_client_rect_change");
   EXPECT_EQ(window(1089).screen_rect(), (host::XRect{0, 0, 1000, 600}));
   struct Case {
@@ -208,7 +205,7 @@ TEST_F(OpenFunctionTest, TheWindowCoversTheDesktopWithTitleAndPictureCentred) {
 
 TEST_F(OpenFunctionTest, ShowingBringsBackTheSystemBarAndPointsAtTheWindowDuringAGuidedTask) {
   window(60).iface().SetVisible(false);
-  data(R"({"tasks": {"held": [1402]}})");
+  hostData(R"({"tasks": {"held": [1402]}})");
   const std::size_t from = mark();
   open("Actor");
   EXPECT_TRUE(window(60).visible);
@@ -276,11 +273,11 @@ TEST_F(OpenFunctionTest, DataReadyShowsEachRuledIconByItsPropertiesAndLevel) {
 }
 
 TEST_F(OpenFunctionTest, DataReadyWithoutAHeroOrASetDoesNothing) {
-  data(R"({"hero": {"present": false}})");
+  hostData(R"({"hero": {"present": false}})");
   control("60/600/60001").visible = false;
   call("On_HeroAllDataReady");
   EXPECT_FALSE(control("60/600/60001").visible);
-  data(R"({"hero": {"present": true}, "windows": [{"id": 60, "visible": true}]})");
+  hostData(R"({"hero": {"present": true}, "windows": [{"id": 60, "visible": true}]})");
   call("On_HeroAllDataReady");
   EXPECT_TRUE(control("2013/201301/830").visible) << "the other sets still follow their rules";
 }

@@ -74,7 +74,7 @@ TEST_F(WindowFunctionTest, AMainWindowGetsItsKeysAndChildrenAndStandsOnTheDeskto
 }
 
 TEST_F(WindowFunctionTest, KeysApplyInTheirOrderChildrenBeforeEventsAndProperties) {
-  host().set_record_host_calls(true);
+  recordHostCalls();
   const std::size_t before = mark();
   ASSERT_TRUE(
       create(R"({"transparent":2,"onhide":"h","topmost":false,"movable":false,"visible":true,"align":1,

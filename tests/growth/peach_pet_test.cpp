@@ -16,7 +16,7 @@ using growth::PeachPet;
 
 class PeachPetTest : public LayerTest {
  protected:
-  PeachPetTest() { host().set_record_host_calls(true); }
+  PeachPetTest() { recordHostCalls(); }
 
   PeachPet& catalogue() {
     PeachPet* p = layer().module<PeachPet>();

@@ -33,13 +33,6 @@ class PeachWndTest : public LayerTest {
   }
   void tick() { ASSERT_TRUE(call("peach_flush_time", {822}).ok()); }
 
-  std::vector<std::string> sent_since(std::size_t n) const {
-    return {sent().begin() + static_cast<std::ptrdiff_t>(n), sent().end()};
-  }
-  bool box_visible() {
-    sim::SimWindow* w = host().window(792);
-    return w && w->visible;
-  }
   CallResult reward(std::string_view goods_list) {
     return serverSends(
         std::string(R"({"module":"peach","msg_code":"OnShowReward","RewardDesc":"x","goodsList":)") +
@@ -157,16 +150,16 @@ TEST_F(PeachWndTest, PaidPicksAskFirstAndSendOnlyOnTheFirstButton) {
         host().raise_event("822", c.event, 0, 0);
       else
         click(c.button);
-      ASSERT_TRUE(box_visible());
+      ASSERT_TRUE(askBoxShown());
       EXPECT_EQ(control("792/Html控件").markup, c.question);
       click(answer == 1 ? "792/按钮1" : "792/按钮2");
-      EXPECT_EQ(sent_since(before),
+      EXPECT_EQ(sentSince(before),
                 answer == 1 ? std::vector<std::string>{c.pick} : std::vector<std::string>{});
     }
   }
   // Another event of the window does nothing.
   host().raise_event("822", 82203, 0, 0);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
 }
 
 TEST_F(PeachWndTest, ARememberedAnswerActsWithoutAskingUnderItsOwnKeyOnly) {
@@ -177,15 +170,15 @@ TEST_F(PeachWndTest, ARememberedAnswerActsWithoutAskingUnderItsOwnKeyOnly) {
   click("792/按钮2");
   click(k6KButton);
   host().raise_event("822", 82201, 0, 0);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_TRUE(sent().empty());
   // The nine-thousand-year pick still asks; remembered with the first button it picks at every click.
   click(k9KButton);
-  ASSERT_TRUE(box_visible());
+  ASSERT_TRUE(askBoxShown());
   click("792/询问勾");
   click("792/按钮1");
   click(k9KButton);
-  EXPECT_FALSE(box_visible());
+  EXPECT_FALSE(askBoxShown());
   EXPECT_EQ(sent(), (std::vector<std::string>{kPick3, kPick3}));
 }
 
@@ -203,7 +196,7 @@ TEST_F(PeachWndTest, AskBoxCallbacksPickOnlyForTheFirstButton) {
   for (const Case& c : cases) {
     const std::size_t before = sent().size();
     EXPECT_TRUE(call(c.callback, {c.button, 0}).ok());
-    EXPECT_EQ(sent_since(before), c.sent) << c.callback << " " << to_text(c.button);
+    EXPECT_EQ(sentSince(before), c.sent) << c.callback << " " << to_text(c.button);
   }
 }
 
@@ -286,10 +279,7 @@ TEST_F(PeachWndTest, ClosingTheRewardTellsWindow985) {
   const auto before = mark();
   click("826/关闭");
   EXPECT_FALSE(window(826).visible);
-  std::vector<std::string> host_lines;
-  for (const sim::Event& e : events_since(before))
-    if (e.kind == "host") host_lines.push_back(e.text);
-  EXPECT_EQ(host_lines, std::vector<std::string>{"OnEvent 985 985003 0 0"});
+  EXPECT_EQ(events("host", before), std::vector<std::string>{"OnEvent 985 985003 0 0"});
 }
 
 TEST_F(PeachWndTest, LaunchIconFlashesAtItsShowWhenAFreePickWaits) {

@@ -41,7 +41,7 @@ std::string rows_json(std::initializer_list<Row> rows) {
 class GiftTableTest : public LayerTest {
  protected:
   GiftTableTest() {
-    host().apply_host_data(boost::json::parse(kGiftPageLayout).as_object());
+    hostData(kGiftPageLayout);
     member_ = &runtime().add_module<TargetGiftMember>();
   }
 
@@ -233,7 +233,7 @@ TEST_F(GiftTableTest, AnUnknownCodeIsTracedAsAnError) {
 
 TEST_F(GiftTableTest, AFullEveryReplyMemberReplacesOnEveryReplyAndEmptiesWithoutATable) {
   restart();
-  host().apply_host_data(boost::json::parse(kGiftPageLayout).as_object());
+  hostData(kGiftPageLayout);
   auto& fr = runtime().add_module<RechargeGiftMember>();
   const auto row = R"([{"id":7,"canget":1,"rewards":[{"rewardtype":"money","id":3,"nums":6}]}])";
   host().ShowWnd(9901, 1);

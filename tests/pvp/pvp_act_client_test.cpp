@@ -69,9 +69,7 @@ TEST_F(PvpHubWithModulesTest, EveryShowSwitchesToPageOneThenAsksForTheContestAnd
   for (int round = 0; round < 2; ++round) {
     const std::size_t from = mark();
     host().ShowWnd(1028, 1);
-    std::vector<std::string> lines;
-    for (const sim::Event& e : events_since(from))
-      if (e.kind == "send" || e.kind == "show" || e.kind == "hide") lines.push_back(e.kind + " " + e.text);
+    const std::vector<std::string> lines = lines_since(from, {"send", "show", "hide"});
     const std::vector<std::string> first{"show 1028", "show 1028/1080",
                                          R"(send {"module":"zhengba","msg_code":"open_mainwnd"})",
                                          R"(send {"module":"ACT_ZB_TARGET_GIFT","msg_code":"get_gift_cfg"})"};

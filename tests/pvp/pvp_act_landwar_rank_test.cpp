@@ -186,11 +186,10 @@ TEST_F(LandwarRankTest, APageOutsideOneToThreeIsTracedAndDrawsNothing) {
 }
 
 TEST_F(LandwarRankTest, AWindowWithoutTitlesTracesItAndStillDrawsItsList) {
-  host().apply_host_data(boost::json::parse(R"({"layouts": [{"file": "R", "id": 1845, "visible": true,
+  hostData(R"({"layouts": [{"file": "R", "id": 1845, "visible": true,
     "controls": [{"name": "flip", "kind": "flippage", "controls": [{"name": "p1", "kind": "button", "tag": 1}]},
                  {"name": "listbox", "kind": "listbox"}, {"name": "self_info", "kind": "label"},
-                 {"name": "btn_close", "kind": "button"}]}]})")
-                             .as_object());
+                 {"name": "btn_close", "kind": "button"}]}]})");
   for (const char* title : {"actor_kill_title", "clan_kill_title", "clan_zhanling_title"})
     expectMissing(std::string("control \"") + title + "\" in 1845");
   host::IWindow* w = host().core().createWindow("R", 1845);

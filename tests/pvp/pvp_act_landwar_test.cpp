@@ -76,10 +76,10 @@ TEST_F(LandwarTest, BuildsFivePanelsOfTheLandsHiddenUntilShown) {
 TEST_F(LandwarTest, LayoutsWithMoreOrFewerPanelsHideTheSurplusAndShowFewerLands) {
   for (int panels : {7, 3}) {
     SCOPED_TRACE(panels);
-    host().apply_host_data(boost::json::parse(R"({"layouts": [{"file": "L", "id": 1029, "controls": [
+    hostData(R"({"layouts": [{"file": "L", "id": 1029, "controls": [
       {"name": "landwar_landInfoScrollMgr", "kind": "scrollmgr", "controls": [
         {"name": "landwar_landInfoPanelMgr", "kind": "panelmgr", "panels": )" +
-                                              std::to_string(panels) + R"(, "panel": [
+             std::to_string(panels) + R"(, "panel": [
           {"name": "landwar_landBg", "kind": "button"}, {"name": "landwar_landIcon", "kind": "bitmap"},
           {"name": "landwar_landName", "kind": "label"}, {"name": "landwar_occupy", "kind": "bitmap"},
           {"name": "landwar_not_occupy", "kind": "bitmap"}, {"name": "landwar_not_enable", "kind": "bitmap"},
@@ -87,8 +87,7 @@ TEST_F(LandwarTest, LayoutsWithMoreOrFewerPanelsHideTheSurplusAndShowFewerLands)
       {"name": "landwar_clanName", "kind": "label"}, {"name": "landwar_clanLevel", "kind": "label"},
       {"name": "landwar_landGain", "kind": "html"}, {"name": "landwar_time", "kind": "label"},
       {"name": "landwar_teleportBtn", "kind": "button"}, {"name": "landwar_ruleBtn", "kind": "button"},
-      {"name": "landwar_heroRankBtn", "kind": "button"}]}]})")
-                               .as_object());
+      {"name": "landwar_heroRankBtn", "kind": "button"}]}]})");
     // A page of its own on the desktop, built as the hub builds page 2.
     host::IWindow* w = host().core().createWindow("L", 1029);
     ASSERT_NE(w, nullptr);
@@ -329,10 +328,8 @@ TEST_F(LandwarTest, TheRulesButtonShowsTheTipAnewAndItsCloseButtonHidesIt) {
   std::size_t from = mark();
   click(rules);
   click(rules);
-  std::vector<std::string> lines;
-  for (const sim::Event& e : events_since(from))
-    if (e.kind == "show" || e.kind == "hide") lines.push_back(e.kind + " " + e.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"show 1036", "hide 1036", "show 1036"}));
+  EXPECT_EQ(lines_since(from, {"show", "hide"}),
+            (std::vector<std::string>{"show 1036", "hide 1036", "show 1036"}));
   click("1036/rule_tip_closebtn");
   EXPECT_FALSE(window(1036).visible);
   EXPECT_EQ(layer().module<pvp::PvpActLandwarTip>()->thisWnd(), &window(1036).iface());

@@ -26,18 +26,14 @@ class PvpWndTest : public LayerTest {
   PvpWndTest() {
     expectError(std::string(pvp_fakes::kMissingLaunchInit));
     restart(&pvp_fakes::kTable);
-    host().apply_host_data(boost::json::parse(R"({"windows": [{"id": 1079, "name": "守城"}]})").as_object());
+    hostData(R"({"windows": [{"id": 1079, "name": "守城"}]})");
     main().PvpActMainWndSubWnd(3, window(1079).iface());
     // The function-open rules, not built in this table, would show the icon at data-ready.
     host().host_window("2013/201301/1031", host::XWIN_EVENT_SHOW);
   }
   PvpActMainWnd& main() { return *layer().module<PvpActMainWnd>(); }
-  std::vector<std::string> lines_since(std::size_t from) {
-    std::vector<std::string> out;
-    for (const sim::Event& e : events_since(from))
-      if (e.kind == "show" || e.kind == "hide" || e.kind == "send" || e.kind == "trace")
-        out.push_back(e.kind + " " + e.text);
-    return out;
+  std::vector<std::string> page_lines(std::size_t from) {
+    return lines_since(from, {"show", "hide", "send", "trace"});
   }
   int flip_page() { return control(kFlip).cur_page; }
 };
@@ -90,7 +86,7 @@ TEST_F(PvpWndTest, ThePageEventOpensTheWindowOnItsPage) {
     }
     const std::size_t from = mark();
     host().raise_event("1028", c.event_id, c.page, 7);
-    EXPECT_EQ(lines_since(from), c.lines);
+    EXPECT_EQ(page_lines(from), c.lines);
     EXPECT_EQ(main().curPageIndex(), c.current);
     EXPECT_EQ(flip_page(), c.current - 1);
     EXPECT_EQ(window(1028).visible, c.start == OnPage2 || c.event_id == 10280);
@@ -120,7 +116,7 @@ TEST_F(PvpWndTest, PageButtonsSwitchTheCurrentPageAgainAndTheCloseButtonHides) {
     if (s.what == "flip") host().flip_to(kFlip, s.page);
     if (s.what == "close") click("1028/pvpact_btnClose");
     if (s.what == "launch") click(kLaunch);
-    std::vector<std::string> lines = lines_since(from);
+    std::vector<std::string> lines = page_lines(from);
     EXPECT_EQ(lines, s.lines);
   }
   EXPECT_EQ(flip_page(), 0);
@@ -222,10 +218,10 @@ TEST(PvpLaunchWithoutIconSet, TheWindowStillWorksWithoutItsIcon) {
   const std::size_t at = data.find("\"icon_sets\"");
   ASSERT_NE(at, std::string::npos);
   data.replace(at, data.find('}', at) + 2 - at, "");
-  sim::SimHost host(data, "", sim::SimHost::default_data_dir());
-  Layer layer(host);
-  host.attach(layer);
-  ASSERT_TRUE(layer.start().ok());
+  sim::SimRig rig({}, data, sim::SimHost::default_data_dir());
+  sim::SimHost& host = rig.host;
+  Layer& layer = rig.layer;
+  ASSERT_TRUE(rig.started.ok());
   std::vector<std::string> errors;
   for (const sim::Event& e : host.transcript().events())
     if (e.kind == "error" && e.text.starts_with("pvpLaunch")) errors.push_back(e.text);

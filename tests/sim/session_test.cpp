@@ -12,6 +12,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "support/transcript_lines.h"
 
 namespace fl::sim {
 namespace {
@@ -20,12 +21,8 @@ std::string read(const std::string& path) {
   return read_text_file(path).value_or("");
 }
 
-std::string readable(const Transcript& t) {
-  std::string out;
-  for (const Event& e : t.events())
-    out += Transcript::readable(e) + "\n";
-  return out;
-}
+using test::lines_of;
+using test::readable;
 
 // A started rig whose transcript begins with the session: what the modules did while they loaded
 // (the windows they built) is not what these tests look at.
@@ -43,7 +40,6 @@ TEST(SessionReplay, DemoSessionGivesTheExpectedTranscript) {
 
 TEST(SessionReplay, StepsOfEveryKind) {
   Played p;
-  p.trim_startup();
   play_session(p.host, R"(
 # comments and blank lines are skipped
 
@@ -58,10 +54,7 @@ TEST(SessionReplay, StepsOfEveryKind) {
   EXPECT_EQ(p.host.hero().GetCrtProp(host::enProp_Sex), 1);
   EXPECT_EQ(p.host.API_GetPacketGoodNum(100), 4);
   EXPECT_EQ(p.host.GetCurrentVTime(), 1798718400);  // a quarter second later
-  std::vector<std::string> lines;
-  for (const Event& e : p.host.transcript().events())
-    lines.push_back(e.kind + " " + e.text);
-  EXPECT_EQ(lines,
+  EXPECT_EQ(lines_of(p.host.transcript()),
             (std::vector<std::string>{
                 R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
                 "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
@@ -114,7 +107,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   };
   for (const Case& c : cases) {
     Played p;
-    p.trim_startup();
     const std::string session =
         std::string("{\"note\": \"before\"}\n\n") + c.step + "\n{\"note\": \"after\"}\n";
     try {
@@ -133,7 +125,6 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
   Played p;
-  p.trim_startup();
   play_session(p.host, "{\"server\": {\"module\": \"Probe\",  \"v\": 1e309, \"s\": \"a}\\\"b\"}}\n");
   ASSERT_FALSE(p.host.transcript().events().empty());
   EXPECT_EQ(p.host.transcript().events()[0].text, R"({"module": "Probe",  "v": 1e309, "s": "a}\"b"})");
@@ -294,13 +285,6 @@ struct Kit : SimRig {
   }
   host::IWindow* wnd = nullptr;
 };
-
-std::vector<std::string> lines_of(const Transcript& t) {
-  std::vector<std::string> out;
-  for (const Event& e : t.events())
-    out.push_back(e.kind + " " + e.text);
-  return out;
-}
 
 TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
   Kit kit;

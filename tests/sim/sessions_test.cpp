@@ -9,16 +9,12 @@
 
 #include "sim/rig.h"
 #include "sim/session.h"
+#include "support/transcript_lines.h"
 
 namespace fl::sim {
 namespace {
 
-std::string readable(const Transcript& t) {
-  std::string out;
-  for (const Event& e : t.events())
-    out += Transcript::readable(e) + "\n";
-  return out;
-}
+using test::readable;
 
 TEST(FeatureSessions, EachPlaysCleanlyToItsGoldenTranscript) {
   namespace fs = std::filesystem;

@@ -4,19 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/message_ask_box.h"
 #include "core/module.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
 #include "sim/rig.h"
 #include "sim/session.h"
 #include "sim/sim_host.h"
+#include "support/transcript_lines.h"
 
 namespace fl::test {
 
@@ -72,6 +76,12 @@ inline SentMessage msg(std::string_view json) {
   return SentMessage(json);
 }
 
+/// Whether a host shows the question box.
+inline bool ask_box_shown(const sim::SimHost& host) {
+  const sim::SimWindow* w = host.window(core::MsgAskBox::kWndID);
+  return w && w->visible;
+}
+
 class LayerTest : public ::testing::Test {
  protected:
   LayerTest() { restart(); }
@@ -95,6 +105,8 @@ class LayerTest : public ::testing::Test {
   void answerBox(int answer) { host_->answer_box(answer); }
   /// Plays session steps (one JSON step a line) against this test's host.
   void play(std::string_view steps) { sim::play_session(*host_, steps); }
+  /// Applies host data (a JSON record, as in host.json) over what the host has.
+  void hostData(std::string_view json) { host_->apply_host_data(boost::json::parse(json).as_object()); }
 
   // ---- the hero ----
   void setLevel(std::int64_t level) { host_->hero().props[host::enProp_Level] = level; }
@@ -130,6 +142,11 @@ class LayerTest : public ::testing::Test {
   // ---- what the layer did ----
   /// Every script message text the layer sent so far.
   const std::vector<std::string>& sent() const { return host_->sent(); }
+  /// The script message texts sent after the first `count` (a `sent().size()` read before).
+  std::vector<std::string> sentSince(std::size_t count) const {
+    const auto& all = host_->sent();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+  }
   /// Every script message the layer sent so far, parsed.
   std::vector<SentMessage> sentMessages() const {
     std::vector<SentMessage> out;
@@ -161,18 +178,24 @@ class LayerTest : public ::testing::Test {
     return *w;
   }
   /// The texts of the transcript's events of one kind, in order.
-  std::vector<std::string> events(std::string_view kind) const {
-    std::vector<std::string> out;
-    for (const auto& e : host_->transcript().events())
-      if (e.kind == kind) out.push_back(e.text);
-    return out;
+  std::vector<std::string> events(std::string_view kind) const { return events(kind, 0); }
+  /// The texts of the events of one kind since a mark, in order.
+  std::vector<std::string> events(std::string_view kind, std::size_t since) const {
+    return texts_of(host_->transcript(), since, {kind});
   }
-  /// The number of events so far, to read only what follows with `events_since`.
+  /// The number of events so far, to read only what follows with `events_since` and the others.
   std::size_t mark() const { return host_->transcript().size(); }
   std::vector<sim::Event> events_since(std::size_t mark) const {
     const auto& all = host_->transcript().events();
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end()};
   }
+  /// The events of some kinds since a mark, as "kind text".
+  std::vector<std::string> lines_since(std::size_t from,
+                                       std::initializer_list<std::string_view> kinds) const {
+    return lines_of(host_->transcript(), from, kinds);
+  }
+  /// Whether the question box is shown.
+  bool askBoxShown() const { return ask_box_shown(*host_); }
 
   /// Declares an error trace the test expects (exact text); it must occur.
   void expectError(std::string text) { declared_errors_.push_back({std::move(text), false}); }

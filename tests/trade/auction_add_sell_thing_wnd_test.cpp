@@ -75,7 +75,7 @@ TEST_F(AuctionSellWndTest, ADoubleClickPutsAnUnboundGoodsInTheSlotAndLocksIt) {
   EXPECT_EQ(dblclick(kSword), Value(true));
   EXPECT_TRUE(locked(kSword));
   EXPECT_EQ(control("596/拍卖品vb").item_uid.value, static_cast<std::uint64_t>(kSword));
-  EXPECT_EQ(sent_from(before),
+  EXPECT_EQ(sentSince(before),
             std::vector<std::string>{R"({"module":"Auction","msg_code":"request_price",)"
                                      R"("uidThing":"9001","nLevel":30,"nId":11105,"quality":3,)"
                                      R"("nStarLevel":2})"});
@@ -179,7 +179,7 @@ TEST_F(AuctionSellWndTest, ListingNeedsAThingAndAPriceAndEveryClickSends) {
   click("596/上架");
   const std::string listed =
       R"({"module":"Auction","msg_code":"sell_thing","uidThing":"9001","moneytype":2,"bidprice":250,"fixprice":250})";
-  EXPECT_EQ(sent_from(before), (std::vector<std::string>{listed, listed}));
+  EXPECT_EQ(sentSince(before), (std::vector<std::string>{listed, listed}));
 
   // Accepted: the slot empties and unlocks, the price is 0 in ingots, the window stays open.
   serverSends(R"({"module":"Auction","msg_code":"cb_sell_thing"})");
@@ -212,7 +212,7 @@ TEST_F(AuctionSellWndTest, APetComesThroughThePickerUnlockedWithItsGrowthAsQuali
   EXPECT_EQ(control("596/拍卖品vb").item_uid.value, static_cast<std::uint64_t>(kPet));
   EXPECT_EQ(last("host"), R"(ShowSelPetWnd "auction_add_pet_sel_cb", 0, uid 7001)")
       << "reopened with this pet";
-  EXPECT_EQ(sent_from(before),
+  EXPECT_EQ(sentSince(before),
             std::vector<std::string>{R"({"module":"Auction","msg_code":"request_price",)"
                                      R"("uidThing":"7001","nLevel":45,"nId":3101,"quality":3,)"
                                      R"("nStarLevel":3})"});

@@ -45,7 +45,7 @@ TEST_F(AuctionClientTest, RequestsCarryTheirFieldsAndLeaveAbsentOnesOut) {
   c.find_mysell();
   c.cancel_sell("1001");
   EXPECT_EQ(
-      sent_from(before),
+      sentSince(before),
       (std::vector<std::string>{
           R"({"module":"Auction","msg_code":"sell_thing","uidThing":"5001","moneytype":2,"bidprice":80,"fixprice":80})",
           R"({"module":"Auction","msg_code":"request_price","uidThing":"5001","nLevel":30,"nId":11100,"quality":2,"nStarLevel":1})",
@@ -121,10 +121,7 @@ TEST_F(AuctionClientTest, FlagsPastTheEndAreStoredAndTraced) {
   serverSends(list_reply("cb_find_thing", 22));
   const auto before = mark();
   serverSends(page_reply("find", 3, {true, true, false, true}));
-  std::vector<std::string> traces;
-  for (const auto& e : events_since(before))
-    if (e.kind == "trace") traces.push_back(e.text);
-  EXPECT_EQ(traces,
+  EXPECT_EQ(events("trace", before),
             (std::vector<std::string>{"cb_request_thing  auction_things is nil :index 23  count:22",
                                       "cb_request_thing  auction_things is nil :index 24  count:22"}));
   EXPECT_EQ(client().auction_things().flag(24), true);

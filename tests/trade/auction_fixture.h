@@ -72,10 +72,6 @@ class AuctionTest : public LayerTest {
       if (control(row(wnd, r)).visible) out.push_back(r);
     return out;
   }
-  /// The messages sent from a count of messages on.
-  std::vector<std::string> sent_from(std::size_t count) const {
-    return {sent().begin() + static_cast<std::ptrdiff_t>(std::min(count, sent().size())), sent().end()};
-  }
   /// The last line of a kind in the transcript, or "" when there is none.
   std::string last(std::string_view kind) const {
     const std::vector<std::string> lines = events(kind);

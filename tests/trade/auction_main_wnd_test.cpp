@@ -19,7 +19,7 @@ class AuctionMainWndTest : public AuctionTest {
   std::string find() {
     const auto before = sent().size();
     click("591/查找");
-    const auto out = sent_from(before);
+    const auto out = sentSince(before);
     return out.size() == 1 ? out[0] : "";
   }
   void buy(int r) { click(row(591, r, "购买")); }
@@ -35,7 +35,7 @@ TEST_F(AuctionMainWndTest, EachShowingRefreshesTheMoneyRedrawsAndAsksForTheCommo
   EXPECT_EQ(control("591/游戏币").money, 123456);
   EXPECT_FALSE(control("591/游戏币").show_copper);
   EXPECT_EQ(control("591/元宝").money, 88);
-  EXPECT_EQ(sent_from(before),
+  EXPECT_EQ(sentSince(before),
             std::vector<std::string>{R"({"module":"Auction","msg_code":"find_thing_common_use"})"});
   EXPECT_TRUE(shown_rows(591).empty());
 
@@ -67,10 +67,7 @@ TEST_F(AuctionMainWndTest, RowsShowTheListingsOfAPageByTheirFlags) {
     EXPECT_FALSE(control(row(591, r, "一口价")).visible);
     EXPECT_FALSE(control(row(591, r, "物品图标")).item_uid);
   }
-  std::vector<std::string> traces;
-  for (const auto& e : events_since(before))
-    if (e.kind == "trace") traces.push_back(e.text);
-  EXPECT_EQ(traces, std::vector<std::string>{"flash_auction_things  thing_valid is nil "});
+  EXPECT_EQ(events("trace", before), std::vector<std::string>{"flash_auction_things  thing_valid is nil "});
   EXPECT_EQ(control("591/页码").text, "1/1");
 
   // An empty cache hides every row and leaves the page label; a page out of range is traced.
@@ -90,7 +87,7 @@ TEST_F(AuctionMainWndTest, PagesGoForwardThroughTheServerAndBackFromTheCache) {
   auto before = sent().size();
   click("591/左边按钮");
   click("591/右边按钮");
-  EXPECT_TRUE(sent_from(before).empty());
+  EXPECT_TRUE(sentSince(before).empty());
   EXPECT_TRUE(events("notice").empty());
 
   serverSends(list_reply("cb_find_thing", 25));
@@ -101,7 +98,7 @@ TEST_F(AuctionMainWndTest, PagesGoForwardThroughTheServerAndBackFromTheCache) {
   before = sent().size();
   click("591/右边按钮");
   EXPECT_EQ(
-      sent_from(before),
+      sentSince(before),
       std::vector<std::string>{
           R"({"module":"Auction","msg_code":"request_thing","vUID":["10011","10012","10013","10014","10015",)"
           R"("10016","10017","10018","10019","10020"],"type":"find","page":2})"});
@@ -117,7 +114,7 @@ TEST_F(AuctionMainWndTest, PagesGoForwardThroughTheServerAndBackFromTheCache) {
   click("591/左边按钮");
   EXPECT_EQ(control("591/页码").text, "2/3");
   EXPECT_EQ(control(row(591, 9, "物品名")).markup, "(已下架)物品20") << "page 2's flags never came";
-  EXPECT_TRUE(sent_from(before).empty());
+  EXPECT_TRUE(sentSince(before).empty());
 }
 
 TEST_F(AuctionMainWndTest, FindSendsWhatThePlayerGaveAndLeavesOutTheRest) {
@@ -259,7 +256,7 @@ TEST_F(AuctionMainWndTest, APurchaseIsConfirmedForAsManyIngotsAsTheHeroHas) {
   EXPECT_EQ(box->button2, "取消");
   auto before = sent().size();
   answerBox(host::WE_AW_BTN1_CLICKED);
-  EXPECT_EQ(sent_from(before),
+  EXPECT_EQ(sentSince(before),
             std::vector<std::string>{
                 R"({"module":"Auction","msg_code":"fix_thing","uidThing":"1002","type":"find"})"});
 
@@ -312,7 +309,7 @@ TEST_F(AuctionMainWndTest, TheConfirmationActsOnlyOnTheListingItNamed) {
     c.meanwhile();
     const auto before = sent().size();
     answerBox(c.answer);
-    EXPECT_TRUE(sent_from(before).empty()) << c.what;
+    EXPECT_TRUE(sentSince(before).empty()) << c.what;
   }
   // A wparam the host made up names no box of the window.
   restart();
@@ -321,7 +318,7 @@ TEST_F(AuctionMainWndTest, TheConfirmationActsOnlyOnTheListingItNamed) {
   ingots(1000);
   const auto before = sent().size();
   call("auction_main_fixprice_cb", {host::WE_AW_BTN1_CLICKED, 1, 0});
-  EXPECT_TRUE(sent_from(before).empty());
+  EXPECT_TRUE(sentSince(before).empty());
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ TEST_F(AuctionMySellTest, EachShowingAsksForTheListAndThePushDrawsIt) {
   EXPECT_EQ(control("594/页码").text, "");
   const auto before = sent().size();
   show(594);
-  EXPECT_EQ(sent_from(before), std::vector<std::string>{R"({"module":"Auction","msg_code":"find_mysell"})"});
+  EXPECT_EQ(sentSince(before), std::vector<std::string>{R"({"module":"Auction","msg_code":"find_mysell"})"});
 
   // The browse window's 出售记录 shows it again even when it is open, so it asks again.
   show(591);
   const auto again = sent().size();
   click("591/出售记录");
-  EXPECT_EQ(sent_from(again), std::vector<std::string>{R"({"module":"Auction","msg_code":"find_mysell"})"});
+  EXPECT_EQ(sentSince(again), std::vector<std::string>{R"({"module":"Auction","msg_code":"find_mysell"})"});
 
   // An empty list: no rows and an empty page label.
   serverSends(list_reply("cb_find_mysell", 0));
@@ -86,13 +86,13 @@ TEST_F(AuctionMySellTest, NextAsksForThePageAfterAndPreviousRedrawsFromTheCache)
   auto before = sent().size();
   click("594/左边按钮");
   EXPECT_EQ(control("594/页码").text, "1/2");
-  EXPECT_TRUE(sent_from(before).empty());
+  EXPECT_TRUE(sentSince(before).empty());
   click("594/左边按钮");
   EXPECT_EQ(last("notice"), "float 当前已经是首页");
 
   before = sent().size();
   click("594/右边按钮");
-  EXPECT_EQ(sent_from(before), std::vector<std::string>{R"({"module":"Auction","msg_code":"request_thing",)"
+  EXPECT_EQ(sentSince(before), std::vector<std::string>{R"({"module":"Auction","msg_code":"request_thing",)"
                                                         R"("vUID":["10011"],"type":"mysell","page":2})"});
   // Out of range pages are traced with the window's name.
   serverSends(page_reply("mysell", 0, {}));
@@ -126,7 +126,7 @@ TEST_F(AuctionMySellTest, AWithdrawalIsConfirmedForAListingOnSale) {
   EXPECT_EQ(box.button2, "取消");
   const auto before = sent().size();
   answerBox(host::WE_AW_BTN1_CLICKED);
-  EXPECT_EQ(sent_from(before),
+  EXPECT_EQ(sentSince(before),
             std::vector<std::string>{R"({"module":"Auction","msg_code":"cancel_sell","uidThing":"1001"})"});
 
   serverSends(R"({"module":"Auction","msg_code":"cb_cancel_sell","uidThing":"1001"})");
@@ -156,7 +156,7 @@ TEST_F(AuctionMySellTest, TheConfirmationDropsAWithdrawalThatNoLongerHolds) {
       hide(594);
     const auto before = sent().size();
     answerBox(host::WE_AW_BTN1_CLICKED);
-    EXPECT_TRUE(sent_from(before).empty()) << c.what;
+    EXPECT_TRUE(sentSince(before).empty()) << c.what;
   }
 }
 

@@ -59,9 +59,6 @@ class IbShopTest : public LayerTest {
     return path;
   }
   sim::SimWindow& panel(int k, std::string_view name = {}) { return control(panel_path(k, name)); }
-  std::vector<std::string> sent_since(std::size_t count) const {
-    return {sent().begin() + static_cast<std::ptrdiff_t>(count), sent().end()};
-  }
   // The host lines of one call since a mark.
   std::vector<std::string> host_lines(std::size_t since, std::string_view call) const {
     std::vector<std::string> out;
@@ -193,7 +190,7 @@ TEST_F(IbShopTest, ATabIsAskedForOnceThenDrawnFromTheCache) {
   view(0, {Offer{.name = "零"}});
   const std::size_t before = sent().size();
   host().flip_to("542/flip", 2);
-  EXPECT_EQ(sent_since(before),
+  EXPECT_EQ(sentSince(before),
             (std::vector<std::string>{R"({"module":"ibshop","msg_code":"view","type":2})"}));
   EXPECT_EQ(shop().current_tab(), 2);
   EXPECT_EQ(control("542/flip").cur_page, 2);
