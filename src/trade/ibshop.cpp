@@ -1,9 +1,11 @@
 #include "trade/ibshop.h"
 
-#include <charconv>
 #include <climits>
 #include <string_view>
 #include <utility>
+
+#include "core/number_text.h"
+#include "core/ui_kit.h"
 
 namespace fl::trade {
 
@@ -32,20 +34,6 @@ constexpr std::string_view kBuyConfirmCallback = "ibshop_buy_confirm_call_back";
 // The window properties by which a buy or preview button names the record its panel shows.
 constexpr std::string_view kPropTab = "type";
 constexpr std::string_view kPropIndex = "index";
-
-// A whole number as its decimal text, without the heap: labels are written on every draw.
-class Digits {
- public:
-  explicit Digits(std::int64_t v) noexcept {
-    const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
-    size_ = static_cast<std::size_t>(r.ptr - buf_);
-  }
-  operator std::string_view() const noexcept { return {buf_, size_}; }
-
- private:
-  char buf_[24];
-  std::size_t size_ = 0;
-};
 
 // A window's rectangle relative to its parent, as `SetWindowRect` takes it.
 host::XRect relative_rect(host::IWindow& w) {
@@ -76,14 +64,8 @@ bool is_short(const host::IHero& hero, int pay_type, std::int64_t price) {
 
 // A count from the host's dialog: a whole number of at least 1, or nothing.
 std::optional<std::int64_t> buy_count(const Value& v) {
-  std::int64_t n = 0;
-  if (const std::int64_t* i = v.if_integer()) {
-    n = *i;
-  } else {
-    double d = 0;
-    if (!v.is_number() || !v.get_number(d) || !exact_integer(d, n)) return std::nullopt;
-  }
-  if (n < 1) return std::nullopt;
+  const std::optional<std::int64_t> n = core::integer_arg(v);
+  if (!n || *n < 1) return std::nullopt;
   return n;
 }
 
@@ -383,8 +365,8 @@ void IbShop::draw_panel(Panel& p, const MallGoods& g, std::int64_t tab, std::int
   p.wnd->SetVisible(true);
   p.name->setText(g.name);
   p.goods->SetItem(g.goodsID, g.number);
-  p.price->setText(Digits(g.effective_price()));
-  p.before_price->setText(Digits(g.price));
+  p.price->setText(core::NumberText(g.effective_price()));
+  p.before_price->setText(core::NumberText(g.price));
   p.buy->SetPropertyInt32(kPropTab, tab);
   p.buy->SetPropertyInt32(kPropIndex, index);
 
@@ -418,8 +400,8 @@ void IbShop::draw_panel(Panel& p, const MallGoods& g, std::int64_t tab, std::int
 }
 
 void IbShop::write_balances(const host::IHero& hero) {
-  ingot_->setText(Digits(hero.GetCrtProp(host::enProp_Actor_M_GoldIngot)));
-  silver_ingot_->setText(Digits(hero.GetCrtProp(host::enProp_Actor_SilverIngot)));
+  ingot_->setText(core::NumberText(hero.GetCrtProp(host::enProp_Actor_M_GoldIngot)));
+  silver_ingot_->setText(core::NumberText(hero.GetCrtProp(host::enProp_Actor_SilverIngot)));
 }
 
 void IbShop::turn_to(std::int64_t tab) {
