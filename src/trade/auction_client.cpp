@@ -212,8 +212,8 @@ void AuctionClient::cb_request_price(const Msg& msg) {
   const AuctionAddSellThingWnd::SlotValues values{
       field<std::int64_t>(msg, "nLevel"), field<std::int64_t>(msg, "nId"),
       field<std::int64_t>(msg, "quality"), field<std::int64_t>(msg, "nStarLevel")};
+  // The reply's "bidprice" is not read: the window lists at the buyout price alone.
   sell_wnd_->input_reference_price(field<std::string_view>(msg, "uidThing"), values,
-                                   optional_field<std::int64_t>(msg, "bidprice").value_or(0),
                                    field<std::int64_t>(msg, "fixprice"));
 }
 
