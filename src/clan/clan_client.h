@@ -93,8 +93,6 @@ class ClanClient : public core::Module {
   std::int64_t listApplyCurrentPage() const noexcept { return apply_page_; }
   /// The hero's clan position, none before the first reply.
   const std::optional<std::string>& heroAppoint() const noexcept { return hero_appoint_; }
-  /// The actor ids of every member of the hero's clan.
-  const std::vector<std::int64_t>& memberActorIDList() const noexcept { return member_ids_; }
   /// Whether applicants join the hero's clan without being accepted (own clan basic info).
   bool autoAllowJoinIn() const noexcept { return auto_allow_join_in_; }
   /// The member row of an actor, or null.
@@ -156,7 +154,7 @@ class ClanClient : public core::Module {
   std::int64_t member_page_ = 1;
   std::int64_t apply_page_ = 1;
   std::optional<std::string> hero_appoint_;
-  std::vector<std::int64_t> member_ids_;
+  std::vector<std::int64_t> member_ids_;  // `memberActorIDList`: every member of the hero's clan
   bool auto_allow_join_in_ = false;
   std::unordered_map<std::string, std::string, core::StringHash, std::equal_to<>> clan_names_;
 };

@@ -66,6 +66,7 @@ constexpr AuctionTreeNode kRoot{"root", -1, false, std::nullopt, {}, {}, {}, kTo
 
 // ---- the common-use goods groups ------------------------------------------------------------------
 
+// `AuctionCommonUseThingCfg`, served as `get_auction_common_thing_cfg`.
 // The groups name the same goods as leaves of the tree. Groups 3, 8 and 10 repeat 2, 7 and 9:
 // the host client counts ten groups.
 constexpr std::span<const IdRun> kCommonUse[] = {
@@ -116,10 +117,6 @@ std::vector<host::GoodsId> id_set(const AuctionTreeNode& node) {
 
 const AuctionTreeNode& AuctionCfg::AuctionTreeCfg() noexcept {
   return kRoot;
-}
-
-std::span<const std::span<const IdRun>> AuctionCfg::AuctionCommonUseThingCfg() noexcept {
-  return kCommonUse;
 }
 
 void AuctionCfg::load() {

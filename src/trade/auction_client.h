@@ -36,7 +36,7 @@ struct Listing {
 /// flags are sparse, keyed by any 64-bit index, so a page reply for any page stores its flags.
 class ListingCache {
  public:
-  /// Rows per page; the server pages with the same number.
+  /// Rows per page (`page_row_count`); the server pages with the same number.
   static constexpr std::int64_t kPageRowCount = 10;
 
   /// The number of listings.
@@ -77,8 +77,6 @@ class AuctionClient : public core::Module {
  public:
   /// Script-message module of every request and reply.
   static constexpr std::string_view module_name = "Auction";
-  /// Rows per page.
-  static constexpr std::int64_t page_row_count = ListingCache::kPageRowCount;
   /// The layout file of the three windows.
   static constexpr std::string_view kLayout = "Data/Scp/Windows/Windows_Auction.scp";
   /// Page types of "request_thing".
