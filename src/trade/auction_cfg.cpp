@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include <boost/json.hpp>
-
 namespace fl::trade {
 
 namespace {
-
-namespace json = boost::json;
 
 constexpr std::string_view kTopImage = "Common/btn/btn2.png";
 constexpr auto kGoods = host::enThing_Class_Goods;
@@ -88,21 +84,24 @@ void collect(const AuctionTreeNode& node, std::vector<host::GoodsId>& out) {
     collect(child, out);
 }
 
-json::array ids_json(std::span<const IdRun> runs) {
-  json::array ids;
-  for_each_id(runs, [&](host::GoodsId id) { ids.push_back(id); });
-  return ids;
+// The goods ids of runs as a list value.
+Value ids_value(std::span<const IdRun> runs) {
+  List ids;
+  for_each_id(runs, [&](host::GoodsId id) { ids.emplace_back(id); });
+  return Value(std::move(ids));
 }
 
-json::object node_json(const AuctionTreeNode& node) {
-  json::object o{{"name", node.name},       {"index", node.index},       {"negative", node.negative},
-                 {"bmppath", node.bmppath}, {"showname", node.showname}, {"vId", ids_json(node.vId)}};
-  if (node.thingclass) o["thingclass"] = static_cast<int>(*node.thingclass);
-  json::array children;
+// A node and its subtree as the record `get_auction_tree_cfg` answers with.
+Value node_value(const AuctionTreeNode& node) {
+  core::OutRecord o{{"name", node.name},       {"index", node.index},       {"negative", node.negative},
+                    {"bmppath", node.bmppath}, {"showname", node.showname}, {"vId", ids_value(node.vId)}};
+  if (node.thingclass) o.set("thingclass", static_cast<int>(*node.thingclass));
+  List children;
+  children.reserve(node.vItem.size());
   for (const AuctionTreeNode& child : node.vItem)
-    children.push_back(node_json(child));
-  o["vItem"] = std::move(children);
-  return o;
+    children.push_back(node_value(child));
+  o.set("vItem", Value(std::move(children)));
+  return Value(o.record());
 }
 
 }  // namespace
@@ -122,15 +121,15 @@ const AuctionTreeNode& AuctionCfg::AuctionTreeCfg() noexcept {
 void AuctionCfg::load() {
   List groups;
   groups.reserve(std::size(kCommonUse));
-  for (std::span<const IdRun> group : kCommonUse) {
-    List ids;
-    for_each_id(group, [&](host::GoodsId id) { ids.emplace_back(id); });
-    groups.emplace_back(std::move(ids));
-  }
+  for (std::span<const IdRun> group : kCommonUse)
+    groups.push_back(ids_value(group));
   common_things_ = Value(std::move(groups));
 
-  global("get_auction_tree_cfg",
-         [](const Args&) { return Value(Record(std::make_shared<const json::value>(node_json(kRoot)))); });
+  // The tree is built at the first query and kept: the host may never ask for it.
+  global("get_auction_tree_cfg", [this](const Args&) {
+    if (tree_.is_nil()) tree_ = node_value(kRoot);
+    return tree_;
+  });
   global("get_auction_common_thing_cfg", [this](const Args&) { return common_things_; });
 }
 

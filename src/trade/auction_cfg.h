@@ -50,6 +50,7 @@ class AuctionCfg : public core::Module {
 
  private:
   Value common_things_;  // built once at load; a list value is shared, not copied, when handed out
+  Value tree_;           // the category tree as a record, built at the first query and then shared
 };
 
 }  // namespace fl::trade
