@@ -55,19 +55,6 @@ struct PageInfo {
 /// Reads `page` and `pageCount` of a list reply.
 PageInfo read_page_info(const core::Msg& msg);
 
-/// Reads every row of a reply's `list` (none when it is left out) with `read(row, into)`; a bad
-/// row fails the whole reply before anything is kept.
-template <class Row, class Read>
-std::vector<Row> read_list_rows(const core::Msg& msg, Read read) {
-  std::vector<Row> rows;
-  const auto list = core::optional_field<core::MsgList>(msg, "list");
-  if (!list) return rows;
-  rows.reserve(list->size());
-  for (const core::Msg row : *list)
-    read(row, rows.emplace_back());
-  return rows;
-}
-
 class ClanMember;
 class ClanList;
 class CreateClan;
@@ -151,6 +138,10 @@ class ClanClient : public core::Module {
 
   std::vector<ClanMemberEntry> members_;
   std::vector<ClanApplyEntry> applicants_;
+  // The rows before the last reply of each, reused by the next: a reply is read whole into them
+  // before it takes the cache's place.
+  std::vector<ClanMemberEntry> incoming_members_;
+  std::vector<ClanApplyEntry> incoming_applicants_;
   std::int64_t member_page_ = 1;
   std::int64_t apply_page_ = 1;
   std::optional<std::string> hero_appoint_;

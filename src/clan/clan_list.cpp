@@ -28,29 +28,30 @@ std::int64_t clan_id_of(const core::Msg& row) {
 }
 
 // The name of the n-th entry of a list of people, or an empty text.
-std::string name_at(const core::Msg& row, std::string_view list, std::size_t index) {
+std::string_view name_at(const core::Msg& row, std::string_view list, std::size_t index) {
   const auto people = core::optional_field<core::MsgList>(row, list);
   if (!people || index >= people->size()) return {};
-  return std::string(core::field<std::string_view>(people->at<core::Msg>(index), "actorName"));
+  return core::field<std::string_view>(people->at<core::Msg>(index), "actorName");
 }
 
-std::vector<ClanListEntry> read_clans(const core::Msg& msg) {
-  return read_list_rows<ClanListEntry>(msg, [](const core::Msg& row, ClanListEntry& e) {
-    e.clanID = clan_id_of(row);
-    e.rankNum = core::field<std::int64_t>(row, "rankNum");
-    e.clanName = core::field<std::string_view>(row, "clanName");
-    e.level = core::field<std::int64_t>(row, "level");
-    e.prosperity = core::field<std::int64_t>(row, "prosperity");
-    e.activityValue = core::field<std::int64_t>(row, "activityValue");
-    e.memberSize = core::field<std::int64_t>(row, "memberSize");
-    e.actorUpperLimit = core::field<std::int64_t>(row, "actorUpperLimit");
-    e.chairman = name_at(row, "chairman", 0);
-    e.viceChairman1 = name_at(row, "viceChairman", 0);
-    e.viceChairman2 = name_at(row, "viceChairman", 1);
-    if (const auto founder = core::optional_field<core::Msg>(row, "createman"))
-      e.createman = core::field<std::string_view>(*founder, "actorName");
-    e.clanTenet = core::field<std::string_view>(row, "clanTenet");
-  });
+// Reads a clan into a row kept from an earlier reply, so every field is set.
+void read_clan(const core::Msg& row, ClanListEntry& e) {
+  e.clanID = clan_id_of(row);
+  e.rankNum = core::field<std::int64_t>(row, "rankNum");
+  e.clanName = core::field<std::string_view>(row, "clanName");
+  e.level = core::field<std::int64_t>(row, "level");
+  e.prosperity = core::field<std::int64_t>(row, "prosperity");
+  e.activityValue = core::field<std::int64_t>(row, "activityValue");
+  e.memberSize = core::field<std::int64_t>(row, "memberSize");
+  e.actorUpperLimit = core::field<std::int64_t>(row, "actorUpperLimit");
+  e.chairman = name_at(row, "chairman", 0);
+  e.viceChairman1 = name_at(row, "viceChairman", 0);
+  e.viceChairman2 = name_at(row, "viceChairman", 1);
+  if (const auto founder = core::optional_field<core::Msg>(row, "createman"))
+    e.createman = core::field<std::string_view>(*founder, "actorName");
+  else
+    e.createman.clear();
+  e.clanTenet = core::field<std::string_view>(row, "clanTenet");
 }
 
 std::string members_text(const ClanListEntry& e) {
@@ -101,9 +102,9 @@ void ClanList::load() {
 // ---- the replies ----------------------------------------------------------------------------------
 
 void ClanList::updateClanList(const core::Msg& msg) {
-  std::vector<ClanListEntry> rows = read_clans(msg);
+  core::read_rows(msg, "list", incoming_, read_clan);
   const PageInfo page = read_page_info(msg);
-  rows_ = std::move(rows);
+  rows_.swap(incoming_);
 
   list_->RemoveAll();
   clear_details();

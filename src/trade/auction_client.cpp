@@ -14,24 +14,17 @@ using core::Msg;
 using core::MsgList;
 using core::optional_field;
 
-// A list reply read whole into rows before it replaces a cache, so a bad reply changes nothing.
-// Only the my-listings window reads the expiry.
-std::vector<Listing> read_listings(const Msg& msg, bool with_off_time) {
-  std::vector<Listing> rows;
-  const std::optional<MsgList> list = optional_field<MsgList>(msg, "auction_things");
-  if (!list) return rows;
-  rows.reserve(list->size());
-  for (const Msg row : *list) {
-    Listing& l = rows.emplace_back();
-    l.uidThing = field<std::string>(row, "uidThing");
-    l.strName = field<std::string>(row, "strName");
-    l.nLevel = field<std::int64_t>(row, "nLevel");
-    l.moneytype = field<int>(row, "moneytype");
-    l.fixprice = field<std::int64_t>(row, "fixprice");
-    l.tOffTime = with_off_time ? field<std::int64_t>(row, "tOffTime")
-                               : optional_field<std::int64_t>(row, "tOffTime").value_or(0);
-  }
-  return rows;
+// A listing of a list reply. Only the my-listings window reads the expiry, so only its rows
+// must carry it.
+template <bool kWithOffTime>
+void read_listing(const Msg& row, Listing& l) {
+  l.uidThing = field<std::string_view>(row, "uidThing");
+  l.strName = field<std::string_view>(row, "strName");
+  l.nLevel = field<std::int64_t>(row, "nLevel");
+  l.moneytype = field<int>(row, "moneytype");
+  l.fixprice = field<std::int64_t>(row, "fixprice");
+  l.tOffTime = kWithOffTime ? field<std::int64_t>(row, "tOffTime")
+                            : optional_field<std::int64_t>(row, "tOffTime").value_or(0);
 }
 
 }  // namespace
@@ -144,11 +137,11 @@ void AuctionClient::cb_sell_thing(const Msg&) {
 
 void AuctionClient::cb_find_thing(const Msg& msg) {
   // Nothing is redrawn: the server's page-1 push shows the new result.
-  auction_things_.replace(read_listings(msg, false));
+  auction_things_.read(msg, "auction_things", read_listing<false>);
 }
 
 void AuctionClient::cb_find_mysell(const Msg& msg) {
-  mysell_auction_things_.replace(read_listings(msg, true));
+  mysell_auction_things_.read(msg, "auction_things", read_listing<true>);
 }
 
 void AuctionClient::cb_request_thing(const Msg& msg) {

@@ -74,18 +74,19 @@ std::int64_t quick_param(const Value& v, std::string_view what) {
   return v.is_nil() ? 0 : v.to_integer(what);
 }
 
-IbShop::MallGoods read_goods(const core::Msg& row) {
+// Reads a goods record into a row kept from an earlier reply, so every field is set.
+void read_goods(const core::Msg& row, IbShop::MallGoods& g) {
   using core::field;
   using core::optional_field;
-  IbShop::MallGoods g;
   g.goodsID = field<std::int64_t>(row, "goodsID");
   g.number = field<std::int64_t>(row, "number");
   g.name = field<std::string_view>(row, "name");
   g.price = field<std::int64_t>(row, "price");
   g.discounted = optional_field<std::int64_t>(row, "IsLower") == 1;
-  if (g.discounted) g.lowerPrice = field<std::int64_t>(row, "lowerPrice");
+  g.lowerPrice = g.discounted ? field<std::int64_t>(row, "lowerPrice") : 0;
   g.nPayType = field<int>(row, "nPayType");
   g.previewID = optional_field<std::int64_t>(row, "previewID");
+  g.preview = host::SPreView{};
   if (g.previewID) {
     g.preview.previewID = *g.previewID;
     // Only an enabled preview reaches the host, so only then must its fields be there.
@@ -95,7 +96,6 @@ IbShop::MallGoods read_goods(const core::Msg& row) {
       g.preview.action = field<std::int64_t>(row, "action");
     }
   }
-  return g;
 }
 
 }  // namespace
@@ -212,14 +212,10 @@ IbShop::Panel IbShop::wire_panel(host::IWindow& panel) {
 
 void IbShop::on_view(const core::Msg& msg) {
   const auto tab = core::field<std::int64_t>(msg, "type");
-  incoming_.clear();
-  if (auto list = core::optional_field<core::MsgList>(msg, "goods_list")) {
-    incoming_.reserve(list->size());
-    for (const core::Msg row : *list)
-      incoming_.push_back(read_goods(row));
-  }
+  // Read into the rows of the list the last reply replaced, reusing their room.
+  core::read_rows(msg, "goods_list", incoming_, read_goods);
   // The whole reply is read: only now does it replace the tab's list. The old list is kept
-  // aside for the next reply to reuse its room.
+  // aside for the next reply.
   std::swap(cache_[tab], incoming_);
   update_view(tab);
 }
