@@ -14,17 +14,35 @@ using core::Msg;
 using core::MsgList;
 using core::optional_field;
 
-// A listing of a list reply. Only the my-listings window reads the expiry, so only its rows
-// must carry it.
+// A listing of a list reply, in one walk over its fields. Only the my-listings window reads the
+// expiry, so only its rows must carry it.
 template <bool kWithOffTime>
 void read_listing(const Msg& row, Listing& l) {
-  l.uidThing = field<std::string_view>(row, "uidThing");
-  l.strName = field<std::string_view>(row, "strName");
-  l.nLevel = field<std::int64_t>(row, "nLevel");
-  l.moneytype = field<int>(row, "moneytype");
-  l.fixprice = field<std::int64_t>(row, "fixprice");
-  l.tOffTime = kWithOffTime ? field<std::int64_t>(row, "tOffTime")
-                            : optional_field<std::int64_t>(row, "tOffTime").value_or(0);
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("uidThing")) {
+      if (taken.first(0)) l.uidThing = f.as<std::string_view>();
+    } else if (f.is("strName")) {
+      if (taken.first(1)) l.strName = f.as<std::string_view>();
+    } else if (f.is("nLevel")) {
+      if (taken.first(2)) l.nLevel = f.as<std::int64_t>();
+    } else if (f.is("moneytype")) {
+      if (taken.first(3)) l.moneytype = f.as<int>();
+    } else if (f.is("fixprice")) {
+      if (taken.first(4)) l.fixprice = f.as<std::int64_t>();
+    } else if (f.is("tOffTime")) {
+      if (taken.first(5)) l.tOffTime = f.as<std::int64_t>();
+    }
+  });
+  taken.need<std::string_view>(row, 0, "uidThing");
+  taken.need<std::string_view>(row, 1, "strName");
+  taken.need<std::int64_t>(row, 2, "nLevel");
+  taken.need<int>(row, 3, "moneytype");
+  taken.need<std::int64_t>(row, 4, "fixprice");
+  if constexpr (kWithOffTime)
+    taken.need<std::int64_t>(row, 5, "tOffTime");
+  else if (!taken.has(5))
+    l.tOffTime = 0;
 }
 
 }  // namespace

@@ -74,26 +74,61 @@ std::int64_t quick_param(const Value& v, std::string_view what) {
   return v.is_nil() ? 0 : v.to_integer(what);
 }
 
-// Reads a goods record into a row kept from an earlier reply, so every field is set.
+// Reads a goods record, in one walk over its fields, into a row kept from an earlier reply, so
+// every field is set. The discount price and the preview's traits are read only where the record
+// says they apply, so they are held until the walk is done.
 void read_goods(const core::Msg& row, IbShop::MallGoods& g) {
-  using core::field;
-  using core::optional_field;
-  g.goodsID = field<std::int64_t>(row, "goodsID");
-  g.number = field<std::int64_t>(row, "number");
-  g.name = field<std::string_view>(row, "name");
-  g.price = field<std::int64_t>(row, "price");
-  g.discounted = optional_field<std::int64_t>(row, "IsLower") == 1;
-  g.lowerPrice = g.discounted ? field<std::int64_t>(row, "lowerPrice") : 0;
-  g.nPayType = field<int>(row, "nPayType");
-  g.previewID = optional_field<std::int64_t>(row, "previewID");
+  core::FieldsTaken taken;
+  std::int64_t is_lower = 0;
+  std::optional<core::MsgField> lower, preview[3];
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("goodsID")) {
+      if (taken.first(0)) g.goodsID = f.as<std::int64_t>();
+    } else if (f.is("number")) {
+      if (taken.first(1)) g.number = f.as<std::int64_t>();
+    } else if (f.is("name")) {
+      if (taken.first(2)) g.name = f.as<std::string_view>();
+    } else if (f.is("price")) {
+      if (taken.first(3)) g.price = f.as<std::int64_t>();
+    } else if (f.is("IsLower")) {
+      if (taken.first(4)) is_lower = f.as<std::int64_t>();
+    } else if (f.is("lowerPrice")) {
+      if (taken.first(5)) lower = f;
+    } else if (f.is("nPayType")) {
+      if (taken.first(6)) g.nPayType = f.as<int>();
+    } else if (f.is("previewID")) {
+      if (taken.first(7)) g.previewID = f.as<std::int64_t>();
+    } else if (f.is("previewType")) {
+      if (taken.first(8)) preview[0] = f;
+    } else if (f.is("alignType")) {
+      if (taken.first(9)) preview[1] = f;
+    } else if (f.is("action")) {
+      if (taken.first(10)) preview[2] = f;
+    }
+  });
+  taken.need<std::int64_t>(row, 0, "goodsID");
+  taken.need<std::int64_t>(row, 1, "number");
+  taken.need<std::string_view>(row, 2, "name");
+  taken.need<std::int64_t>(row, 3, "price");
+  g.discounted = is_lower == 1;
+  g.lowerPrice = 0;
+  if (g.discounted) {
+    taken.need<std::int64_t>(row, 5, "lowerPrice");
+    g.lowerPrice = lower->as<std::int64_t>();
+  }
+  taken.need<int>(row, 6, "nPayType");
+  if (!taken.has(7)) g.previewID.reset();
   g.preview = host::SPreView{};
   if (g.previewID) {
     g.preview.previewID = *g.previewID;
     // Only an enabled preview reaches the host, so only then must its fields be there.
     if (*g.previewID != 0) {
-      g.preview.previewType = field<std::int64_t>(row, "previewType");
-      g.preview.alignType = field<std::int64_t>(row, "alignType");
-      g.preview.action = field<std::int64_t>(row, "action");
+      constexpr std::string_view kTraits[] = {"previewType", "alignType", "action"};
+      std::int64_t* const into[] = {&g.preview.previewType, &g.preview.alignType, &g.preview.action};
+      for (unsigned k = 0; k < 3; ++k) {
+        taken.need<std::int64_t>(row, 8 + k, kTraits[k]);
+        *into[k] = preview[k]->as<std::int64_t>();
+      }
     }
   }
 }
