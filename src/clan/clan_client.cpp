@@ -20,27 +20,46 @@ constexpr std::string_view kSubModules[] = {
 
 constexpr std::string_view kOccupationNames[] = {"魔羽", "神剑", "鬼影", "仙乐"};
 
-std::vector<ClanMemberEntry> read_members(const core::Msg& msg) {
-  return read_list_rows<ClanMemberEntry>(msg, [](const core::Msg& row, ClanMemberEntry& e) {
-    e.actorID = core::field<std::int64_t>(row, "actorID");
-    e.actorName = core::field<std::string_view>(row, "actorName");
-    e.appointName = core::field<std::string_view>(row, "appointName");
-    e.occupation = core::field<std::int64_t>(row, "occupation");
-    e.level = core::field<std::int64_t>(row, "level");
-    e.activityValue = core::optional_field<std::int64_t>(row, "activityValue").value_or(0);
-    e.isOnline = core::optional_field<bool>(row, "isOnline").value_or(false);
-    e.lastLevelTime = core::optional_field<std::int64_t>(row, "lastLevelTime");
-    e.MapName = core::field<std::string_view>(row, "MapName");
+// A member row, in one walk over its fields.
+void read_member(const core::Msg& row, ClanMemberEntry& e) {
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("actorID")) {
+      if (taken.first(0)) e.actorID = f.as<std::int64_t>();
+    } else if (f.is("actorName")) {
+      if (taken.first(1)) e.actorName = f.as<std::string_view>();
+    } else if (f.is("appointName")) {
+      if (taken.first(2)) e.appointName = f.as<std::string_view>();
+    } else if (f.is("occupation")) {
+      if (taken.first(3)) e.occupation = f.as<std::int64_t>();
+    } else if (f.is("level")) {
+      if (taken.first(4)) e.level = f.as<std::int64_t>();
+    } else if (f.is("activityValue")) {
+      if (taken.first(5)) e.activityValue = f.as<std::int64_t>();
+    } else if (f.is("isOnline")) {
+      if (taken.first(6)) e.isOnline = f.as<bool>();
+    } else if (f.is("lastLevelTime")) {
+      if (taken.first(7)) e.lastLevelTime = f.as<std::int64_t>();
+    } else if (f.is("MapName")) {
+      if (taken.first(8)) e.MapName = f.as<std::string_view>();
+    }
   });
+  taken.need<std::int64_t>(row, 0, "actorID");
+  taken.need<std::string_view>(row, 1, "actorName");
+  taken.need<std::string_view>(row, 2, "appointName");
+  taken.need<std::int64_t>(row, 3, "occupation");
+  taken.need<std::int64_t>(row, 4, "level");
+  if (!taken.has(5)) e.activityValue = 0;
+  if (!taken.has(6)) e.isOnline = false;
+  if (!taken.has(7)) e.lastLevelTime.reset();
+  taken.need<std::string_view>(row, 8, "MapName");
 }
 
-std::vector<ClanApplyEntry> read_applicants(const core::Msg& msg) {
-  return read_list_rows<ClanApplyEntry>(msg, [](const core::Msg& row, ClanApplyEntry& e) {
-    e.actorID = core::field<std::int64_t>(row, "actorID");
-    e.actorName = core::field<std::string_view>(row, "actorName");
-    e.occupation = core::field<std::int64_t>(row, "occupation");
-    e.level = core::field<std::int64_t>(row, "level");
-  });
+void read_applicant(const core::Msg& row, ClanApplyEntry& e) {
+  e.actorID = core::field<std::int64_t>(row, "actorID");
+  e.actorName = core::field<std::string_view>(row, "actorName");
+  e.occupation = core::field<std::int64_t>(row, "occupation");
+  e.level = core::field<std::int64_t>(row, "level");
 }
 
 }  // namespace
@@ -131,17 +150,17 @@ void ClanClient::reg_clan_msg_handler() {
 // ---- the replies ----------------------------------------------------------------------------------
 
 void ClanClient::on_member_data(const core::Msg& msg) {
-  std::vector<ClanMemberEntry> rows = read_members(msg);
+  core::read_rows(msg, "list", incoming_members_, read_member);
   const PageInfo page = read_page_info(msg);
-  members_ = std::move(rows);
+  members_.swap(incoming_members_);
   if (!members_.empty() && page.page) member_page_ = *page.page;
   if (ClanMember* panel = member_panel()) panel->updateMemberList(page.pageCount);
 }
 
 void ClanClient::on_apply_data(const core::Msg& msg) {
-  std::vector<ClanApplyEntry> rows = read_applicants(msg);
+  core::read_rows(msg, "list", incoming_applicants_, read_applicant);
   const PageInfo page = read_page_info(msg);
-  applicants_ = std::move(rows);
+  applicants_.swap(incoming_applicants_);
   if (!applicants_.empty() && page.page) apply_page_ = *page.page;
   if (ClanMember* panel = member_panel()) panel->updateApplyList(page.pageCount);
 }

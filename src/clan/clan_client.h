@@ -55,19 +55,6 @@ struct PageInfo {
 /// Reads `page` and `pageCount` of a list reply.
 PageInfo read_page_info(const core::Msg& msg);
 
-/// Reads every row of a reply's `list` (none when it is left out) with `read(row, into)`; a bad
-/// row fails the whole reply before anything is kept.
-template <class Row, class Read>
-std::vector<Row> read_list_rows(const core::Msg& msg, Read read) {
-  std::vector<Row> rows;
-  const auto list = core::optional_field<core::MsgList>(msg, "list");
-  if (!list) return rows;
-  rows.reserve(list->size());
-  for (const core::Msg row : *list)
-    read(row, rows.emplace_back());
-  return rows;
-}
-
 class ClanMember;
 class ClanList;
 class CreateClan;
@@ -93,8 +80,6 @@ class ClanClient : public core::Module {
   std::int64_t listApplyCurrentPage() const noexcept { return apply_page_; }
   /// The hero's clan position, none before the first reply.
   const std::optional<std::string>& heroAppoint() const noexcept { return hero_appoint_; }
-  /// The actor ids of every member of the hero's clan.
-  const std::vector<std::int64_t>& memberActorIDList() const noexcept { return member_ids_; }
   /// Whether applicants join the hero's clan without being accepted (own clan basic info).
   bool autoAllowJoinIn() const noexcept { return auto_allow_join_in_; }
   /// The member row of an actor, or null.
@@ -153,10 +138,14 @@ class ClanClient : public core::Module {
 
   std::vector<ClanMemberEntry> members_;
   std::vector<ClanApplyEntry> applicants_;
+  // The rows before the last reply of each, reused by the next: a reply is read whole into them
+  // before it takes the cache's place.
+  std::vector<ClanMemberEntry> incoming_members_;
+  std::vector<ClanApplyEntry> incoming_applicants_;
   std::int64_t member_page_ = 1;
   std::int64_t apply_page_ = 1;
   std::optional<std::string> hero_appoint_;
-  std::vector<std::int64_t> member_ids_;
+  std::vector<std::int64_t> member_ids_;  // `memberActorIDList`: every member of the hero's clan
   bool auto_allow_join_in_ = false;
   std::unordered_map<std::string, std::string, core::StringHash, std::equal_to<>> clan_names_;
 };

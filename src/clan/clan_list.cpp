@@ -17,8 +17,8 @@ constexpr int kLineHeight = 32;
 constexpr std::string_view kTenetColour = "#(color,%%0,255,255%%)";
 constexpr std::string_view kColourRestore = "#(color,restore)";
 
-std::int64_t clan_id_of(const core::Msg& row) {
-  const std::string_view text = core::field<std::string_view>(row, "clanID");
+// A row's "clanID", a decimal text.
+std::int64_t clan_id_of(const core::Msg& row, std::string_view text) {
   std::int64_t id = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())
@@ -28,29 +28,61 @@ std::int64_t clan_id_of(const core::Msg& row) {
 }
 
 // The name of the n-th entry of a list of people, or an empty text.
-std::string name_at(const core::Msg& row, std::string_view list, std::size_t index) {
-  const auto people = core::optional_field<core::MsgList>(row, list);
-  if (!people || index >= people->size()) return {};
-  return std::string(core::field<std::string_view>(people->at<core::Msg>(index), "actorName"));
+std::string_view name_at(const core::MsgList& people, std::size_t index) {
+  if (index >= people.size()) return {};
+  return core::field<std::string_view>(people.at<core::Msg>(index), "actorName");
 }
 
-std::vector<ClanListEntry> read_clans(const core::Msg& msg) {
-  return read_list_rows<ClanListEntry>(msg, [](const core::Msg& row, ClanListEntry& e) {
-    e.clanID = clan_id_of(row);
-    e.rankNum = core::field<std::int64_t>(row, "rankNum");
-    e.clanName = core::field<std::string_view>(row, "clanName");
-    e.level = core::field<std::int64_t>(row, "level");
-    e.prosperity = core::field<std::int64_t>(row, "prosperity");
-    e.activityValue = core::field<std::int64_t>(row, "activityValue");
-    e.memberSize = core::field<std::int64_t>(row, "memberSize");
-    e.actorUpperLimit = core::field<std::int64_t>(row, "actorUpperLimit");
-    e.chairman = name_at(row, "chairman", 0);
-    e.viceChairman1 = name_at(row, "viceChairman", 0);
-    e.viceChairman2 = name_at(row, "viceChairman", 1);
-    if (const auto founder = core::optional_field<core::Msg>(row, "createman"))
-      e.createman = core::field<std::string_view>(*founder, "actorName");
-    e.clanTenet = core::field<std::string_view>(row, "clanTenet");
+// Reads a clan, in one walk over its fields, into a row kept from an earlier reply, so every
+// field is set.
+void read_clan(const core::Msg& row, ClanListEntry& e) {
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("clanID")) {
+      if (taken.first(0)) e.clanID = clan_id_of(row, f.as<std::string_view>());
+    } else if (f.is("rankNum")) {
+      if (taken.first(1)) e.rankNum = f.as<std::int64_t>();
+    } else if (f.is("clanName")) {
+      if (taken.first(2)) e.clanName = f.as<std::string_view>();
+    } else if (f.is("level")) {
+      if (taken.first(3)) e.level = f.as<std::int64_t>();
+    } else if (f.is("prosperity")) {
+      if (taken.first(4)) e.prosperity = f.as<std::int64_t>();
+    } else if (f.is("activityValue")) {
+      if (taken.first(5)) e.activityValue = f.as<std::int64_t>();
+    } else if (f.is("memberSize")) {
+      if (taken.first(6)) e.memberSize = f.as<std::int64_t>();
+    } else if (f.is("actorUpperLimit")) {
+      if (taken.first(7)) e.actorUpperLimit = f.as<std::int64_t>();
+    } else if (f.is("chairman")) {
+      if (taken.first(8)) e.chairman = name_at(f.as<core::MsgList>(), 0);
+    } else if (f.is("viceChairman")) {
+      if (taken.first(9)) {
+        const auto vice = f.as<core::MsgList>();
+        e.viceChairman1 = name_at(vice, 0);
+        e.viceChairman2 = name_at(vice, 1);
+      }
+    } else if (f.is("createman")) {
+      if (taken.first(10)) e.createman = core::field<std::string_view>(f.as<core::Msg>(), "actorName");
+    } else if (f.is("clanTenet")) {
+      if (taken.first(11)) e.clanTenet = f.as<std::string_view>();
+    }
   });
+  taken.need<std::string_view>(row, 0, "clanID");
+  taken.need<std::int64_t>(row, 1, "rankNum");
+  taken.need<std::string_view>(row, 2, "clanName");
+  taken.need<std::int64_t>(row, 3, "level");
+  taken.need<std::int64_t>(row, 4, "prosperity");
+  taken.need<std::int64_t>(row, 5, "activityValue");
+  taken.need<std::int64_t>(row, 6, "memberSize");
+  taken.need<std::int64_t>(row, 7, "actorUpperLimit");
+  if (!taken.has(8)) e.chairman.clear();
+  if (!taken.has(9)) {
+    e.viceChairman1.clear();
+    e.viceChairman2.clear();
+  }
+  if (!taken.has(10)) e.createman.clear();
+  taken.need<std::string_view>(row, 11, "clanTenet");
 }
 
 std::string members_text(const ClanListEntry& e) {
@@ -101,9 +133,9 @@ void ClanList::load() {
 // ---- the replies ----------------------------------------------------------------------------------
 
 void ClanList::updateClanList(const core::Msg& msg) {
-  std::vector<ClanListEntry> rows = read_clans(msg);
+  core::read_rows(msg, "list", incoming_, read_clan);
   const PageInfo page = read_page_info(msg);
-  rows_ = std::move(rows);
+  rows_.swap(incoming_);
 
   list_->RemoveAll();
   clear_details();

@@ -50,8 +50,6 @@ class ClanList : public core::Module {
   /// Hides the clan windows and the relation window; clears the clan caches when asked to.
   void OnCloseClanList(bool clear);
 
-  /// The clan rows of the page last received.
-  const std::vector<ClanListEntry>& listDataCache() const noexcept { return rows_; }
   /// The current clan page.
   std::int64_t clanListCurrentPage() const noexcept { return page_; }
   /// The window.
@@ -87,7 +85,8 @@ class ClanList : public core::Module {
   host::IHtml* tenet_ = nullptr;
   host::ILabel* page_label_ = nullptr;
   Details details_{};
-  std::vector<ClanListEntry> rows_;
+  std::vector<ClanListEntry> rows_;      // `listDataCache`: the clan rows of the page last received
+  std::vector<ClanListEntry> incoming_;  // the rows before the last reply, reused by the next
   std::int64_t page_ = 1;
   std::int64_t page_count_ = 1;  // the last page count the server sent
   core::Swipe swipe_;

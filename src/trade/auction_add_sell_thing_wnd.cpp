@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "core/ui_kit.h"
 #include "trade/auction_client.h"
 
 namespace fl::trade {
@@ -21,10 +22,8 @@ std::optional<host::UID> try_uid(const Value& value) noexcept {
     return host::UID{id};
   }
   // A host that carries ids as 64-bit integers hands the ones above 2^63 over as negative numbers.
-  if (const std::int64_t* id = value.if_integer()) return host::UID{static_cast<std::uint64_t>(*id)};
-  double number = 0;
-  std::int64_t id = 0;
-  if (value.get_number(number) && exact_integer(number, id)) return host::UID{static_cast<std::uint64_t>(id)};
+  if (const std::optional<std::int64_t> id = core::integer_arg(value))
+    return host::UID{static_cast<std::uint64_t>(*id)};
   return std::nullopt;
 }
 
@@ -197,7 +196,7 @@ void AuctionAddSellThingWnd::pet_sel_cb(host::UID pet) {
 }
 
 void AuctionAddSellThingWnd::input_reference_price(std::string_view uid, const SlotValues& values,
-                                                   std::int64_t /*bidprice*/, std::int64_t fixprice) {
+                                                   std::int64_t fixprice) {
   if (!this_wnd().IsVisible()) return;
   // A reply that names anything else belongs to an earlier content of the slot.
   if (!uid_ || !values_ || *uid_ != uid || *values_ != values) return;

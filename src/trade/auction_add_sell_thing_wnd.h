@@ -46,8 +46,7 @@ class AuctionAddSellThingWnd : public core::Module {
   void set_cur_paytype(int money_type);
   /// Applies a reference price from the server when it names what the slot holds
   /// (`input_reference_price`).
-  void input_reference_price(std::string_view uid, const SlotValues& values, std::int64_t bidprice,
-                             std::int64_t fixprice);
+  void input_reference_price(std::string_view uid, const SlotValues& values, std::int64_t fixprice);
 
   /// The uid string of the thing in the slot, or nothing.
   const std::optional<std::string>& slot_uid() const noexcept { return uid_; }

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include <boost/json.hpp>
-
 namespace fl::trade {
 
 namespace {
-
-namespace json = boost::json;
 
 constexpr std::string_view kTopImage = "Common/btn/btn2.png";
 constexpr auto kGoods = host::enThing_Class_Goods;
@@ -66,6 +62,7 @@ constexpr AuctionTreeNode kRoot{"root", -1, false, std::nullopt, {}, {}, {}, kTo
 
 // ---- the common-use goods groups ------------------------------------------------------------------
 
+// `AuctionCommonUseThingCfg`, served as `get_auction_common_thing_cfg`.
 // The groups name the same goods as leaves of the tree. Groups 3, 8 and 10 repeat 2, 7 and 9:
 // the host client counts ten groups.
 constexpr std::span<const IdRun> kCommonUse[] = {
@@ -87,21 +84,24 @@ void collect(const AuctionTreeNode& node, std::vector<host::GoodsId>& out) {
     collect(child, out);
 }
 
-json::array ids_json(std::span<const IdRun> runs) {
-  json::array ids;
-  for_each_id(runs, [&](host::GoodsId id) { ids.push_back(id); });
-  return ids;
+// The goods ids of runs as a list value.
+Value ids_value(std::span<const IdRun> runs) {
+  List ids;
+  for_each_id(runs, [&](host::GoodsId id) { ids.emplace_back(id); });
+  return Value(std::move(ids));
 }
 
-json::object node_json(const AuctionTreeNode& node) {
-  json::object o{{"name", node.name},       {"index", node.index},       {"negative", node.negative},
-                 {"bmppath", node.bmppath}, {"showname", node.showname}, {"vId", ids_json(node.vId)}};
-  if (node.thingclass) o["thingclass"] = static_cast<int>(*node.thingclass);
-  json::array children;
+// A node and its subtree as the record `get_auction_tree_cfg` answers with.
+Value node_value(const AuctionTreeNode& node) {
+  core::OutRecord o{{"name", node.name},       {"index", node.index},       {"negative", node.negative},
+                    {"bmppath", node.bmppath}, {"showname", node.showname}, {"vId", ids_value(node.vId)}};
+  if (node.thingclass) o.set("thingclass", static_cast<int>(*node.thingclass));
+  List children;
+  children.reserve(node.vItem.size());
   for (const AuctionTreeNode& child : node.vItem)
-    children.push_back(node_json(child));
-  o["vItem"] = std::move(children);
-  return o;
+    children.push_back(node_value(child));
+  o.set("vItem", Value(std::move(children)));
+  return Value(o.record());
 }
 
 }  // namespace
@@ -118,22 +118,18 @@ const AuctionTreeNode& AuctionCfg::AuctionTreeCfg() noexcept {
   return kRoot;
 }
 
-std::span<const std::span<const IdRun>> AuctionCfg::AuctionCommonUseThingCfg() noexcept {
-  return kCommonUse;
-}
-
 void AuctionCfg::load() {
   List groups;
   groups.reserve(std::size(kCommonUse));
-  for (std::span<const IdRun> group : kCommonUse) {
-    List ids;
-    for_each_id(group, [&](host::GoodsId id) { ids.emplace_back(id); });
-    groups.emplace_back(std::move(ids));
-  }
+  for (std::span<const IdRun> group : kCommonUse)
+    groups.push_back(ids_value(group));
   common_things_ = Value(std::move(groups));
 
-  global("get_auction_tree_cfg",
-         [](const Args&) { return Value(Record(std::make_shared<const json::value>(node_json(kRoot)))); });
+  // The tree is built at the first query and kept: the host may never ask for it.
+  global("get_auction_tree_cfg", [this](const Args&) {
+    if (tree_.is_nil()) tree_ = node_value(kRoot);
+    return tree_;
+  });
   global("get_auction_common_thing_cfg", [this](const Args&) { return common_things_; });
 }
 

@@ -47,14 +47,10 @@ class AuctionCfg : public core::Module {
 
   /// The root of the category tree.
   static const AuctionTreeNode& AuctionTreeCfg() noexcept;
-  /// The ten common-use goods groups `AuctionCommonUseThingCfg`, each a list of goods ids.
-  static std::span<const std::span<const IdRun>> AuctionCommonUseThingCfg() noexcept;
-
-  /// `get_auction_common_thing_cfg`: the ten groups as a list of ten lists of goods ids.
-  const Value& get_auction_common_thing_cfg() const noexcept { return common_things_; }
 
  private:
   Value common_things_;  // built once at load; a list value is shared, not copied, when handed out
+  Value tree_;           // the category tree as a record, built at the first query and then shared
 };
 
 }  // namespace fl::trade

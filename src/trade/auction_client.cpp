@@ -14,24 +14,35 @@ using core::Msg;
 using core::MsgList;
 using core::optional_field;
 
-// A list reply read whole into rows before it replaces a cache, so a bad reply changes nothing.
-// Only the my-listings window reads the expiry.
-std::vector<Listing> read_listings(const Msg& msg, bool with_off_time) {
-  std::vector<Listing> rows;
-  const std::optional<MsgList> list = optional_field<MsgList>(msg, "auction_things");
-  if (!list) return rows;
-  rows.reserve(list->size());
-  for (const Msg row : *list) {
-    Listing& l = rows.emplace_back();
-    l.uidThing = field<std::string>(row, "uidThing");
-    l.strName = field<std::string>(row, "strName");
-    l.nLevel = field<std::int64_t>(row, "nLevel");
-    l.moneytype = field<int>(row, "moneytype");
-    l.fixprice = field<std::int64_t>(row, "fixprice");
-    l.tOffTime = with_off_time ? field<std::int64_t>(row, "tOffTime")
-                               : optional_field<std::int64_t>(row, "tOffTime").value_or(0);
-  }
-  return rows;
+// A listing of a list reply, in one walk over its fields. Only the my-listings window reads the
+// expiry, so only its rows must carry it.
+template <bool kWithOffTime>
+void read_listing(const Msg& row, Listing& l) {
+  core::FieldsTaken taken;
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("uidThing")) {
+      if (taken.first(0)) l.uidThing = f.as<std::string_view>();
+    } else if (f.is("strName")) {
+      if (taken.first(1)) l.strName = f.as<std::string_view>();
+    } else if (f.is("nLevel")) {
+      if (taken.first(2)) l.nLevel = f.as<std::int64_t>();
+    } else if (f.is("moneytype")) {
+      if (taken.first(3)) l.moneytype = f.as<int>();
+    } else if (f.is("fixprice")) {
+      if (taken.first(4)) l.fixprice = f.as<std::int64_t>();
+    } else if (f.is("tOffTime")) {
+      if (taken.first(5)) l.tOffTime = f.as<std::int64_t>();
+    }
+  });
+  taken.need<std::string_view>(row, 0, "uidThing");
+  taken.need<std::string_view>(row, 1, "strName");
+  taken.need<std::int64_t>(row, 2, "nLevel");
+  taken.need<int>(row, 3, "moneytype");
+  taken.need<std::int64_t>(row, 4, "fixprice");
+  if constexpr (kWithOffTime)
+    taken.need<std::int64_t>(row, 5, "tOffTime");
+  else if (!taken.has(5))
+    l.tOffTime = 0;
 }
 
 }  // namespace
@@ -144,11 +155,11 @@ void AuctionClient::cb_sell_thing(const Msg&) {
 
 void AuctionClient::cb_find_thing(const Msg& msg) {
   // Nothing is redrawn: the server's page-1 push shows the new result.
-  auction_things_.replace(read_listings(msg, false));
+  auction_things_.read(msg, "auction_things", read_listing<false>);
 }
 
 void AuctionClient::cb_find_mysell(const Msg& msg) {
-  mysell_auction_things_.replace(read_listings(msg, true));
+  mysell_auction_things_.read(msg, "auction_things", read_listing<true>);
 }
 
 void AuctionClient::cb_request_thing(const Msg& msg) {
@@ -212,8 +223,8 @@ void AuctionClient::cb_request_price(const Msg& msg) {
   const AuctionAddSellThingWnd::SlotValues values{
       field<std::int64_t>(msg, "nLevel"), field<std::int64_t>(msg, "nId"),
       field<std::int64_t>(msg, "quality"), field<std::int64_t>(msg, "nStarLevel")};
+  // The reply's "bidprice" is not read: the window lists at the buyout price alone.
   sell_wnd_->input_reference_price(field<std::string_view>(msg, "uidThing"), values,
-                                   optional_field<std::int64_t>(msg, "bidprice").value_or(0),
                                    field<std::int64_t>(msg, "fixprice"));
 }
 

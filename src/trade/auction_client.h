@@ -36,7 +36,7 @@ struct Listing {
 /// flags are sparse, keyed by any 64-bit index, so a page reply for any page stores its flags.
 class ListingCache {
  public:
-  /// Rows per page; the server pages with the same number.
+  /// Rows per page (`page_row_count`); the server pages with the same number.
   static constexpr std::int64_t kPageRowCount = 10;
 
   /// The number of listings.
@@ -60,8 +60,14 @@ class ListingCache {
   void set_flag(std::int64_t index, bool valid) { valid_[index] = valid; }
   /// The index of the first listing with a uid, or 0.
   std::int64_t find(std::string_view uid) const noexcept;
-  /// Replaces the listings whole; the flags stay.
-  void replace(std::vector<Listing> things) noexcept { things_ = std::move(things); }
+  /// Replaces the listings whole with the rows of a reply's list, each read by `read(row, listing)`
+  /// (which sets every field) into the room the listings before the last reply left; a bad row
+  /// leaves the listings as they were. The flags stay.
+  template <class Read>
+  void read(const core::Msg& msg, std::string_view list, Read&& read) {
+    core::read_rows(msg, list, incoming_, read);
+    things_.swap(incoming_);
+  }
   /// The page that shows an index from 1.
   static std::int64_t page_of(std::int64_t index) noexcept { return (index - 1) / kPageRowCount + 1; }
   /// The number of flags held.
@@ -69,6 +75,7 @@ class ListingCache {
 
  private:
   std::vector<Listing> things_;
+  std::vector<Listing> incoming_;  // the listings before the last reply, reused by the next
   std::map<std::int64_t, bool> valid_;
 };
 
@@ -77,8 +84,6 @@ class AuctionClient : public core::Module {
  public:
   /// Script-message module of every request and reply.
   static constexpr std::string_view module_name = "Auction";
-  /// Rows per page.
-  static constexpr std::int64_t page_row_count = ListingCache::kPageRowCount;
   /// The layout file of the three windows.
   static constexpr std::string_view kLayout = "Data/Scp/Windows/Windows_Auction.scp";
   /// Page types of "request_thing".

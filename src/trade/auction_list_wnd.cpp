@@ -2,20 +2,10 @@
 
 #include <vector>
 
+#include "core/ui_kit.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 
 namespace fl::trade {
-
-namespace {
-
-std::string page_label(std::int64_t page, std::int64_t pages) {
-  std::string text = std::to_string(page);
-  text += '/';
-  text += std::to_string(pages);
-  return text;
-}
-
-}  // namespace
 
 void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, ListingCache& cache,
                                 std::string_view action, const ListTexts& texts) {
@@ -110,7 +100,7 @@ void AuctionListWnd::flash_auction_things(std::int64_t page) {
       draw_row_extra(r, *listing, on_sale);
     }
   }
-  pagenum_label_->setText(page_label(page, pages));
+  pagenum_label_->setText(core::slash_text(page, pages));
   cur_page_num_ = page;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/ui_kit.h"
 #include "trade/auction_cfg.h"
 #include "trade/auction_mysell_page.h"
 
@@ -184,11 +185,9 @@ void AuctionMainWnd::pop_cb(std::int64_t sel_index, const Value& user_data) {
   btn_quality_->setText(entry->text);
   btn_quality_->SetForeColor(*entry->color);
   // The host hands back the entry's user value: a real quality, or -1 for every quality.
-  std::int64_t quality = 0;
-  double number = 0;
-  const bool whole = user_data.get_number(number) && exact_integer(number, quality);
-  if (whole && quality >= host::enGoodsQuality_Common && quality < host::enGoodsQuality_Max)
-    cur_sel_quality_ = quality;
+  const std::optional<std::int64_t> quality = core::integer_arg(user_data);
+  if (quality && *quality >= host::enGoodsQuality_Common && *quality < host::enGoodsQuality_Max)
+    cur_sel_quality_ = *quality;
   else
     cur_sel_quality_.reset();
 }

@@ -1,9 +1,11 @@
 #include "trade/ibshop.h"
 
-#include <charconv>
 #include <climits>
 #include <string_view>
 #include <utility>
+
+#include "core/number_text.h"
+#include "core/ui_kit.h"
 
 namespace fl::trade {
 
@@ -32,20 +34,6 @@ constexpr std::string_view kBuyConfirmCallback = "ibshop_buy_confirm_call_back";
 // The window properties by which a buy or preview button names the record its panel shows.
 constexpr std::string_view kPropTab = "type";
 constexpr std::string_view kPropIndex = "index";
-
-// A whole number as its decimal text, without the heap: labels are written on every draw.
-class Digits {
- public:
-  explicit Digits(std::int64_t v) noexcept {
-    const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
-    size_ = static_cast<std::size_t>(r.ptr - buf_);
-  }
-  operator std::string_view() const noexcept { return {buf_, size_}; }
-
- private:
-  char buf_[24];
-  std::size_t size_ = 0;
-};
 
 // A window's rectangle relative to its parent, as `SetWindowRect` takes it.
 host::XRect relative_rect(host::IWindow& w) {
@@ -76,14 +64,8 @@ bool is_short(const host::IHero& hero, int pay_type, std::int64_t price) {
 
 // A count from the host's dialog: a whole number of at least 1, or nothing.
 std::optional<std::int64_t> buy_count(const Value& v) {
-  std::int64_t n = 0;
-  if (const std::int64_t* i = v.if_integer()) {
-    n = *i;
-  } else {
-    double d = 0;
-    if (!v.is_number() || !v.get_number(d) || !exact_integer(d, n)) return std::nullopt;
-  }
-  if (n < 1) return std::nullopt;
+  const std::optional<std::int64_t> n = core::integer_arg(v);
+  if (!n || *n < 1) return std::nullopt;
   return n;
 }
 
@@ -92,28 +74,63 @@ std::int64_t quick_param(const Value& v, std::string_view what) {
   return v.is_nil() ? 0 : v.to_integer(what);
 }
 
-IbShop::MallGoods read_goods(const core::Msg& row) {
-  using core::field;
-  using core::optional_field;
-  IbShop::MallGoods g;
-  g.goodsID = field<std::int64_t>(row, "goodsID");
-  g.number = field<std::int64_t>(row, "number");
-  g.name = field<std::string_view>(row, "name");
-  g.price = field<std::int64_t>(row, "price");
-  g.discounted = optional_field<std::int64_t>(row, "IsLower") == 1;
-  if (g.discounted) g.lowerPrice = field<std::int64_t>(row, "lowerPrice");
-  g.nPayType = field<int>(row, "nPayType");
-  g.previewID = optional_field<std::int64_t>(row, "previewID");
+// Reads a goods record, in one walk over its fields, into a row kept from an earlier reply, so
+// every field is set. The discount price and the preview's traits are read only where the record
+// says they apply, so they are held until the walk is done.
+void read_goods(const core::Msg& row, IbShop::MallGoods& g) {
+  core::FieldsTaken taken;
+  std::int64_t is_lower = 0;
+  std::optional<core::MsgField> lower, preview[3];
+  core::for_fields(row, [&](const core::MsgField& f) {
+    if (f.is("goodsID")) {
+      if (taken.first(0)) g.goodsID = f.as<std::int64_t>();
+    } else if (f.is("number")) {
+      if (taken.first(1)) g.number = f.as<std::int64_t>();
+    } else if (f.is("name")) {
+      if (taken.first(2)) g.name = f.as<std::string_view>();
+    } else if (f.is("price")) {
+      if (taken.first(3)) g.price = f.as<std::int64_t>();
+    } else if (f.is("IsLower")) {
+      if (taken.first(4)) is_lower = f.as<std::int64_t>();
+    } else if (f.is("lowerPrice")) {
+      if (taken.first(5)) lower = f;
+    } else if (f.is("nPayType")) {
+      if (taken.first(6)) g.nPayType = f.as<int>();
+    } else if (f.is("previewID")) {
+      if (taken.first(7)) g.previewID = f.as<std::int64_t>();
+    } else if (f.is("previewType")) {
+      if (taken.first(8)) preview[0] = f;
+    } else if (f.is("alignType")) {
+      if (taken.first(9)) preview[1] = f;
+    } else if (f.is("action")) {
+      if (taken.first(10)) preview[2] = f;
+    }
+  });
+  taken.need<std::int64_t>(row, 0, "goodsID");
+  taken.need<std::int64_t>(row, 1, "number");
+  taken.need<std::string_view>(row, 2, "name");
+  taken.need<std::int64_t>(row, 3, "price");
+  g.discounted = is_lower == 1;
+  g.lowerPrice = 0;
+  if (g.discounted) {
+    taken.need<std::int64_t>(row, 5, "lowerPrice");
+    g.lowerPrice = lower->as<std::int64_t>();
+  }
+  taken.need<int>(row, 6, "nPayType");
+  if (!taken.has(7)) g.previewID.reset();
+  g.preview = host::SPreView{};
   if (g.previewID) {
     g.preview.previewID = *g.previewID;
     // Only an enabled preview reaches the host, so only then must its fields be there.
     if (*g.previewID != 0) {
-      g.preview.previewType = field<std::int64_t>(row, "previewType");
-      g.preview.alignType = field<std::int64_t>(row, "alignType");
-      g.preview.action = field<std::int64_t>(row, "action");
+      constexpr std::string_view kTraits[] = {"previewType", "alignType", "action"};
+      std::int64_t* const into[] = {&g.preview.previewType, &g.preview.alignType, &g.preview.action};
+      for (unsigned k = 0; k < 3; ++k) {
+        taken.need<std::int64_t>(row, 8 + k, kTraits[k]);
+        *into[k] = preview[k]->as<std::int64_t>();
+      }
     }
   }
-  return g;
 }
 
 }  // namespace
@@ -230,14 +247,10 @@ IbShop::Panel IbShop::wire_panel(host::IWindow& panel) {
 
 void IbShop::on_view(const core::Msg& msg) {
   const auto tab = core::field<std::int64_t>(msg, "type");
-  incoming_.clear();
-  if (auto list = core::optional_field<core::MsgList>(msg, "goods_list")) {
-    incoming_.reserve(list->size());
-    for (const core::Msg row : *list)
-      incoming_.push_back(read_goods(row));
-  }
+  // Read into the rows of the list the last reply replaced, reusing their room.
+  core::read_rows(msg, "goods_list", incoming_, read_goods);
   // The whole reply is read: only now does it replace the tab's list. The old list is kept
-  // aside for the next reply to reuse its room.
+  // aside for the next reply.
   std::swap(cache_[tab], incoming_);
   update_view(tab);
 }
@@ -383,8 +396,8 @@ void IbShop::draw_panel(Panel& p, const MallGoods& g, std::int64_t tab, std::int
   p.wnd->SetVisible(true);
   p.name->setText(g.name);
   p.goods->SetItem(g.goodsID, g.number);
-  p.price->setText(Digits(g.effective_price()));
-  p.before_price->setText(Digits(g.price));
+  p.price->setText(core::NumberText(g.effective_price()));
+  p.before_price->setText(core::NumberText(g.price));
   p.buy->SetPropertyInt32(kPropTab, tab);
   p.buy->SetPropertyInt32(kPropIndex, index);
 
@@ -418,8 +431,8 @@ void IbShop::draw_panel(Panel& p, const MallGoods& g, std::int64_t tab, std::int
 }
 
 void IbShop::write_balances(const host::IHero& hero) {
-  ingot_->setText(Digits(hero.GetCrtProp(host::enProp_Actor_M_GoldIngot)));
-  silver_ingot_->setText(Digits(hero.GetCrtProp(host::enProp_Actor_SilverIngot)));
+  ingot_->setText(core::NumberText(hero.GetCrtProp(host::enProp_Actor_M_GoldIngot)));
+  silver_ingot_->setText(core::NumberText(hero.GetCrtProp(host::enProp_Actor_SilverIngot)));
 }
 
 void IbShop::turn_to(std::int64_t tab) {

@@ -366,5 +366,15 @@ TEST_F(ClanListTest, ViewClanInfoTogglesTheList) {
   EXPECT_EQ(sent_since(from), std::vector<std::string>{clan_msg("getClanData", R"("page":1)")});
 }
 
+TEST_F(ClanListTest, APageKeepsNothingOfAnEarlierOne) {
+  // The third reply is read into the rows of the first.
+  clans(clan_row("7001", 1, "青云门"));
+  clans(clan_row("7002", 2, "天音寺"));
+  clans(clan_row("7003", 3, "鬼王宗", R"("clanTenet":"")"));
+  pick(0);
+  EXPECT_EQ(details(), (std::vector<std::string>{"鬼王宗", "12/50", "", "", "", "", "640",
+                                                 "#(color,%%0,255,255%%)#(color,restore)"}));
+}
+
 }  // namespace
 }  // namespace fl::test
