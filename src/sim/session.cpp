@@ -233,13 +233,13 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
   const jr::Rec r(step, "");
   const json::value& arg = step.at(action);
   if (action == "call") {
-    std::vector<Value> args;
+    Args args;
     if (const json::value* a = step.if_contains("args")) {
       if (!a->is_array()) throw SimError("\"args\" takes a list");
       for (std::size_t i = 0; i < a->get_array().size(); ++i)
         args.push_back(value_from_json(a->get_array()[i], "args[" + std::to_string(i) + "]"));
     }
-    host.call(text_of(arg, "call"), Args(args));
+    host.call(text_of(arg, "call"), args);
   } else if (action == "server") {
     if (arg.is_string()) {
       host.server(arg.get_string());

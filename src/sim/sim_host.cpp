@@ -19,15 +19,6 @@ namespace json = boost::json;
 
 namespace {
 
-// The arguments of a call into the layer, built one by one.
-template <class... A>
-std::vector<Value> values(A&&... a) {
-  std::vector<Value> v;
-  v.reserve(sizeof...(A));
-  (v.emplace_back(std::forward<A>(a)), ...);
-  return v;
-}
-
 std::string args_text(const Args& args) {
   std::string out;
   for (const Value& v : args) {
@@ -49,20 +40,20 @@ bool plain_table_name(std::string_view name) {
 
 // ---- driving ------------------------------------------------------------------------------------
 
-CallResult SimHost::call_layer(std::string_view name, const std::vector<Value>& args) {
+CallResult SimHost::call_layer(std::string_view name, const Args& args) {
   if (!layer_) {
     note("no layer attached for " + std::string(name));
     return {};
   }
-  return layer_->call(name, Args(args));
+  return layer_->call(name, args);
 }
 
-CallResult SimHost::call_layer(const Function& fn, const std::vector<Value>& args) {
+CallResult SimHost::call_layer(const Function& fn, const Args& args) {
   if (!layer_) {
     note("no layer attached for a handler");
     return {};
   }
-  return layer_->call(fn, Args(args));
+  return layer_->call(fn, args);
 }
 
 void SimHost::note(std::string text) {
@@ -71,7 +62,7 @@ void SimHost::note(std::string text) {
 
 CallResult SimHost::call(std::string_view name, const Args& args) {
   if (transcript_.recording()) transcript_.add("call", std::string(name) + "(" + args_text(args) + ")");
-  CallResult r = layer_ ? layer_->call(name, args) : call_layer(name, {});
+  CallResult r = call_layer(name, args);
   if (r.ok() && !r.value.is_nil() && transcript_.recording()) transcript_.add("result", to_text(r.value));
   return r;
 }
@@ -238,7 +229,7 @@ void SimHost::pick_popup(int index) {
   if (transcript_.recording())
     transcript_.add("popup", "picked " + std::to_string(index) + " \"" + entry.text + "\" -> " + callback);
   set_visible(*list, false);
-  if (!callback.empty()) call_layer(callback, values(index, entry.data));
+  if (!callback.empty()) call_layer(callback, {index, entry.data});
 }
 
 void SimHost::tree_item(std::string_view path, const json::value& item, std::optional<bool> expand) {
@@ -279,14 +270,14 @@ void SimHost::complete_move(std::string_view path) {
   const std::uint64_t serial = w.serial();
   for (const std::string& name : callbacks) {
     if (!alive(&w, serial)) break;
-    call_layer(name, values(static_cast<host::IObject*>(&w.iface())));
+    call_layer(name, {static_cast<host::IObject*>(&w.iface())});
   }
 }
 
 void SimHost::fire_timer(std::string_view callback, std::int64_t id) {
   if (transcript_.recording())
     transcript_.add("timer", std::string(callback) + "(" + std::to_string(id) + ")");
-  call_layer(callback, values(id));
+  call_layer(callback, {id});
 }
 
 void SimHost::advance_ms(std::int64_t ms) {
@@ -312,7 +303,7 @@ void SimHost::advance_ms(std::int64_t ms) {
         ~Restore() { flag = was; }
       } restore{record_calls_, record_calls_};
       record_calls_ = false;
-      call_layer(key.first, values(key.second));
+      call_layer(key.first, {key.second});
     } else {
       fire_timer(key.first, key.second);
     }
@@ -335,7 +326,7 @@ void SimHost::answer_box(int answer) {
   const SimBox box = *open;  // the callback may open another box
   if (transcript_.recording())
     transcript_.add("answer", "box " + std::to_string(box.number) + " answered " + std::to_string(answer));
-  if (!box.callback.empty()) call_layer(box.callback, values(answer, box.wparam, box.lparam));
+  if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
 }
 
 std::vector<SimWindow*> SimHost::bound_windows() const {
@@ -545,11 +536,9 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Val
   const bool has_own = own != w.handlers.end();
   const bool has_manager = manager && manager->handlers.count(kind);
   if (!has_own && !has_manager) return;
-  std::vector<Value> args;
-  args.reserve(2 + extra.size());
-  args.emplace_back(static_cast<host::IObject*>(&w.iface()));
-  args.emplace_back(static_cast<int>(kind));
-  args.insert(args.end(), extra.begin(), extra.end());
+  Args args{static_cast<host::IObject*>(&w.iface()), static_cast<int>(kind)};
+  for (const Value& v : extra)
+    args.push_back(v);
   const std::uint64_t serial = w.serial();
   const std::uint64_t manager_serial = manager ? manager->serial() : 0;
   auto run = [&](const SimWindow::Handlers& bound, const SimWindow* owner, std::uint64_t owner_serial) {
@@ -1252,7 +1241,7 @@ void SimHost::RemoveEventListener(host::MsgId msg_id, const Function& fn) {
 void SimHost::notify(host::MsgId id) {
   const auto listeners = event_listeners_;  // a listener may add another
   for (const auto& [msg, fn] : listeners)
-    if (msg == id) call_layer(fn, values(static_cast<host::IObject*>(&hero_), id));
+    if (msg == id) call_layer(fn, {static_cast<host::IObject*>(&hero_), id});
 }
 
 host::IPet* SimHost::GetPetByIndex(std::int64_t index) {
@@ -1350,7 +1339,7 @@ void SimHost::report_pet(SimWindow& control, bool data_changed) {
   const std::vector<std::string> callbacks = control.pet_callbacks;
   const std::int64_t index = control.cur_pet;
   for (const std::string& name : callbacks)
-    call_layer(name, values(static_cast<host::IObject*>(&control.iface()), index, data_changed));
+    call_layer(name, {static_cast<host::IObject*>(&control.iface()), index, data_changed});
 }
 
 // ---- clock and timers ---------------------------------------------------------------------------

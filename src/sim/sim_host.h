@@ -524,8 +524,8 @@ class SimHost final : public host::IHost,
   }
   void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
                 std::string_view button1, std::string_view button2, std::string_view title, int style);
-  CallResult call_layer(std::string_view name, const std::vector<Value>& args);
-  CallResult call_layer(const Function& fn, const std::vector<Value>& args);
+  CallResult call_layer(std::string_view name, const Args& args);
+  CallResult call_layer(const Function& fn, const Args& args);
   SimWindow& need(std::string_view path) const;
   bool takes_input(SimWindow& w, std::string_view what);
   std::vector<std::uint64_t> matching_triggers(const SimWindow& w, int kind, std::uint64_t limit) const;
