@@ -315,7 +315,7 @@ void SimHost::set_time(std::int64_t seconds) {
   start_time_ = seconds - now_ms_ / 1000;
   if (transcript_.recording()) {
     const host::DateStruct d = date_of(seconds);
-    transcript_.add("clock", GetTimeString(d));
+    transcript_.add("clock", time_text(d));
   }
 }
 
@@ -643,7 +643,7 @@ void SimHost::OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t par
 
 host::IDesktop& SimHost::GetGameDesktop() {
   FL_HOST_CALL("WndSystem");
-  return *desktop_;
+  return desktop();
 }
 
 host::IPopupList* SimHost::CreatePopupListWnd(host::IWindow* parent) {
@@ -722,6 +722,17 @@ void set_screen(SimWindow& w, const host::XRect& screen) {
 void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
                           host::enXUAlign vertical, int dx, int dy) {
   FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dy);
+  align(reference, window, horizontal, vertical, dx, dy);
+}
+
+void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+                          host::enXUAlign vertical, int dx, int dx2, int dy, int dy2, bool flag) {
+  FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dx2, dy, dy2, flag);
+  align(reference, window, horizontal, vertical, dx, dy);
+}
+
+void SimHost::align(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+                    host::enXUAlign vertical, int dx, int dy) {
   SimWindow* w = sim_window(window);
   if (!w) return;
   const SimWindow* r = reference ? sim_window(reference) : nullptr;
@@ -732,15 +743,6 @@ void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host:
   screen.left += dx;
   screen.top += dy;
   set_screen(*w, screen);
-}
-
-void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
-                          host::enXUAlign vertical, int dx, int dx2, int dy, int dy2, bool flag) {
-  FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dx2, dy, dy2, flag);
-  const bool was = record_calls_;
-  record_calls_ = false;  // one call in the transcript, not two
-  AlignWindow(reference, window, horizontal, vertical, dx, dy);
-  record_calls_ = was;
 }
 
 void SimHost::AlignWindow(host::WindowOrId reference, host::WindowOrId window, int code, int offset) {
@@ -1136,26 +1138,26 @@ host::IImage* SimHost::RequestIcon2(std::int64_t icon_id) {
   FL_HOST_CALL("resourceMgr", icon_id);
   const json::value* a = answer("RequestIcon2", std::to_string(icon_id));
   if (a && a->is_bool() && !a->get_bool()) return nullptr;
-  return RequestIcon(icon_id);
+  return image("icon:" + std::to_string(icon_id));
 }
 
 host::IImage* SimHost::RequestUIImage(std::string_view path) {
   FL_HOST_CALL("resourceMgr", path);
+  return image(path);
+}
+
+host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
+  FL_HOST_CALL("resourceMgr", icon_id);
+  return image("icon:" + std::to_string(icon_id));
+}
+
+SimImage* SimHost::image(std::string_view path) {
   auto& slot = images_[std::string(path)];
   if (!slot) {
     const json::value* a = answer("GetWidth", path);
     slot = std::make_unique<SimImage>(a ? jr::to_int_in(*a, "answers.GetWidth", 0, 100000) : 32);
   }
   return slot.get();
-}
-
-host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
-  FL_HOST_CALL("resourceMgr", icon_id);
-  const bool was = record_calls_;
-  record_calls_ = false;
-  host::IImage* image = RequestUIImage("icon:" + std::to_string(icon_id));
-  record_calls_ = was;
-  return image;
 }
 
 void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
@@ -1202,15 +1204,15 @@ host::IGoods* SimHost::GetGoods2(host::UID uid) {
 host::IThing* SimHost::Find2(host::UID uid) {
   FL_HOST_CALL("world", uid);
   if (SimGoods* g = hero_.bag.entry(uid)) return &g->object;
-  const bool was = record_calls_;
-  record_calls_ = false;
-  host::IThing* creature = GetCreature2(uid);
-  record_calls_ = was;
-  return creature;
+  return creature(uid);
 }
 
 host::ICreature* SimHost::GetCreature2(host::UID uid) {
   FL_HOST_CALL("world", uid);
+  return creature(uid);
+}
+
+host::ICreature* SimHost::creature(host::UID uid) {
   if (hero_present_ && uid.value == hero_.uid && uid) return &hero_;
   for (const auto& p : hero_.pets)
     if (p->uid == uid && uid) return p.get();
@@ -1382,6 +1384,10 @@ host::TimeStruct SimHost::GetTimeStruct(std::int64_t seconds) {
 
 std::string SimHost::GetTimeString(const host::TimeStruct& t) {
   FL_HOST_CALL("clock", t.year, t.month, t.day, t.hour, t.min, t.sec);
+  return time_text(t);
+}
+
+std::string SimHost::time_text(const host::TimeStruct& t) {
   auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
   return std::to_string(t.year) + "-" + two(t.month) + "-" + two(t.day) + " " + two(t.hour) + ":" +
          two(t.min) + ":" + two(t.sec);

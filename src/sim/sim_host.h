@@ -484,6 +484,8 @@ class SimHost final : public host::IHost,
   void log_call(std::string_view target, std::string_view method, std::string args);
   const bool& record_calls_flag() const noexcept { return record_calls_; }
   std::uint64_t next_serial() noexcept { return ++serial_; }
+  /// The desktop, without recording a host call.
+  SimDesktop& desktop() const noexcept { return *desktop_; }
   /// A reusable buffer for breadth-first lookups.
   std::vector<const SimWindow*>& scratch() noexcept { return scratch_; }
   /// Makes a control of a kind under a parent.
@@ -536,6 +538,12 @@ class SimHost final : public host::IHost,
   void notify(host::MsgId id);
   void count_host_call(std::string_view name);
   SimWindow* owner_of(host::WindowOrId w) const;
+  // The workers behind host calls that the host's own code needs too; they record nothing.
+  void align(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+             host::enXUAlign vertical, int dx, int dy);
+  SimImage* image(std::string_view path);
+  host::ICreature* creature(host::UID uid);
+  static std::string time_text(const host::TimeStruct& time);
 
   Layer* layer_ = nullptr;
   Transcript transcript_;

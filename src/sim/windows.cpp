@@ -360,7 +360,7 @@ void WindowImpl<Base>::SetVisible(bool v) {
 template <class Base>
 host::IDesktop* WindowImpl<Base>::GetDesktop() {
   FL_SIM_CALL();
-  return &host().GetGameDesktop();
+  return &host().desktop();
 }
 
 template <class Base>
