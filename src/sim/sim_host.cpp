@@ -559,8 +559,7 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Val
 
 void SimHost::note_missing(const SimWindow& where, std::string_view what, std::string_view name) {
   if (transcript_.recording())
-    transcript_.add("missing", std::string(what) + " \"" + std::string(name) + "\" in " +
-                                   (where.path().empty() ? std::string("desktop") : where.path()));
+    transcript_.add("missing", std::string(what) + " \"" + std::string(name) + "\" in " + window_text(where));
 }
 
 host::IWindow* SimHost::createWindow(std::string_view layout_path, host::WindowId id) {

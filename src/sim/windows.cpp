@@ -110,12 +110,14 @@ std::string event_name(int kind) {
 std::string window_text(const host::IWindow* w) {
   if (!w) return "nil";
   const SimWindow* s = dynamic_cast<const SimWindow*>(w);
-  if (!s) return "window";
-  const std::string p = s->path();
-  return p.empty() ? (s->parent()                              ? "?"
-                      : s->id() == 0 && s->name() == "desktop" ? "desktop"
-                                                               : "(detached)")
-                   : p;
+  return s ? window_text(*s) : "window";
+}
+
+std::string window_text(const SimWindow& w) {
+  std::string p = w.path();
+  if (!p.empty()) return p;
+  if (w.parent()) return "?";  // a window without id or name
+  return &w == &w.host().desktop() ? "desktop" : "(detached)";
 }
 
 // ---- SimWindow ----------------------------------------------------------------------------------
@@ -131,12 +133,7 @@ SimWindow::SimWindow(SimHost& host, host::IWindow& iface, ControlKind kind, host
       serial_(host.next_serial()) {}
 
 void SimWindow::log_call(std::string_view method, std::string args) const {
-  const std::string p = path();
-  host_.log_call(p.empty() ? (parent_                                    ? "?"
-                              : kind_ == ControlKind::Window && id_ == 0 ? "desktop"
-                                                                         : "(detached)")
-                           : p,
-                 method, std::move(args));
+  host_.log_call(window_text(*this), method, std::move(args));
 }
 
 std::string SimWindow::path() const {

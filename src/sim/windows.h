@@ -918,6 +918,10 @@ class SimIconSet final : public WindowImpl<host::IFlowCtrlMgr> {
   }
 };
 
+/// A window's path as transcripts print it: "desktop" for the desktop, "(detached)" for a window
+/// on no parent, "?" for one that has no id or name.
+std::string window_text(const SimWindow& w);
+
 /// The simulated state behind a host window, or null for a window the simulator did not make.
 inline SimWindow* sim_window(host::IWindow* w) noexcept {
   return dynamic_cast<SimWindow*>(w);
