@@ -114,13 +114,9 @@ void SimHost::click(std::string_view path) {
 void SimHost::pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at) {
   SimWindow& w = need(path);
   if (at) pointer_ = *at;
-  if (transcript_.recording()) {
-    const char* what = kind == host::XWIN_EVENT_DBCLK       ? "dblclick"
-                       : kind == host::XWIN_EVENT_MOUSEDOWN ? "mousedown"
-                       : kind == host::XWIN_EVENT_MOUSEUP   ? "mouseup"
-                                                            : "mousemove";
-    transcript_.add(what, w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
-  }
+  if (transcript_.recording())
+    transcript_.add(event_word(kind),
+                    w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
   if (!takes_input(w, event_name(kind))) return;
   const std::uint64_t limit = trigger_serial_;
   fire(w, kind);
@@ -196,8 +192,7 @@ void SimHost::host_window(std::string_view path, host::XWinEvent kind) {
     case host::XWIN_EVENT_SHOW: set_visible(w, true); break;
     case host::XWIN_EVENT_HIDE: set_visible(w, false); break;
     default:
-      if (transcript_.recording())
-        transcript_.add(kind == host::XWIN_EVENT_ACTIVATE ? "activate" : "deactivate", w.path());
+      if (transcript_.recording()) transcript_.add(event_word(kind), w.path());
       fire(w, kind);
   }
 }

@@ -38,6 +38,28 @@ constexpr KindWord kKindWords[] = {
     {"iconset", ControlKind::IconSet},
 };
 
+struct EventWord {
+  std::string_view word;
+  host::XWinEvent kind;
+};
+constexpr EventWord kEventWords[] = {
+    {"click", host::XWIN_EVENT_CLICK},
+    {"dblclick", host::XWIN_EVENT_DBCLK},
+    {"activate", host::XWIN_EVENT_ACTIVATE},
+    {"deactivate", host::XWIN_EVENT_DEACTIVATE},
+    {"show", host::XWIN_EVENT_SHOW},
+    {"hide", host::XWIN_EVENT_HIDE},
+    {"mousedown", host::XWIN_EVENT_MOUSEDOWN},
+    {"mouseup", host::XWIN_EVENT_MOUSEUP},
+    {"mousemove", host::XWIN_EVENT_MOUSEMOVE},
+    {"event", host::XWIN_EVENT_ON_EVENT},
+    {"chunk", host::XWIN_EVENT_CHUNK_TO},
+    {"check", host::XWIN_EVENT_CHECK_CHANGED},
+    {"tree_expand", host::XWIN_EVENT_TREE_EXPAND},
+    {"edit", host::XWIN_EVENT_EDIT_CHANGED},
+    {"select", host::XWIN_EVENT_SEL_CHANGED},
+};
+
 constexpr KindWord kClassWords[] = {
     {"XMainWnd", ControlKind::Window},      {"XWindow", ControlKind::Window},
     {"CPanelWnd", ControlKind::Window},     {"XButton", ControlKind::Button},
@@ -82,6 +104,18 @@ std::string_view control_kind_name(ControlKind kind) noexcept {
 
 bool control_kind_from_class(std::string_view class_name, ControlKind& out) noexcept {
   return kind_of_word(kClassWords, class_name, out);
+}
+
+std::optional<host::XWinEvent> event_from_word(std::string_view word) noexcept {
+  for (const auto& [w, kind] : kEventWords)
+    if (w == word) return kind;
+  return std::nullopt;
+}
+
+std::string_view event_word(host::XWinEvent kind) noexcept {
+  for (const auto& [word, k] : kEventWords)
+    if (k == kind) return word;
+  return "";
 }
 
 std::string event_name(int kind) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,11 @@ bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept;
 std::string_view control_kind_name(ControlKind kind) noexcept;
 /// The kind of a host class name given to `newControl` ("XButton", "XPanelMgr", ...).
 bool control_kind_from_class(std::string_view class_name, ControlKind& out) noexcept;
+/// The event kind of a word in host data, session steps and transcripts ("click", "show", ...),
+/// or nothing for an unknown word.
+std::optional<host::XWinEvent> event_from_word(std::string_view word) noexcept;
+/// The word of an event kind ("" for a kind without one).
+std::string_view event_word(host::XWinEvent kind) noexcept;
 
 /// The state of one simulated window or control, whatever its kind.
 class SimWindow {
