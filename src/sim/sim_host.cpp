@@ -28,6 +28,11 @@ std::string args_text(const Args& args) {
   return out;
 }
 
+// A calendar number of two digits at least ("07").
+std::string two_digits(int v) {
+  return (v < 10 ? "0" : "") + std::to_string(v);
+}
+
 // A table name becomes a file name only when it is a plain name: no folder, no climbing out.
 bool plain_table_name(std::string_view name) {
   if (name.empty() || name.size() > 128) return false;
@@ -804,21 +809,18 @@ void SimHost::API_UnregisterAllWinTrigger(std::string_view group) {
 }
 
 void SimHost::API_ShowWndRect(std::string_view path, int n, int a, int b, int c) {
-  FL_HOST_CALL("global", path, n, a, b, c);
+  FL_HOST_SEEN("global", path, n, a, b, c);
   highlight_ = std::string(path);
-  host_call("API_ShowWndRect", path, n, a, b, c);
 }
 
 void SimHost::API_ShowWndRect2(std::string_view path, int n, int dx, int dy, int w, int h) {
-  FL_HOST_CALL("global", path, n, dx, dy, w, h);
+  FL_HOST_SEEN("global", path, n, dx, dy, w, h);
   highlight_ = std::string(path);
-  host_call("API_ShowWndRect2", path, n, dx, dy, w, h);
 }
 
 void SimHost::API_ShowGoodsRect(host::GoodsId goods, int a, int b, int c, int d) {
-  FL_HOST_CALL("global", goods, a, b, c, d);
+  FL_HOST_SEEN("global", goods, a, b, c, d);
   highlight_ = "goods " + std::to_string(goods);
-  host_call("API_ShowGoodsRect", goods, a, b, c, d);
 }
 
 void SimHost::API_RemoveScreenEffect() {
@@ -1062,9 +1064,8 @@ void SimHost::SendScriptMsg(std::string_view json_text) {
 }
 
 void SimHost::setProperty(std::string_view name, std::int64_t value) {
-  FL_HOST_CALL("bcl", name, value);
+  FL_HOST_SEEN("bcl", name, value);
   client_props_[std::string(name)] = value;
-  host_call("setProperty", name, value);
 }
 
 // ---- goods client -------------------------------------------------------------------------------
@@ -1084,8 +1085,7 @@ bool SimHost::NeedCompare(host::GoodsId goods, std::int64_t occupation, std::int
 }
 
 host::WindowId SimHost::ShowSelPetWnd(std::string_view callback, std::int64_t user_value, host::UID pet) {
-  FL_HOST_CALL("goodsClient", callback, user_value, pet);
-  host_call("ShowSelPetWnd", callback, user_value, pet);
+  FL_HOST_SEEN("goodsClient", callback, user_value, pet);
   const json::value* a = answer("ShowSelPetWnd", "*");
   const host::WindowId id = a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
   // The picker window the host data names opens; the player's choice is a call of the callback.
@@ -1185,20 +1185,23 @@ std::int64_t SimHost::GetMapID() {
 
 host::IGoods* SimHost::GetGoods(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  SimGoods* g = hero_.bag.entry(uid);
-  return g ? &g->object : nullptr;
+  return goods_object(uid);
 }
 
 host::IGoods* SimHost::GetGoods2(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  SimGoods* g = hero_.bag.entry(uid);
-  return g ? &g->object : nullptr;
+  return goods_object(uid);
 }
 
 host::IThing* SimHost::Find2(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  if (SimGoods* g = hero_.bag.entry(uid)) return &g->object;
+  if (host::IGoods* goods = goods_object(uid)) return goods;
   return creature(uid);
+}
+
+host::IGoods* SimHost::goods_object(host::UID uid) const noexcept {
+  SimGoods* g = hero_.bag.entry(uid);
+  return g ? &g->object : nullptr;
 }
 
 host::ICreature* SimHost::GetCreature2(host::UID uid) {
@@ -1215,13 +1218,15 @@ host::ICreature* SimHost::creature(host::UID uid) {
 
 void SimHost::onAction(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
-  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
-  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
-  event_listeners_.emplace_back(msg_id, fn);
+  listen(msg_id, fn);
 }
 
 void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  listen(msg_id, fn);
+}
+
+void SimHost::listen(host::MsgId msg_id, const Function& fn) {
   // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
   std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
@@ -1262,14 +1267,15 @@ host::XColor color_from(const json::value& v, std::string_view what) {
 
 host::XColor SimHost::GetPetColor(std::int64_t grade) {
   FL_HOST_CALL("petutil", grade);
-  if (const json::value* a = answer("GetPetColor", std::to_string(grade)))
-    return color_from(*a, "answers.GetPetColor");
-  return kGradeColors[std::clamp<std::int64_t>(grade, 0, 5)];
+  return grade_color(grade);
 }
 
 host::XColor SimHost::GetPetColor(const host::IPet* pet) {
   FL_HOST_CALL("petutil", pet);
-  const std::int64_t grade = pet ? pet->GetCrtProp(host::enProp_NPC_Cur_Growth) : 0;
+  return grade_color(pet ? pet->GetCrtProp(host::enProp_NPC_Cur_Growth) : 0);
+}
+
+host::XColor SimHost::grade_color(std::int64_t grade) const {
   if (const json::value* a = answer("GetPetColor", std::to_string(grade)))
     return color_from(*a, "answers.GetPetColor");
   return kGradeColors[std::clamp<std::int64_t>(grade, 0, 5)];
@@ -1310,7 +1316,6 @@ std::int64_t SimHost::RandomInt(std::int64_t a, std::int64_t b) {
 std::string SimHost::FormatLocalTime(std::int64_t seconds, std::string_view format) {
   FL_HOST_CALL("env", seconds, format);
   const host::DateStruct d = date_of(seconds);
-  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 == format.size()) {
@@ -1319,11 +1324,11 @@ std::string SimHost::FormatLocalTime(std::int64_t seconds, std::string_view form
     }
     switch (format[++i]) {
       case 'Y': out += std::to_string(d.year); break;
-      case 'm': out += two(d.month); break;
-      case 'd': out += two(d.day); break;
-      case 'H': out += two(d.hour); break;
-      case 'M': out += two(d.min); break;
-      case 'S': out += two(d.sec); break;
+      case 'm': out += two_digits(d.month); break;
+      case 'd': out += two_digits(d.day); break;
+      case 'H': out += two_digits(d.hour); break;
+      case 'M': out += two_digits(d.min); break;
+      case 'S': out += two_digits(d.sec); break;
       case '%': out += '%'; break;
       default: out += '%'; out += format[i];
     }
@@ -1382,9 +1387,8 @@ std::string SimHost::GetTimeString(const host::TimeStruct& t) {
 }
 
 std::string SimHost::time_text(const host::TimeStruct& t) {
-  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return std::to_string(t.year) + "-" + two(t.month) + "-" + two(t.day) + " " + two(t.hour) + ":" +
-         two(t.min) + ":" + two(t.sec);
+  return std::to_string(t.year) + "-" + two_digits(t.month) + "-" + two_digits(t.day) + " " +
+         two_digits(t.hour) + ":" + two_digits(t.min) + ":" + two_digits(t.sec);
 }
 
 namespace {

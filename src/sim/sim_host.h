@@ -544,6 +544,9 @@ class SimHost final : public host::IHost,
   SimImage* image(std::string_view path);
   host::ICreature* creature(host::UID uid);
   static std::string time_text(const host::TimeStruct& time);
+  host::IGoods* goods_object(host::UID uid) const noexcept;
+  host::XColor grade_color(std::int64_t grade) const;
+  void listen(host::MsgId msg_id, const Function& fn);
 
   Layer* layer_ = nullptr;
   Transcript transcript_;
