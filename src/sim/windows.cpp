@@ -178,7 +178,7 @@ std::string SimWindow::path() const {
     std::size_t n = 0;
     for (const SimWindow* c : sib) {
       if (c == this) break;
-      if (parent_->kind_ != ControlKind::BoxMgr || c->kind_ == ControlKind::ItemBox) ++n;
+      if (parent_->counts_as_element(*c)) ++n;
     }
     own = "[" + std::to_string(n) + "]";
   } else {
@@ -240,23 +240,20 @@ SimWindow* SimWindow::find_by_kind(ControlKind kind) const {
   return nullptr;
 }
 
+bool SimWindow::counts_as_element(const SimWindow& child) const noexcept {
+  return kind_ == ControlKind::PanelMgr ||
+         (kind_ == ControlKind::BoxMgr && child.kind_ == ControlKind::ItemBox) ||
+         (kind_ == ControlKind::FlipPage && child.kind_ == ControlKind::Button);
+}
+
 std::size_t SimWindow::element_count() const noexcept {
-  std::size_t n = 0;
-  for (const SimWindow* c : children_)
-    if (kind_ == ControlKind::PanelMgr ||
-        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
-        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button))
-      ++n;
-  return n;
+  return static_cast<std::size_t>(std::count_if(
+      children_.begin(), children_.end(), [this](const SimWindow* c) { return counts_as_element(*c); }));
 }
 
 SimWindow* SimWindow::element(std::size_t index) const noexcept {
-  for (SimWindow* c : children_) {
-    const bool counts = kind_ == ControlKind::PanelMgr ||
-                        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
-                        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button);
-    if (counts && index-- == 0) return c;
-  }
+  for (SimWindow* c : children_)
+    if (counts_as_element(*c) && index-- == 0) return c;
   return nullptr;
 }
 

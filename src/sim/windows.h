@@ -233,6 +233,9 @@ class SimWindow {
   SimWindow* lookup(std::string_view name, ControlKind kind, std::string_view what);
 
  private:
+  /// Whether a child of this window counts as one of its elements (see `element`).
+  bool counts_as_element(const SimWindow& child) const noexcept;
+
   SimHost& host_;
   host::IWindow& iface_;
   ControlKind kind_;
