@@ -281,8 +281,6 @@ class SimHost final : public host::IHost,
   /// Queues answers of `RandomInt`: each call takes the next one (clamped to its range) until
   /// the queue is empty, then the seeded generator answers again.
   void queue_random(std::initializer_list<std::int64_t> values);
-  /// How many queued answers of `RandomInt` are left.
-  std::size_t random_queued() const noexcept { return random_queue_.size(); }
   /// Marks a task held or completed.
   void set_task(std::int64_t task, bool held, bool completed);
   /// The running timers by (callback name, id) with their period in milliseconds.

@@ -537,7 +537,7 @@ void SimHtml::SetPlainText(std::string_view t) {
 void SimItemBox::SetItem(host::UID uid) {
   FL_SIM_CALL(uid);
   const SimGoods* g = host().bag_entry(uid);
-  show(g ? g->GetGoodsID() : 0, g ? g->count : 0, false, -1, 0);
+  show(g ? g->GetGoodsID() : 0, g ? g->count : 0, false, -1);
   item_uid = uid;
 }
 
