@@ -375,13 +375,7 @@ void SimHost::apply_hero(const json::object& o) {
         }
       }
     }
-    hero_.bag.clear();
-    for (const auto& e : bag.entries()) {
-      SimGoods& g = hero_.bag.add(e->GetGoodsID(), e->count, e->GetUID());
-      g.locked = e->locked;
-      g.destroyable = e->destroyable;
-      g.object.props = e->object.props;
-    }
+    hero_.bag.replace(std::move(bag));
   }
   if (r.find("pets")) {
     std::vector<std::unique_ptr<SimPet>> pets;

@@ -88,6 +88,12 @@ class SimBag final : public host::IPacketPart {
   const std::vector<std::unique_ptr<SimGoods>>& entries() const noexcept { return entries_; }
   /// Empties the bag.
   void clear() noexcept { entries_.clear(); }
+  /// Takes the entries of another bag, uids and all, in place of its own; the uids it gives new
+  /// entries go on from its own count, as after `clear`.
+  void replace(SimBag&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    other.entries_.clear();
+  }
 
  private:
   std::vector<std::unique_ptr<SimGoods>> entries_;
