@@ -22,8 +22,7 @@ void per_call(benchmark::State& state, F&& call) {
       break;
     }
   }
-  state.counters["allocs_per_call"] = benchmark::Counter(
-      static_cast<double>(fl::bench::allocations() - before) / static_cast<double>(state.iterations()));
+  fl::bench::count_allocations(state, "allocs_per_call", before);
 }
 
 bool ok(const fl::CallResult& r) {

@@ -45,6 +45,11 @@ std::uint64_t allocations() noexcept {
   return g_allocations.load(std::memory_order_relaxed);
 }
 
+void count_allocations(benchmark::State& state, const char* counter, std::uint64_t allocs_before) {
+  state.counters[counter] = benchmark::Counter(static_cast<double>(allocations() - allocs_before) /
+                                               static_cast<double>(state.iterations()));
+}
+
 const std::string& host_json() {
   static const std::string text = [] {
     const std::string path = sim::SimHost::default_data_dir() + "/host.json";
@@ -65,8 +70,7 @@ void Quiet::login() {
 namespace {
 
 void per_message(benchmark::State& state, std::uint64_t allocs_before, std::size_t bytes) {
-  state.counters["allocs_per_msg"] = benchmark::Counter(static_cast<double>(allocations() - allocs_before) /
-                                                        static_cast<double>(state.iterations()));
+  count_allocations(state, "allocs_per_msg", allocs_before);
   state.counters["msg_bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }

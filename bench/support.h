@@ -19,6 +19,8 @@ namespace fl::bench {
 
 /// Heap allocations made by this process so far (every operator new).
 std::uint64_t allocations() noexcept;
+/// Sets a counter of a benchmark to the heap allocations made since `allocs_before`, per iteration.
+void count_allocations(benchmark::State& state, const char* counter, std::uint64_t allocs_before);
 
 /// The bundled host data's text, read once.
 const std::string& host_json();

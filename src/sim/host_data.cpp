@@ -66,38 +66,14 @@ host::XRect read_rect(const jr::Rec& r) {
   return out;
 }
 
-struct EventWord {
-  std::string_view word;
-  host::XWinEvent kind;
-};
-constexpr EventWord kEventWords[] = {
-    {"click", host::XWIN_EVENT_CLICK},
-    {"dblclick", host::XWIN_EVENT_DBCLK},
-    {"activate", host::XWIN_EVENT_ACTIVATE},
-    {"deactivate", host::XWIN_EVENT_DEACTIVATE},
-    {"show", host::XWIN_EVENT_SHOW},
-    {"hide", host::XWIN_EVENT_HIDE},
-    {"mousedown", host::XWIN_EVENT_MOUSEDOWN},
-    {"mouseup", host::XWIN_EVENT_MOUSEUP},
-    {"mousemove", host::XWIN_EVENT_MOUSEMOVE},
-    {"event", host::XWIN_EVENT_ON_EVENT},
-    {"chunk", host::XWIN_EVENT_CHUNK_TO},
-    {"check", host::XWIN_EVENT_CHECK_CHANGED},
-    {"tree_expand", host::XWIN_EVENT_TREE_EXPAND},
-    {"edit", host::XWIN_EVENT_EDIT_CHANGED},
-    {"select", host::XWIN_EVENT_SEL_CHANGED},
-};
-
 // Handlers a layout binds by name ("events": {"show": "ibshop_event_onshow"}).
 void bind_events(SimWindow& w, const jr::Rec& r) {
   auto events = r.opt_rec("events");
   if (!events) return;
   for (const auto& kv : events->object()) {
-    auto it = std::find_if(std::begin(kEventWords), std::end(kEventWords),
-                           [&](const EventWord& e) { return e.word == kv.key(); });
-    if (it == std::end(kEventWords))
-      throw SimError("unknown event word '" + std::string(kv.key()) + "' in " + r.path());
-    w.handlers[it->kind].by_name = jr::to_text(kv.value(), events->at(kv.key()));
+    const std::optional<host::XWinEvent> kind = event_from_word(kv.key());
+    if (!kind) throw SimError("unknown event word '" + std::string(kv.key()) + "' in " + r.path());
+    w.handlers[*kind].by_name = jr::to_text(kv.value(), events->at(kv.key()));
   }
 }
 
@@ -399,13 +375,7 @@ void SimHost::apply_hero(const json::object& o) {
         }
       }
     }
-    hero_.bag.clear();
-    for (const auto& e : bag.entries()) {
-      SimGoods& g = hero_.bag.add(e->GetGoodsID(), e->count, e->GetUID());
-      g.locked = e->locked;
-      g.destroyable = e->destroyable;
-      g.object.props = e->object.props;
-    }
+    hero_.bag.replace(std::move(bag));
   }
   if (r.find("pets")) {
     std::vector<std::unique_ptr<SimPet>> pets;

@@ -93,12 +93,6 @@ std::optional<int> Rec::opt_int_in(std::string_view key, std::int64_t lo, std::i
   return to_int_in(*v, at(key), lo, hi);
 }
 
-std::optional<double> Rec::opt_number(std::string_view key) const {
-  const json::value* v = find(key);
-  if (!v) return std::nullopt;
-  return to_number(*v, at(key));
-}
-
 std::optional<bool> Rec::opt_bool(std::string_view key) const {
   const json::value* v = find(key);
   if (!v) return std::nullopt;

@@ -51,7 +51,6 @@ class Rec {
 
   std::optional<std::int64_t> opt_int(std::string_view key) const;
   std::optional<int> opt_int_in(std::string_view key, std::int64_t lo, std::int64_t hi) const;
-  std::optional<double> opt_number(std::string_view key) const;
   std::optional<bool> opt_bool(std::string_view key) const;
   std::optional<std::string> opt_text(std::string_view key) const;
   std::int64_t need_int(std::string_view key) const;

@@ -233,13 +233,13 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
   const jr::Rec r(step, "");
   const json::value& arg = step.at(action);
   if (action == "call") {
-    std::vector<Value> args;
+    Args args;
     if (const json::value* a = step.if_contains("args")) {
       if (!a->is_array()) throw SimError("\"args\" takes a list");
       for (std::size_t i = 0; i < a->get_array().size(); ++i)
         args.push_back(value_from_json(a->get_array()[i], "args[" + std::to_string(i) + "]"));
     }
-    host.call(text_of(arg, "call"), Args(args));
+    host.call(text_of(arg, "call"), args);
   } else if (action == "server") {
     if (arg.is_string()) {
       host.server(arg.get_string());
@@ -253,11 +253,7 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     if (auto p = point_of(r)) host.set_pointer(*p);
     host.click(text_of(arg, "click"));
   } else if (action == "dblclick" || action == "mousedown" || action == "mouseup" || action == "mousemove") {
-    const host::XWinEvent kind = action == "dblclick"    ? host::XWIN_EVENT_DBCLK
-                                 : action == "mousedown" ? host::XWIN_EVENT_MOUSEDOWN
-                                 : action == "mouseup"   ? host::XWIN_EVENT_MOUSEUP
-                                                         : host::XWIN_EVENT_MOUSEMOVE;
-    host.pointer_event(text_of(arg, action), kind, point_of(r));
+    host.pointer_event(text_of(arg, action), *event_from_word(action), point_of(r));
   } else if (action == "type") {
     host.type_text(text_of(arg, "type"), r.opt_text("text").value_or(""));
   } else if (action == "check") {
@@ -275,11 +271,7 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
   } else if (action == "scroll") {
     host.scroll_to(text_of(arg, "scroll"), r.opt_int_in("chunk", -1, INT_MAX).value_or(0));
   } else if (action == "show" || action == "hide" || action == "activate" || action == "deactivate") {
-    const host::XWinEvent kind = action == "show"       ? host::XWIN_EVENT_SHOW
-                                 : action == "hide"     ? host::XWIN_EVENT_HIDE
-                                 : action == "activate" ? host::XWIN_EVENT_ACTIVATE
-                                                        : host::XWIN_EVENT_DEACTIVATE;
-    host.host_window(text_of(arg, action), kind);
+    host.host_window(text_of(arg, action), *event_from_word(action));
   } else if (action == "event") {
     auto id = r.opt_int("id");
     if (!id) throw SimError("\"event\" needs an event \"id\"");

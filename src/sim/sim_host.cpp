@@ -19,15 +19,6 @@ namespace json = boost::json;
 
 namespace {
 
-// The arguments of a call into the layer, built one by one.
-template <class... A>
-std::vector<Value> values(A&&... a) {
-  std::vector<Value> v;
-  v.reserve(sizeof...(A));
-  (v.emplace_back(std::forward<A>(a)), ...);
-  return v;
-}
-
 std::string args_text(const Args& args) {
   std::string out;
   for (const Value& v : args) {
@@ -35,6 +26,11 @@ std::string args_text(const Args& args) {
     out += v.is_text() ? "\"" + to_text(v) + "\"" : to_text(v);
   }
   return out;
+}
+
+// A calendar number of two digits at least ("07").
+std::string two_digits(int v) {
+  return (v < 10 ? "0" : "") + std::to_string(v);
 }
 
 // A table name becomes a file name only when it is a plain name: no folder, no climbing out.
@@ -49,20 +45,20 @@ bool plain_table_name(std::string_view name) {
 
 // ---- driving ------------------------------------------------------------------------------------
 
-CallResult SimHost::call_layer(std::string_view name, const std::vector<Value>& args) {
+CallResult SimHost::call_layer(std::string_view name, const Args& args) {
   if (!layer_) {
     note("no layer attached for " + std::string(name));
     return {};
   }
-  return layer_->call(name, Args(args));
+  return layer_->call(name, args);
 }
 
-CallResult SimHost::call_layer(const Function& fn, const std::vector<Value>& args) {
+CallResult SimHost::call_layer(const Function& fn, const Args& args) {
   if (!layer_) {
     note("no layer attached for a handler");
     return {};
   }
-  return layer_->call(fn, Args(args));
+  return layer_->call(fn, args);
 }
 
 void SimHost::note(std::string text) {
@@ -71,7 +67,7 @@ void SimHost::note(std::string text) {
 
 CallResult SimHost::call(std::string_view name, const Args& args) {
   if (transcript_.recording()) transcript_.add("call", std::string(name) + "(" + args_text(args) + ")");
-  CallResult r = layer_ ? layer_->call(name, args) : call_layer(name, {});
+  CallResult r = call_layer(name, args);
   if (r.ok() && !r.value.is_nil() && transcript_.recording()) transcript_.add("result", to_text(r.value));
   return r;
 }
@@ -123,13 +119,9 @@ void SimHost::click(std::string_view path) {
 void SimHost::pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at) {
   SimWindow& w = need(path);
   if (at) pointer_ = *at;
-  if (transcript_.recording()) {
-    const char* what = kind == host::XWIN_EVENT_DBCLK       ? "dblclick"
-                       : kind == host::XWIN_EVENT_MOUSEDOWN ? "mousedown"
-                       : kind == host::XWIN_EVENT_MOUSEUP   ? "mouseup"
-                                                            : "mousemove";
-    transcript_.add(what, w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
-  }
+  if (transcript_.recording())
+    transcript_.add(event_word(kind),
+                    w.path() + " at " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y));
   if (!takes_input(w, event_name(kind))) return;
   const std::uint64_t limit = trigger_serial_;
   fire(w, kind);
@@ -205,8 +197,7 @@ void SimHost::host_window(std::string_view path, host::XWinEvent kind) {
     case host::XWIN_EVENT_SHOW: set_visible(w, true); break;
     case host::XWIN_EVENT_HIDE: set_visible(w, false); break;
     default:
-      if (transcript_.recording())
-        transcript_.add(kind == host::XWIN_EVENT_ACTIVATE ? "activate" : "deactivate", w.path());
+      if (transcript_.recording()) transcript_.add(event_word(kind), w.path());
       fire(w, kind);
   }
 }
@@ -238,7 +229,7 @@ void SimHost::pick_popup(int index) {
   if (transcript_.recording())
     transcript_.add("popup", "picked " + std::to_string(index) + " \"" + entry.text + "\" -> " + callback);
   set_visible(*list, false);
-  if (!callback.empty()) call_layer(callback, values(index, entry.data));
+  if (!callback.empty()) call_layer(callback, {index, entry.data});
 }
 
 void SimHost::tree_item(std::string_view path, const json::value& item, std::optional<bool> expand) {
@@ -279,14 +270,14 @@ void SimHost::complete_move(std::string_view path) {
   const std::uint64_t serial = w.serial();
   for (const std::string& name : callbacks) {
     if (!alive(&w, serial)) break;
-    call_layer(name, values(static_cast<host::IObject*>(&w.iface())));
+    call_layer(name, {static_cast<host::IObject*>(&w.iface())});
   }
 }
 
 void SimHost::fire_timer(std::string_view callback, std::int64_t id) {
   if (transcript_.recording())
     transcript_.add("timer", std::string(callback) + "(" + std::to_string(id) + ")");
-  call_layer(callback, values(id));
+  call_layer(callback, {id});
 }
 
 void SimHost::advance_ms(std::int64_t ms) {
@@ -312,7 +303,7 @@ void SimHost::advance_ms(std::int64_t ms) {
         ~Restore() { flag = was; }
       } restore{record_calls_, record_calls_};
       record_calls_ = false;
-      call_layer(key.first, values(key.second));
+      call_layer(key.first, {key.second});
     } else {
       fire_timer(key.first, key.second);
     }
@@ -324,7 +315,7 @@ void SimHost::set_time(std::int64_t seconds) {
   start_time_ = seconds - now_ms_ / 1000;
   if (transcript_.recording()) {
     const host::DateStruct d = date_of(seconds);
-    transcript_.add("clock", GetTimeString(d));
+    transcript_.add("clock", time_text(d));
   }
 }
 
@@ -335,7 +326,7 @@ void SimHost::answer_box(int answer) {
   const SimBox box = *open;  // the callback may open another box
   if (transcript_.recording())
     transcript_.add("answer", "box " + std::to_string(box.number) + " answered " + std::to_string(answer));
-  if (!box.callback.empty()) call_layer(box.callback, values(answer, box.wparam, box.lparam));
+  if (!box.callback.empty()) call_layer(box.callback, {answer, box.wparam, box.lparam});
 }
 
 std::vector<SimWindow*> SimHost::bound_windows() const {
@@ -545,11 +536,9 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Val
   const bool has_own = own != w.handlers.end();
   const bool has_manager = manager && manager->handlers.count(kind);
   if (!has_own && !has_manager) return;
-  std::vector<Value> args;
-  args.reserve(2 + extra.size());
-  args.emplace_back(static_cast<host::IObject*>(&w.iface()));
-  args.emplace_back(static_cast<int>(kind));
-  args.insert(args.end(), extra.begin(), extra.end());
+  Args args{static_cast<host::IObject*>(&w.iface()), static_cast<int>(kind)};
+  for (const Value& v : extra)
+    args.push_back(v);
   const std::uint64_t serial = w.serial();
   const std::uint64_t manager_serial = manager ? manager->serial() : 0;
   auto run = [&](const SimWindow::Handlers& bound, const SimWindow* owner, std::uint64_t owner_serial) {
@@ -570,8 +559,7 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Val
 
 void SimHost::note_missing(const SimWindow& where, std::string_view what, std::string_view name) {
   if (transcript_.recording())
-    transcript_.add("missing", std::string(what) + " \"" + std::string(name) + "\" in " +
-                                   (where.path().empty() ? std::string("desktop") : where.path()));
+    transcript_.add("missing", std::string(what) + " \"" + std::string(name) + "\" in " + window_text(where));
 }
 
 host::IWindow* SimHost::createWindow(std::string_view layout_path, host::WindowId id) {
@@ -654,7 +642,7 @@ void SimHost::OnEvent(host::WindowId id, std::int64_t event_id, std::int64_t par
 
 host::IDesktop& SimHost::GetGameDesktop() {
   FL_HOST_CALL("WndSystem");
-  return *desktop_;
+  return desktop();
 }
 
 host::IPopupList* SimHost::CreatePopupListWnd(host::IWindow* parent) {
@@ -733,6 +721,17 @@ void set_screen(SimWindow& w, const host::XRect& screen) {
 void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
                           host::enXUAlign vertical, int dx, int dy) {
   FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dy);
+  align(reference, window, horizontal, vertical, dx, dy);
+}
+
+void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+                          host::enXUAlign vertical, int dx, int dx2, int dy, int dy2, bool flag) {
+  FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dx2, dy, dy2, flag);
+  align(reference, window, horizontal, vertical, dx, dy);
+}
+
+void SimHost::align(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+                    host::enXUAlign vertical, int dx, int dy) {
   SimWindow* w = sim_window(window);
   if (!w) return;
   const SimWindow* r = reference ? sim_window(reference) : nullptr;
@@ -743,15 +742,6 @@ void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host:
   screen.left += dx;
   screen.top += dy;
   set_screen(*w, screen);
-}
-
-void SimHost::AlignWindow(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
-                          host::enXUAlign vertical, int dx, int dx2, int dy, int dy2, bool flag) {
-  FL_HOST_CALL("XWinUtil", reference, window, horizontal, vertical, dx, dx2, dy, dy2, flag);
-  const bool was = record_calls_;
-  record_calls_ = false;  // one call in the transcript, not two
-  AlignWindow(reference, window, horizontal, vertical, dx, dy);
-  record_calls_ = was;
 }
 
 void SimHost::AlignWindow(host::WindowOrId reference, host::WindowOrId window, int code, int offset) {
@@ -819,21 +809,18 @@ void SimHost::API_UnregisterAllWinTrigger(std::string_view group) {
 }
 
 void SimHost::API_ShowWndRect(std::string_view path, int n, int a, int b, int c) {
-  FL_HOST_CALL("global", path, n, a, b, c);
+  FL_HOST_SEEN("global", path, n, a, b, c);
   highlight_ = std::string(path);
-  host_call("API_ShowWndRect", path, n, a, b, c);
 }
 
 void SimHost::API_ShowWndRect2(std::string_view path, int n, int dx, int dy, int w, int h) {
-  FL_HOST_CALL("global", path, n, dx, dy, w, h);
+  FL_HOST_SEEN("global", path, n, dx, dy, w, h);
   highlight_ = std::string(path);
-  host_call("API_ShowWndRect2", path, n, dx, dy, w, h);
 }
 
 void SimHost::API_ShowGoodsRect(host::GoodsId goods, int a, int b, int c, int d) {
-  FL_HOST_CALL("global", goods, a, b, c, d);
+  FL_HOST_SEEN("global", goods, a, b, c, d);
   highlight_ = "goods " + std::to_string(goods);
-  host_call("API_ShowGoodsRect", goods, a, b, c, d);
 }
 
 void SimHost::API_RemoveScreenEffect() {
@@ -1077,9 +1064,8 @@ void SimHost::SendScriptMsg(std::string_view json_text) {
 }
 
 void SimHost::setProperty(std::string_view name, std::int64_t value) {
-  FL_HOST_CALL("bcl", name, value);
+  FL_HOST_SEEN("bcl", name, value);
   client_props_[std::string(name)] = value;
-  host_call("setProperty", name, value);
 }
 
 // ---- goods client -------------------------------------------------------------------------------
@@ -1099,8 +1085,7 @@ bool SimHost::NeedCompare(host::GoodsId goods, std::int64_t occupation, std::int
 }
 
 host::WindowId SimHost::ShowSelPetWnd(std::string_view callback, std::int64_t user_value, host::UID pet) {
-  FL_HOST_CALL("goodsClient", callback, user_value, pet);
-  host_call("ShowSelPetWnd", callback, user_value, pet);
+  FL_HOST_SEEN("goodsClient", callback, user_value, pet);
   const json::value* a = answer("ShowSelPetWnd", "*");
   const host::WindowId id = a ? jr::to_int(*a, "answers.ShowSelPetWnd") : 0;
   // The picker window the host data names opens; the player's choice is a call of the callback.
@@ -1147,26 +1132,26 @@ host::IImage* SimHost::RequestIcon2(std::int64_t icon_id) {
   FL_HOST_CALL("resourceMgr", icon_id);
   const json::value* a = answer("RequestIcon2", std::to_string(icon_id));
   if (a && a->is_bool() && !a->get_bool()) return nullptr;
-  return RequestIcon(icon_id);
+  return image("icon:" + std::to_string(icon_id));
 }
 
 host::IImage* SimHost::RequestUIImage(std::string_view path) {
   FL_HOST_CALL("resourceMgr", path);
+  return image(path);
+}
+
+host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
+  FL_HOST_CALL("resourceMgr", icon_id);
+  return image("icon:" + std::to_string(icon_id));
+}
+
+SimImage* SimHost::image(std::string_view path) {
   auto& slot = images_[std::string(path)];
   if (!slot) {
     const json::value* a = answer("GetWidth", path);
     slot = std::make_unique<SimImage>(a ? jr::to_int_in(*a, "answers.GetWidth", 0, 100000) : 32);
   }
   return slot.get();
-}
-
-host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
-  FL_HOST_CALL("resourceMgr", icon_id);
-  const bool was = record_calls_;
-  record_calls_ = false;
-  host::IImage* image = RequestUIImage("icon:" + std::to_string(icon_id));
-  record_calls_ = was;
-  return image;
 }
 
 void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
@@ -1200,28 +1185,31 @@ std::int64_t SimHost::GetMapID() {
 
 host::IGoods* SimHost::GetGoods(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  SimGoods* g = hero_.bag.entry(uid);
-  return g ? &g->object : nullptr;
+  return goods_object(uid);
 }
 
 host::IGoods* SimHost::GetGoods2(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  SimGoods* g = hero_.bag.entry(uid);
-  return g ? &g->object : nullptr;
+  return goods_object(uid);
 }
 
 host::IThing* SimHost::Find2(host::UID uid) {
   FL_HOST_CALL("world", uid);
-  if (SimGoods* g = hero_.bag.entry(uid)) return &g->object;
-  const bool was = record_calls_;
-  record_calls_ = false;
-  host::IThing* creature = GetCreature2(uid);
-  record_calls_ = was;
-  return creature;
+  if (host::IGoods* goods = goods_object(uid)) return goods;
+  return creature(uid);
+}
+
+host::IGoods* SimHost::goods_object(host::UID uid) const noexcept {
+  SimGoods* g = hero_.bag.entry(uid);
+  return g ? &g->object : nullptr;
 }
 
 host::ICreature* SimHost::GetCreature2(host::UID uid) {
   FL_HOST_CALL("world", uid);
+  return creature(uid);
+}
+
+host::ICreature* SimHost::creature(host::UID uid) {
   if (hero_present_ && uid.value == hero_.uid && uid) return &hero_;
   for (const auto& p : hero_.pets)
     if (p->uid == uid && uid) return p.get();
@@ -1230,13 +1218,15 @@ host::ICreature* SimHost::GetCreature2(host::UID uid) {
 
 void SimHost::onAction(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
-  // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
-  std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
-  event_listeners_.emplace_back(msg_id, fn);
+  listen(msg_id, fn);
 }
 
 void SimHost::onEvent(host::MsgId msg_id, const Function& fn) {
   FL_HOST_CALL("eventServer", msg_id, fn);
+  listen(msg_id, fn);
+}
+
+void SimHost::listen(host::MsgId msg_id, const Function& fn) {
   // Listeners of a destroyed layer are dropped here, as window bindings are at the next binding.
   std::erase_if(event_listeners_, [](const auto& listener) { return listener.second.expired(); });
   event_listeners_.emplace_back(msg_id, fn);
@@ -1252,7 +1242,7 @@ void SimHost::RemoveEventListener(host::MsgId msg_id, const Function& fn) {
 void SimHost::notify(host::MsgId id) {
   const auto listeners = event_listeners_;  // a listener may add another
   for (const auto& [msg, fn] : listeners)
-    if (msg == id) call_layer(fn, values(static_cast<host::IObject*>(&hero_), id));
+    if (msg == id) call_layer(fn, {static_cast<host::IObject*>(&hero_), id});
 }
 
 host::IPet* SimHost::GetPetByIndex(std::int64_t index) {
@@ -1277,14 +1267,15 @@ host::XColor color_from(const json::value& v, std::string_view what) {
 
 host::XColor SimHost::GetPetColor(std::int64_t grade) {
   FL_HOST_CALL("petutil", grade);
-  if (const json::value* a = answer("GetPetColor", std::to_string(grade)))
-    return color_from(*a, "answers.GetPetColor");
-  return kGradeColors[std::clamp<std::int64_t>(grade, 0, 5)];
+  return grade_color(grade);
 }
 
 host::XColor SimHost::GetPetColor(const host::IPet* pet) {
   FL_HOST_CALL("petutil", pet);
-  const std::int64_t grade = pet ? pet->GetCrtProp(host::enProp_NPC_Cur_Growth) : 0;
+  return grade_color(pet ? pet->GetCrtProp(host::enProp_NPC_Cur_Growth) : 0);
+}
+
+host::XColor SimHost::grade_color(std::int64_t grade) const {
   if (const json::value* a = answer("GetPetColor", std::to_string(grade)))
     return color_from(*a, "answers.GetPetColor");
   return kGradeColors[std::clamp<std::int64_t>(grade, 0, 5)];
@@ -1325,7 +1316,6 @@ std::int64_t SimHost::RandomInt(std::int64_t a, std::int64_t b) {
 std::string SimHost::FormatLocalTime(std::int64_t seconds, std::string_view format) {
   FL_HOST_CALL("env", seconds, format);
   const host::DateStruct d = date_of(seconds);
-  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 == format.size()) {
@@ -1334,11 +1324,11 @@ std::string SimHost::FormatLocalTime(std::int64_t seconds, std::string_view form
     }
     switch (format[++i]) {
       case 'Y': out += std::to_string(d.year); break;
-      case 'm': out += two(d.month); break;
-      case 'd': out += two(d.day); break;
-      case 'H': out += two(d.hour); break;
-      case 'M': out += two(d.min); break;
-      case 'S': out += two(d.sec); break;
+      case 'm': out += two_digits(d.month); break;
+      case 'd': out += two_digits(d.day); break;
+      case 'H': out += two_digits(d.hour); break;
+      case 'M': out += two_digits(d.min); break;
+      case 'S': out += two_digits(d.sec); break;
       case '%': out += '%'; break;
       default: out += '%'; out += format[i];
     }
@@ -1350,7 +1340,7 @@ void SimHost::report_pet(SimWindow& control, bool data_changed) {
   const std::vector<std::string> callbacks = control.pet_callbacks;
   const std::int64_t index = control.cur_pet;
   for (const std::string& name : callbacks)
-    call_layer(name, values(static_cast<host::IObject*>(&control.iface()), index, data_changed));
+    call_layer(name, {static_cast<host::IObject*>(&control.iface()), index, data_changed});
 }
 
 // ---- clock and timers ---------------------------------------------------------------------------
@@ -1393,9 +1383,12 @@ host::TimeStruct SimHost::GetTimeStruct(std::int64_t seconds) {
 
 std::string SimHost::GetTimeString(const host::TimeStruct& t) {
   FL_HOST_CALL("clock", t.year, t.month, t.day, t.hour, t.min, t.sec);
-  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return std::to_string(t.year) + "-" + two(t.month) + "-" + two(t.day) + " " + two(t.hour) + ":" +
-         two(t.min) + ":" + two(t.sec);
+  return time_text(t);
+}
+
+std::string SimHost::time_text(const host::TimeStruct& t) {
+  return std::to_string(t.year) + "-" + two_digits(t.month) + "-" + two_digits(t.day) + " " +
+         two_digits(t.hour) + ":" + two_digits(t.min) + ":" + two_digits(t.sec);
 }
 
 namespace {

@@ -88,6 +88,12 @@ class SimBag final : public host::IPacketPart {
   const std::vector<std::unique_ptr<SimGoods>>& entries() const noexcept { return entries_; }
   /// Empties the bag.
   void clear() noexcept { entries_.clear(); }
+  /// Takes the entries of another bag, uids and all, in place of its own; the uids it gives new
+  /// entries go on from its own count, as after `clear`.
+  void replace(SimBag&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    other.entries_.clear();
+  }
 
  private:
   std::vector<std::unique_ptr<SimGoods>> entries_;
@@ -281,8 +287,6 @@ class SimHost final : public host::IHost,
   /// Queues answers of `RandomInt`: each call takes the next one (clamped to its range) until
   /// the queue is empty, then the seeded generator answers again.
   void queue_random(std::initializer_list<std::int64_t> values);
-  /// How many queued answers of `RandomInt` are left.
-  std::size_t random_queued() const noexcept { return random_queue_.size(); }
   /// Marks a task held or completed.
   void set_task(std::int64_t task, bool held, bool completed);
   /// The running timers by (callback name, id) with their period in milliseconds.
@@ -484,6 +488,8 @@ class SimHost final : public host::IHost,
   void log_call(std::string_view target, std::string_view method, std::string args);
   const bool& record_calls_flag() const noexcept { return record_calls_; }
   std::uint64_t next_serial() noexcept { return ++serial_; }
+  /// The desktop, without recording a host call.
+  SimDesktop& desktop() const noexcept { return *desktop_; }
   /// A reusable buffer for breadth-first lookups.
   std::vector<const SimWindow*>& scratch() noexcept { return scratch_; }
   /// Makes a control of a kind under a parent.
@@ -524,8 +530,8 @@ class SimHost final : public host::IHost,
   }
   void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
                 std::string_view button1, std::string_view button2, std::string_view title, int style);
-  CallResult call_layer(std::string_view name, const std::vector<Value>& args);
-  CallResult call_layer(const Function& fn, const std::vector<Value>& args);
+  CallResult call_layer(std::string_view name, const Args& args);
+  CallResult call_layer(const Function& fn, const Args& args);
   SimWindow& need(std::string_view path) const;
   bool takes_input(SimWindow& w, std::string_view what);
   std::vector<std::uint64_t> matching_triggers(const SimWindow& w, int kind, std::uint64_t limit) const;
@@ -536,6 +542,15 @@ class SimHost final : public host::IHost,
   void notify(host::MsgId id);
   void count_host_call(std::string_view name);
   SimWindow* owner_of(host::WindowOrId w) const;
+  // The workers behind host calls that the host's own code needs too; they record nothing.
+  void align(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
+             host::enXUAlign vertical, int dx, int dy);
+  SimImage* image(std::string_view path);
+  host::ICreature* creature(host::UID uid);
+  static std::string time_text(const host::TimeStruct& time);
+  host::IGoods* goods_object(host::UID uid) const noexcept;
+  host::XColor grade_color(std::int64_t grade) const;
+  void listen(host::MsgId msg_id, const Function& fn);
 
   Layer* layer_ = nullptr;
   Transcript transcript_;

@@ -38,6 +38,28 @@ constexpr KindWord kKindWords[] = {
     {"iconset", ControlKind::IconSet},
 };
 
+struct EventWord {
+  std::string_view word;
+  host::XWinEvent kind;
+};
+constexpr EventWord kEventWords[] = {
+    {"click", host::XWIN_EVENT_CLICK},
+    {"dblclick", host::XWIN_EVENT_DBCLK},
+    {"activate", host::XWIN_EVENT_ACTIVATE},
+    {"deactivate", host::XWIN_EVENT_DEACTIVATE},
+    {"show", host::XWIN_EVENT_SHOW},
+    {"hide", host::XWIN_EVENT_HIDE},
+    {"mousedown", host::XWIN_EVENT_MOUSEDOWN},
+    {"mouseup", host::XWIN_EVENT_MOUSEUP},
+    {"mousemove", host::XWIN_EVENT_MOUSEMOVE},
+    {"event", host::XWIN_EVENT_ON_EVENT},
+    {"chunk", host::XWIN_EVENT_CHUNK_TO},
+    {"check", host::XWIN_EVENT_CHECK_CHANGED},
+    {"tree_expand", host::XWIN_EVENT_TREE_EXPAND},
+    {"edit", host::XWIN_EVENT_EDIT_CHANGED},
+    {"select", host::XWIN_EVENT_SEL_CHANGED},
+};
+
 constexpr KindWord kClassWords[] = {
     {"XMainWnd", ControlKind::Window},      {"XWindow", ControlKind::Window},
     {"CPanelWnd", ControlKind::Window},     {"XButton", ControlKind::Button},
@@ -84,6 +106,18 @@ bool control_kind_from_class(std::string_view class_name, ControlKind& out) noex
   return kind_of_word(kClassWords, class_name, out);
 }
 
+std::optional<host::XWinEvent> event_from_word(std::string_view word) noexcept {
+  for (const auto& [w, kind] : kEventWords)
+    if (w == word) return kind;
+  return std::nullopt;
+}
+
+std::string_view event_word(host::XWinEvent kind) noexcept {
+  for (const auto& [word, k] : kEventWords)
+    if (k == kind) return word;
+  return "";
+}
+
 std::string event_name(int kind) {
   static constexpr std::string_view kNames[] = {
       "",
@@ -110,12 +144,14 @@ std::string event_name(int kind) {
 std::string window_text(const host::IWindow* w) {
   if (!w) return "nil";
   const SimWindow* s = dynamic_cast<const SimWindow*>(w);
-  if (!s) return "window";
-  const std::string p = s->path();
-  return p.empty() ? (s->parent()                              ? "?"
-                      : s->id() == 0 && s->name() == "desktop" ? "desktop"
-                                                               : "(detached)")
-                   : p;
+  return s ? window_text(*s) : "window";
+}
+
+std::string window_text(const SimWindow& w) {
+  std::string p = w.path();
+  if (!p.empty()) return p;
+  if (w.parent()) return "?";  // a window without id or name
+  return &w == &w.host().desktop() ? "desktop" : "(detached)";
 }
 
 // ---- SimWindow ----------------------------------------------------------------------------------
@@ -131,12 +167,7 @@ SimWindow::SimWindow(SimHost& host, host::IWindow& iface, ControlKind kind, host
       serial_(host.next_serial()) {}
 
 void SimWindow::log_call(std::string_view method, std::string args) const {
-  const std::string p = path();
-  host_.log_call(p.empty() ? (parent_                                    ? "?"
-                              : kind_ == ControlKind::Window && id_ == 0 ? "desktop"
-                                                                         : "(detached)")
-                           : p,
-                 method, std::move(args));
+  host_.log_call(window_text(*this), method, std::move(args));
 }
 
 std::string SimWindow::path() const {
@@ -147,7 +178,7 @@ std::string SimWindow::path() const {
     std::size_t n = 0;
     for (const SimWindow* c : sib) {
       if (c == this) break;
-      if (parent_->kind_ != ControlKind::BoxMgr || c->kind_ == ControlKind::ItemBox) ++n;
+      if (parent_->counts_as_element(*c)) ++n;
     }
     own = "[" + std::to_string(n) + "]";
   } else {
@@ -209,23 +240,20 @@ SimWindow* SimWindow::find_by_kind(ControlKind kind) const {
   return nullptr;
 }
 
+bool SimWindow::counts_as_element(const SimWindow& child) const noexcept {
+  return kind_ == ControlKind::PanelMgr ||
+         (kind_ == ControlKind::BoxMgr && child.kind_ == ControlKind::ItemBox) ||
+         (kind_ == ControlKind::FlipPage && child.kind_ == ControlKind::Button);
+}
+
 std::size_t SimWindow::element_count() const noexcept {
-  std::size_t n = 0;
-  for (const SimWindow* c : children_)
-    if (kind_ == ControlKind::PanelMgr ||
-        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
-        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button))
-      ++n;
-  return n;
+  return static_cast<std::size_t>(std::count_if(
+      children_.begin(), children_.end(), [this](const SimWindow* c) { return counts_as_element(*c); }));
 }
 
 SimWindow* SimWindow::element(std::size_t index) const noexcept {
-  for (SimWindow* c : children_) {
-    const bool counts = kind_ == ControlKind::PanelMgr ||
-                        (kind_ == ControlKind::BoxMgr && c->kind_ == ControlKind::ItemBox) ||
-                        (kind_ == ControlKind::FlipPage && c->kind_ == ControlKind::Button);
-    if (counts && index-- == 0) return c;
-  }
+  for (SimWindow* c : children_)
+    if (counts_as_element(*c) && index-- == 0) return c;
   return nullptr;
 }
 
@@ -360,7 +388,7 @@ void WindowImpl<Base>::SetVisible(bool v) {
 template <class Base>
 host::IDesktop* WindowImpl<Base>::GetDesktop() {
   FL_SIM_CALL();
-  return &host().GetGameDesktop();
+  return &host().desktop();
 }
 
 template <class Base>
@@ -509,7 +537,7 @@ void SimHtml::SetPlainText(std::string_view t) {
 void SimItemBox::SetItem(host::UID uid) {
   FL_SIM_CALL(uid);
   const SimGoods* g = host().bag_entry(uid);
-  show(g ? g->GetGoodsID() : 0, g ? g->count : 0, false, -1, 0);
+  show(g ? g->GetGoodsID() : 0, g ? g->count : 0, false, -1);
   item_uid = uid;
 }
 

@@ -1,11 +1,13 @@
 // The simulated host's windows and controls: one state record per window (`SimWindow`), and one
 // class per control kind that implements its host interface over that record. Tests and sessions
 // read and set the record directly; the layer goes through the interface, whose calls are recorded
-// in the transcript (kind "hostcall") while host calls are recorded.
+// in the transcript (kind "hostcall") while host calls are recorded. A setter whose state nothing
+// here reads or prints keeps none: its call is recorded only.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,11 @@ bool control_kind_from_name(std::string_view name, ControlKind& out) noexcept;
 std::string_view control_kind_name(ControlKind kind) noexcept;
 /// The kind of a host class name given to `newControl` ("XButton", "XPanelMgr", ...).
 bool control_kind_from_class(std::string_view class_name, ControlKind& out) noexcept;
+/// The event kind of a word in host data, session steps and transcripts ("click", "show", ...),
+/// or nothing for an unknown word.
+std::optional<host::XWinEvent> event_from_word(std::string_view word) noexcept;
+/// The word of an event kind ("" for a kind without one).
+std::string_view event_word(host::XWinEvent kind) noexcept;
 
 /// The state of one simulated window or control, whatever its kind.
 class SimWindow {
@@ -166,17 +173,11 @@ class SimWindow {
   std::int64_t item_count = 0;
   std::int64_t item_quality = -1;
   bool item_flag = false;
-  std::int64_t item_extra = 0;
   host::UID item_uid;
   std::int64_t item_monster = 0;
-  int item_monster_size = 0;
-  bool show_tooltip = true;
   bool always_light = false;
-  bool show_fore_img = false;
   host::XColor rb_color{255, 255, 255};
   std::string rb_string;
-  std::int64_t fore_effect = 0;
-  bool show_fore_effect = false;
   // list box
   std::vector<ListRow> rows;
   int col_count = 1;
@@ -185,7 +186,6 @@ class SimWindow {
   int cur_sel = -1;
   // flip control, scroll manager
   int cur_page = 0;
-  int visible_num = 0;
   int chunk = 0;
   // money label and money edit
   std::int64_t money = 0;
@@ -193,7 +193,6 @@ class SimWindow {
   bool show_copper = true;
   // progress bar
   std::int64_t range_low = 0, range_high = 100, pos = 0;
-  host::XColor digital_color{255, 255, 255};
   // creature preview
   std::int64_t monster_id = 0, actor_id = 0, creature_id = 0;
   std::vector<std::int64_t> effects;
@@ -201,8 +200,6 @@ class SimWindow {
   std::vector<TreeItem> tree_items;
   host::HXTreeItem tree_sel = host::HXTreeRoot;
   int item_height = 0;
-  // packet view
-  Function packet_filter, packet_sorter, packet_tooltip_text, packet_tooltip_click;
   // pet switch
   std::vector<std::string> pet_callbacks;
   std::int64_t cur_pet = host::kNoPetIndex;
@@ -216,7 +213,6 @@ class SimWindow {
   // rich text
   int margin[2] = {0, 0};
   bool auto_wrap = false;
-  int step_render = 0;
 
  protected:
   /// Whether host calls are recorded (the layer's calls on this window go to the transcript).
@@ -227,6 +223,9 @@ class SimWindow {
   SimWindow* lookup(std::string_view name, ControlKind kind, std::string_view what);
 
  private:
+  /// Whether a child of this window counts as one of its elements (see `element`).
+  bool counts_as_element(const SimWindow& child) const noexcept;
+
   SimHost& host_;
   host::IWindow& iface_;
   ControlKind kind_;
@@ -553,10 +552,7 @@ class SimHtml final : public WindowImpl<host::IHtml> {
     FL_SIM_CALL(w);
     auto_wrap = w;
   }
-  void StartStepRenderMode(int s) override {
-    FL_SIM_CALL(s);
-    step_render = s;
-  }
+  void StartStepRenderMode(int s) override { FL_SIM_CALL(s); }  // recorded only
 };
 
 class SimBitmap final : public WindowImpl<host::IStaticBitmap> {
@@ -595,28 +591,24 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
   using WindowImpl::WindowImpl;
   void SetItem(host::GoodsId goods, std::int64_t count) override {
     FL_SIM_CALL(goods, count);
-    show(goods, count, false, -1, 0);
+    show(goods, count, false, -1);
   }
   void SetItem(host::GoodsId goods, std::int64_t count, bool flag, std::int64_t quality = -1,
                std::int64_t extra = 0) override {
     FL_SIM_CALL(goods, count, flag, quality, extra);
-    show(goods, count, flag, quality, extra);
+    show(goods, count, flag, quality);
   }
   void SetItem(host::UID uid) override;
   void SetMonsterItem(std::int64_t monster, int size) override {
     FL_SIM_CALL(monster, size);
     clear();
     item_monster = monster;
-    item_monster_size = size;
   }
   void ClearItem() override {
     FL_SIM_CALL();
     clear();
   }
-  void SetShowToolTip(bool s) override {
-    FL_SIM_CALL(s);
-    show_tooltip = s;
-  }
+  void SetShowToolTip(bool s) override { FL_SIM_CALL(s); }  // recorded only
   void SetAlwaysLight(bool l) override {
     FL_SIM_CALL(l);
     always_light = l;
@@ -625,10 +617,7 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
     FL_SIM_CALL();
     return always_light;
   }
-  void SetShowForeImg(bool s) override {
-    FL_SIM_CALL(s);
-    show_fore_img = s;
-  }
+  void SetShowForeImg(bool s) override { FL_SIM_CALL(s); }  // recorded only
   void Set_RB_Color(host::XColor c) override {
     FL_SIM_CALL(c);
     rb_color = c;
@@ -637,25 +626,14 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
     FL_SIM_CALL(t);
     rb_string = std::string(t);
   }
-  void SetForeEffect(std::int64_t e) override {
-    FL_SIM_CALL(e);
-    fore_effect = e;
-  }
-  void SetShowForeEffect(bool s) override {
-    FL_SIM_CALL(s);
-    show_fore_effect = s;
-  }
+  void SetForeEffect(std::int64_t e) override { FL_SIM_CALL(e); }  // recorded only
+  void SetShowForeEffect(bool s) override { FL_SIM_CALL(s); }      // recorded only
   /// Empties the box (the host's own doing, not a call of the layer).
-  void clear() noexcept {
-    show(0, 0, false, -1, 0);
-    item_uid = {};
-    item_monster = 0;
-    item_monster_size = 0;
-  }
+  void clear() noexcept { show(0, 0, false, -1); }
 
  private:
-  void show(host::GoodsId goods, std::int64_t count, bool flag, std::int64_t quality, std::int64_t extra) {
-    item_goods = goods, item_count = count, item_flag = flag, item_quality = quality, item_extra = extra;
+  void show(host::GoodsId goods, std::int64_t count, bool flag, std::int64_t quality) {
+    item_goods = goods, item_count = count, item_flag = flag, item_quality = quality;
     item_uid = {};
     item_monster = 0;
   }
@@ -741,10 +719,7 @@ class SimFlipPage final : public WindowImpl<host::IFlipPage> {
     FL_SIM_CALL(index);
     cur_page = index;
   }
-  void SetVisibleNum(int count) override {
-    FL_SIM_CALL(count);
-    visible_num = count;
-  }
+  void SetVisibleNum(int count) override { FL_SIM_CALL(count); }  // recorded only
   void AddPage(host::IButton* button) override;
 };
 
@@ -804,10 +779,7 @@ class SimProgressBar final : public WindowImpl<host::IProgressBar> {
     FL_SIM_CALL(p);
     pos = p;
   }
-  void SetDigitalColor(host::XColor c) override {
-    FL_SIM_CALL(c);
-    digital_color = c;
-  }
+  void SetDigitalColor(host::XColor c) override { FL_SIM_CALL(c); }  // recorded only
 };
 
 class SimPreview final : public WindowImpl<host::ICreaturePreview> {
@@ -877,9 +849,7 @@ class SimPacketView final : public WindowImpl<host::IPacketView> {
   using WindowImpl::WindowImpl;
   void Init(const Function& filter, const Function& sorter, const Function& tooltip_text,
             const Function& tooltip_click) override {
-    FL_SIM_CALL(filter, sorter, tooltip_text, tooltip_click);
-    packet_filter = filter, packet_sorter = sorter, packet_tooltip_text = tooltip_text,
-    packet_tooltip_click = tooltip_click;
+    FL_SIM_CALL(filter, sorter, tooltip_text, tooltip_click);  // recorded only
   }
 };
 
@@ -917,6 +887,10 @@ class SimIconSet final : public WindowImpl<host::IFlowCtrlMgr> {
     move_anim = e;
   }
 };
+
+/// A window's path as transcripts print it: "desktop" for the desktop, "(detached)" for a window
+/// on no parent, "?" for one that has no id or name.
+std::string window_text(const SimWindow& w);
 
 /// The simulated state behind a host window, or null for a window the simulator did not make.
 inline SimWindow* sim_window(host::IWindow* w) noexcept {
