@@ -340,11 +340,7 @@ bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
   return true;
 }
 
-}  // namespace detail
-
-MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
-  detail::Node n;
-  if (!detail::find_field(msg, name, n)) return MsgKind::Absent;
+MsgKind kind_of(Node n) noexcept {
   switch (element_of(n).type()) {
     case dom::element_type::BOOL: return MsgKind::Boolean;
     case dom::element_type::INT64:
@@ -358,14 +354,11 @@ MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
   return MsgKind::Absent;
 }
 
-std::vector<std::string_view> field_names(const Msg& msg) {
-  std::vector<std::string_view> names;
-  std::size_t cursor = 0;
-  std::string_view name;
+}  // namespace detail
+
+MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
   detail::Node n;
-  while (detail::next_field(msg, cursor, name, n))
-    names.push_back(name);
-  return names;
+  return detail::find_field(msg, name, n) ? detail::kind_of(n) : MsgKind::Absent;
 }
 
 // ---- records --------------------------------------------------------------------------------------

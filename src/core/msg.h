@@ -154,6 +154,9 @@ class MsgList {
   std::size_t size_;
 };
 
+/// What a field of a record holds, for a reader that takes whatever a record gives it.
+enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
+
 namespace detail {
 
 // The readers: each fills `out` or throws a FieldError naming `name` (a field of `where`) or the
@@ -172,6 +175,8 @@ void read(Node n, const Where& w, std::string_view& out);
 void read(Node n, const Where& w, std::optional<Msg>& out);
 void read(Node n, const Where& w, std::optional<MsgList>& out);
 
+/// What an element holds (`Absent` for null).
+MsgKind kind_of(Node n) noexcept;
 /// The field's element, or false when absent or null.
 bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept;
 /// The next field of a record that is not null, from a cursor (0 before the first); false after
@@ -278,6 +283,8 @@ class MsgField {
   bool is(const char (&name)[N]) const noexcept {
     return name_.size() == N - 1 && std::memcmp(name_.data(), name, N - 1) == 0;
   }
+  /// What the value holds (never `Absent`: null fields are skipped).
+  MsgKind kind() const noexcept { return detail::kind_of(node_); }
   /// The value read as T.
   template <class T>
   T as() const {
@@ -347,15 +354,8 @@ void read_rows(const Msg& msg, std::string_view name, std::vector<Row>& rows, Re
     read(row, rows[i++]);
 }
 
-/// What a field of a record holds, for a reader that takes whatever a record gives it.
-enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
-
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
-
-/// The names of a record's fields in their order (null fields left out, as absent), borrowed
-/// from the decoded text.
-std::vector<std::string_view> field_names(const Msg& msg);
 
 /// The element of a list at an index, read as T; a `FieldError` naming the list and index.
 template <class T>
