@@ -418,7 +418,7 @@ MsgDecoder::MsgDecoder() = default;
 MsgDecoder::~MsgDecoder() = default;
 
 MsgDecoder::Decoded::~Decoded() {
-  if (owner_) --owner_->depth_;
+  --owner_.depth_;
 }
 
 MsgDecoder::Decoded MsgDecoder::decode(std::string_view text) {
@@ -454,7 +454,7 @@ MsgDecoder::Decoded MsgDecoder::decode(std::string_view text) {
       throw ScriptError(std::string("script message is not valid JSON: ") + simdjson::error_message(error));
   }
   ++depth_;
-  return Decoded(this, node_of(root), root.is_object());
+  return Decoded(*this, node_of(root), root.is_object());
 }
 
 // ---- building and sending -------------------------------------------------------------------------

@@ -434,25 +434,23 @@ inline auto MsgList::end() const noexcept {
 /// a handler that hands another message to the dispatcher while one is being read is sound.
 class MsgDecoder {
  public:
-  /// One decoded text; the document stays valid (and its level taken) while this lives.
+  /// One decoded text; the document stays valid (and its level taken) while this lives. It is
+  /// neither copied nor moved: `decode` hands it straight to the variable it initialises.
   class Decoded {
    public:
-    Decoded(Decoded&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)), root_(other.root_) {}
     Decoded(const Decoded&) = delete;
     Decoded& operator=(const Decoded&) = delete;
-    Decoded& operator=(Decoded&&) = delete;
     ~Decoded();
     /// The message as a record, or nothing when the text is valid JSON but not a record.
     const Msg* record() const noexcept { return is_record_ ? &msg_ : nullptr; }
 
    private:
     friend class MsgDecoder;
-    Decoded(MsgDecoder* owner, detail::Node root, bool is_record) noexcept
-        : owner_(owner), root_(root), msg_(root, detail::Path()), is_record_(is_record) {}
-    MsgDecoder* owner_;
-    detail::Node root_;
-    Msg msg_{detail::Node{}, detail::Path()};
-    bool is_record_ = false;
+    Decoded(MsgDecoder& owner, detail::Node root, bool is_record) noexcept
+        : owner_(owner), msg_(root, detail::Path()), is_record_(is_record) {}
+    MsgDecoder& owner_;
+    Msg msg_;
+    bool is_record_;
   };
 
   MsgDecoder();
