@@ -340,20 +340,6 @@ class FieldsTaken {
   std::uint64_t bits_ = 0;
 };
 
-/// Reads the list in a field into rows with `read(row_reader, row)`, reusing the rows (and their
-/// texts' storage) that `rows` already holds, so a reply of the same size allocates nothing; a
-/// missing list reads as empty. `read` must set every field of the row. For a cache that must
-/// stay whole when a row fails, read into a scratch vector and swap it in afterwards.
-template <class Row, class Read>
-void read_rows(const Msg& msg, std::string_view name, std::vector<Row>& rows, Read&& read) {
-  const std::optional<MsgList> list = optional_field<MsgList>(msg, name);
-  rows.resize(list ? list->size() : 0);
-  if (!list) return;
-  std::size_t i = 0;
-  for (const Msg row : *list)
-    read(row, rows[i++]);
-}
-
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
 
@@ -428,6 +414,20 @@ inline auto MsgList::begin() const noexcept {
 }
 inline auto MsgList::end() const noexcept {
   return make_end<Msg>();
+}
+
+/// Reads the list in a field into rows with `read(row_reader, row)`, reusing the rows (and their
+/// texts' storage) that `rows` already holds, so a reply of the same size allocates nothing; a
+/// missing list reads as empty. `read` must set every field of the row. For a cache that must
+/// stay whole when a row fails, read into a scratch vector and swap it in afterwards.
+template <class Row, class Read>
+void read_rows(const Msg& msg, std::string_view name, std::vector<Row>& rows, Read&& read) {
+  const std::optional<MsgList> list = optional_field<MsgList>(msg, name);
+  rows.resize(list ? list->size() : 0);
+  if (!list) return;
+  std::size_t i = 0;
+  for (const Msg row : *list)
+    read(row, rows[i++]);
 }
 
 /// Decodes script message texts into documents it keeps and reuses: one per nesting level, so
