@@ -142,8 +142,9 @@ void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler
 }
 
 void Runtime::set_handler(std::string_view module, HandlerEntry entry) {
+  // Only the replaced handler can be running now. The new one is made afresh for this call, so a
+  // rollback that takes it out again runs after any call of it has returned.
   if (auto it = handlers_.find(module); it != handlers_.end()) retired_.push_back(it->second.handler);
-  retired_.push_back(entry.handler);
   journaled_assign(handlers_, module, std::move(entry));
   index_stale_ = true;
 }
