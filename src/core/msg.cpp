@@ -497,14 +497,16 @@ json::object fields_object(const std::vector<std::pair<std::string, Value>>& fie
   return o;
 }
 
-std::string message_text(std::string_view module, std::string_view msg_code, const OutField* begin,
-                         const OutField* end) {
+// A message's text: `module` and `msg_code`, then the payload's (key, value) fields in order (a
+// payload key already there replaces its value in place).
+template <class Fields>
+std::string message_text(std::string_view module, std::string_view msg_code, const Fields& payload) {
   json::object record;
-  record.reserve(static_cast<std::size_t>(end - begin) + 2);
+  record.reserve(payload.size() + 2);
   record.emplace("module", module);
   record.emplace("msg_code", msg_code);
-  for (const OutField* f = begin; f != end; ++f)
-    record[f->key] = to_json_value(f->value);
+  for (const auto& [key, value] : payload)
+    record[key] = to_json_value(value);
   return json::serialize(record);
 }
 
@@ -540,22 +542,17 @@ std::string json_text(const Value& value) {
 }
 
 std::string script_msg_text(std::string_view module, std::string_view msg_code, const OutRecord& payload) {
-  json::object record = fields_object({});
-  record.emplace("module", module);
-  record.emplace("msg_code", msg_code);
-  for (auto& kv : fields_object(payload.fields()))
-    record[kv.key()] = std::move(kv.value());
-  return json::serialize(record);
+  return message_text(module, msg_code, payload.fields());
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      std::initializer_list<OutField> payload) {
-  global.SendScriptMsg(message_text(module, msg_code, payload.begin(), payload.end()));
+  global.SendScriptMsg(message_text(module, msg_code, payload));
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      const OutRecord& payload) {
-  global.SendScriptMsg(script_msg_text(module, msg_code, payload));
+  global.SendScriptMsg(message_text(module, msg_code, payload.fields()));
 }
 
 }  // namespace fl::core
