@@ -314,15 +314,6 @@ void envelope(const Msg& msg, std::string_view& module, std::string_view& code) 
   }
 }
 
-bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept {
-  Node n;
-  if (!find_field(msg, name, n)) return false;
-  const Tape t = tape_of(n.doc);
-  if (word_type(t.words[n.index]) != '"') return false;
-  out = string_at(t, n.index);
-  return true;
-}
-
 Node first_element(const MsgList& list) noexcept {
   return Node{list.node().doc, list.node().index + 1};
 }

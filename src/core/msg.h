@@ -216,8 +216,6 @@ inline bool same_text(std::string_view a, std::string_view b) noexcept {
   return same_long_text(a, b);
 }
 
-/// A text field without a fault: false when absent, null or not a text.
-bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept;
 /// The envelope of a message in one pass: `module` and `msg_code` where they are texts (each
 /// left as it was otherwise).
 void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept;
@@ -342,12 +340,6 @@ class FieldsTaken {
 
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
-
-/// The element of a list at an index, read as T; a `FieldError` naming the list and index.
-template <class T>
-T element(const MsgList& list, std::size_t index) {
-  return list.at<T>(index);
-}
 
 template <class T>
 T MsgList::at(std::size_t index) const {
