@@ -412,16 +412,8 @@ consteval Located required_step(std::string_view name) {
   if (!at.step) throw "the guidance table has no such step";
   return at;
 }
-consteval const Chain& required_chain(std::string_view hook) {
-  const Chain* c = chain_armed_by(hook);
-  if (!c) throw "no chain of the guidance table is armed by that hook";
-  return *c;
-}
 constexpr Located kContinueTask = required_step("OnContinueTask");
-constexpr Located kRemoveHelp = required_step(kRemoveHelpEffect);
-constexpr Located kNewMail = required_step("OnGet_New_Email");
-constexpr const Chain& kClanGuide = required_chain("OnGongHuiOpen_SetFlag");
-constexpr const Chain& kSpecialShopGuide = required_chain("OnShenGongShop_SetFlag");
+static_assert(locate(kRemoveHelpEffect).step, "the clearing triggers name a step the table lacks");
 
 }  // namespace guide
 
@@ -595,22 +587,6 @@ void FreshHelp::OnClickNewFunctionGuid() {
 
 void FreshHelp::OnContinueTask() {
   run(*guide::kContinueTask.chain, *guide::kContinueTask.step);
-}
-
-void FreshHelp::RemoveHelpEffect() {
-  run(*guide::kRemoveHelp.chain, *guide::kRemoveHelp.step);
-}
-
-void FreshHelp::OnShenGongShop_SetFlag() {
-  arm(guide::kSpecialShopGuide);
-}
-
-void FreshHelp::OnGongHuiOpen_SetFlag() {
-  arm(guide::kClanGuide);
-}
-
-void FreshHelp::OnGet_New_Email() {
-  run(*guide::kNewMail.chain, *guide::kNewMail.step);
 }
 
 bool FreshHelp::run_step(std::string_view name) {

@@ -8,8 +8,10 @@
 //   - the activity centre: `take_armed_flag("activity")` on its show (true once per arming);
 //   - function open: `OnClickNewFunctionGuid()` when its window shows, `OnContinueTask()` for the
 //     tracker hint (its entries also name "OnContinueTask" for `api_call_function`);
-//   - anyone: `GetIsFreshHelpFlag` / `SetIsFreshHelpFlag`, `run_step(name)`, `RemoveHelpEffect()`.
-// The same operations are globals of the same names for callers that go by name.
+//   - anyone: `GetIsFreshHelpFlag` / `SetIsFreshHelpFlag`, `run_step(name)`.
+// The same operations are globals of the same names for callers that go by name. The steps of the
+// table (`RemoveHelpEffect`, `OnGet_New_Email`...) and the chains' arming hooks
+// (`OnGongHuiOpen_SetFlag`...) are globals only; `run_step(name)` runs a step from here.
 #pragma once
 
 #include <cstdint>
@@ -58,20 +60,12 @@ class FreshHelp : public Module {
   void OnClickNewFunctionGuid();
   /// Points at the task tracker.
   void OnContinueTask();
-  /// Removes the current highlight.
-  void RemoveHelpEffect();
-  /// Arms the special-shop guidance.
-  void OnShenGongShop_SetFlag();
-  /// Arms the clan guidance (level 31).
-  void OnGongHuiOpen_SetFlag();
   /// The welcome guide of a new hero (login, and accepting task 1400).
   void On_ShowSystemWndGuide();
   /// Flashes the sign-in launch icon when the hero has not signed in today.
   void On_ShowSignAnimate();
   /// Shows the new-hand gift window when the held gift's level is reached.
   void OnLevelUp_FreshmanGiftTip();
-  /// A new mail arrived: starts the mail chain.
-  void OnGet_New_Email();
   /// Highlights a goods in the crafting window's bag (nothing when it is not shown there).
   void OnWorkSkill_ShowItemRect(std::int64_t goods);
   /// Runs a guidance step by its name; false for a name that is no step.

@@ -314,15 +314,6 @@ void envelope(const Msg& msg, std::string_view& module, std::string_view& code) 
   }
 }
 
-bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept {
-  Node n;
-  if (!find_field(msg, name, n)) return false;
-  const Tape t = tape_of(n.doc);
-  if (word_type(t.words[n.index]) != '"') return false;
-  out = string_at(t, n.index);
-  return true;
-}
-
 Node first_element(const MsgList& list) noexcept {
   return Node{list.node().doc, list.node().index + 1};
 }
@@ -340,11 +331,7 @@ bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept {
   return true;
 }
 
-}  // namespace detail
-
-MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
-  detail::Node n;
-  if (!detail::find_field(msg, name, n)) return MsgKind::Absent;
+MsgKind kind_of(Node n) noexcept {
   switch (element_of(n).type()) {
     case dom::element_type::BOOL: return MsgKind::Boolean;
     case dom::element_type::INT64:
@@ -358,14 +345,11 @@ MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
   return MsgKind::Absent;
 }
 
-std::vector<std::string_view> field_names(const Msg& msg) {
-  std::vector<std::string_view> names;
-  std::size_t cursor = 0;
-  std::string_view name;
+}  // namespace detail
+
+MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
   detail::Node n;
-  while (detail::next_field(msg, cursor, name, n))
-    names.push_back(name);
-  return names;
+  return detail::find_field(msg, name, n) ? detail::kind_of(n) : MsgKind::Absent;
 }
 
 // ---- records --------------------------------------------------------------------------------------
@@ -425,7 +409,7 @@ MsgDecoder::MsgDecoder() = default;
 MsgDecoder::~MsgDecoder() = default;
 
 MsgDecoder::Decoded::~Decoded() {
-  if (owner_) --owner_->depth_;
+  --owner_.depth_;
 }
 
 MsgDecoder::Decoded MsgDecoder::decode(std::string_view text) {
@@ -461,7 +445,7 @@ MsgDecoder::Decoded MsgDecoder::decode(std::string_view text) {
       throw ScriptError(std::string("script message is not valid JSON: ") + simdjson::error_message(error));
   }
   ++depth_;
-  return Decoded(this, node_of(root), root.is_object());
+  return Decoded(*this, node_of(root), root.is_object());
 }
 
 // ---- building and sending -------------------------------------------------------------------------
@@ -504,14 +488,16 @@ json::object fields_object(const std::vector<std::pair<std::string, Value>>& fie
   return o;
 }
 
-std::string message_text(std::string_view module, std::string_view msg_code, const OutField* begin,
-                         const OutField* end) {
+// A message's text: `module` and `msg_code`, then the payload's (key, value) fields in order (a
+// payload key already there replaces its value in place).
+template <class Fields>
+std::string message_text(std::string_view module, std::string_view msg_code, const Fields& payload) {
   json::object record;
-  record.reserve(static_cast<std::size_t>(end - begin) + 2);
+  record.reserve(payload.size() + 2);
   record.emplace("module", module);
   record.emplace("msg_code", msg_code);
-  for (const OutField* f = begin; f != end; ++f)
-    record[f->key] = to_json_value(f->value);
+  for (const auto& [key, value] : payload)
+    record[key] = to_json_value(value);
   return json::serialize(record);
 }
 
@@ -547,22 +533,17 @@ std::string json_text(const Value& value) {
 }
 
 std::string script_msg_text(std::string_view module, std::string_view msg_code, const OutRecord& payload) {
-  json::object record = fields_object({});
-  record.emplace("module", module);
-  record.emplace("msg_code", msg_code);
-  for (auto& kv : fields_object(payload.fields()))
-    record[kv.key()] = std::move(kv.value());
-  return json::serialize(record);
+  return message_text(module, msg_code, payload.fields());
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      std::initializer_list<OutField> payload) {
-  global.SendScriptMsg(message_text(module, msg_code, payload.begin(), payload.end()));
+  global.SendScriptMsg(message_text(module, msg_code, payload));
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      const OutRecord& payload) {
-  global.SendScriptMsg(script_msg_text(module, msg_code, payload));
+  global.SendScriptMsg(message_text(module, msg_code, payload.fields()));
 }
 
 }  // namespace fl::core

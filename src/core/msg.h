@@ -154,6 +154,9 @@ class MsgList {
   std::size_t size_;
 };
 
+/// What a field of a record holds, for a reader that takes whatever a record gives it.
+enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
+
 namespace detail {
 
 // The readers: each fills `out` or throws a FieldError naming `name` (a field of `where`) or the
@@ -172,6 +175,8 @@ void read(Node n, const Where& w, std::string_view& out);
 void read(Node n, const Where& w, std::optional<Msg>& out);
 void read(Node n, const Where& w, std::optional<MsgList>& out);
 
+/// What an element holds (`Absent` for null).
+MsgKind kind_of(Node n) noexcept;
 /// The field's element, or false when absent or null.
 bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept;
 /// The next field of a record that is not null, from a cursor (0 before the first); false after
@@ -211,8 +216,6 @@ inline bool same_text(std::string_view a, std::string_view b) noexcept {
   return same_long_text(a, b);
 }
 
-/// A text field without a fault: false when absent, null or not a text.
-bool peek_text(const Msg& msg, std::string_view name, std::string_view& out) noexcept;
 /// The envelope of a message in one pass: `module` and `msg_code` where they are texts (each
 /// left as it was otherwise).
 void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept;
@@ -278,6 +281,8 @@ class MsgField {
   bool is(const char (&name)[N]) const noexcept {
     return name_.size() == N - 1 && std::memcmp(name_.data(), name, N - 1) == 0;
   }
+  /// What the value holds (never `Absent`: null fields are skipped).
+  MsgKind kind() const noexcept { return detail::kind_of(node_); }
   /// The value read as T.
   template <class T>
   T as() const {
@@ -333,21 +338,8 @@ class FieldsTaken {
   std::uint64_t bits_ = 0;
 };
 
-/// What a field of a record holds, for a reader that takes whatever a record gives it.
-enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
-
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
-
-/// The names of a record's fields in their order (null fields left out, as absent), borrowed
-/// from the decoded text.
-std::vector<std::string_view> field_names(const Msg& msg);
-
-/// The element of a list at an index, read as T; a `FieldError` naming the list and index.
-template <class T>
-T element(const MsgList& list, std::size_t index) {
-  return list.at<T>(index);
-}
 
 template <class T>
 T MsgList::at(std::size_t index) const {
@@ -434,25 +426,23 @@ void read_rows(const Msg& msg, std::string_view name, std::vector<Row>& rows, Re
 /// a handler that hands another message to the dispatcher while one is being read is sound.
 class MsgDecoder {
  public:
-  /// One decoded text; the document stays valid (and its level taken) while this lives.
+  /// One decoded text; the document stays valid (and its level taken) while this lives. It is
+  /// neither copied nor moved: `decode` hands it straight to the variable it initialises.
   class Decoded {
    public:
-    Decoded(Decoded&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)), root_(other.root_) {}
     Decoded(const Decoded&) = delete;
     Decoded& operator=(const Decoded&) = delete;
-    Decoded& operator=(Decoded&&) = delete;
     ~Decoded();
     /// The message as a record, or nothing when the text is valid JSON but not a record.
     const Msg* record() const noexcept { return is_record_ ? &msg_ : nullptr; }
 
    private:
     friend class MsgDecoder;
-    Decoded(MsgDecoder* owner, detail::Node root, bool is_record) noexcept
-        : owner_(owner), root_(root), msg_(root, detail::Path()), is_record_(is_record) {}
-    MsgDecoder* owner_;
-    detail::Node root_;
-    Msg msg_{detail::Node{}, detail::Path()};
-    bool is_record_ = false;
+    Decoded(MsgDecoder& owner, detail::Node root, bool is_record) noexcept
+        : owner_(owner), msg_(root, detail::Path()), is_record_(is_record) {}
+    MsgDecoder& owner_;
+    Msg msg_;
+    bool is_record_;
   };
 
   MsgDecoder();

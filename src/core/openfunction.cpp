@@ -1,6 +1,5 @@
 #include "core/openfunction.h"
 
-#include <charconv>
 #include <optional>
 #include <span>
 
@@ -18,16 +17,14 @@ constexpr std::string_view kFlash = "flashanim";
 }  // namespace
 
 const std::array<OpenFunction::Entry, 7> OpenFunction::function_cfg = {{
-    {"Actor", "角色", "text3/icon_actor.png", kSystemBarSet, "60001", "600011", kFlash, true,
-     "OnContinueTask"},
-    {"WorkSkill", "炼器", "text3/icon_workskill.png", kSystemBarSet, "60002", "600021", kFlash, true,
+    {"Actor", "角色", "text3/icon_actor.png", kSystemBarSet, 60001, 600011, kFlash, true, "OnContinueTask"},
+    {"WorkSkill", "炼器", "text3/icon_workskill.png", kSystemBarSet, 60002, 600021, kFlash, true,
      kQuietEndCall},
-    {"Skill", "技能", "text3/icon_skill.png", kSystemBarSet, "60003", "600031", kFlash, true,
-     "OnContinueTask"},
-    {"Task", "任务", "text3/icon_task.png", kSystemBarSet, "60004", "600041", kFlash, true, kQuietEndCall},
-    {"Pet", "伙伴", "text3/icon_pet.png", kSystemBarSet, "60005", "600051", kFlash, true, "OnContinueTask"},
-    {"Arena", "竞技", "text3/icon_arena.png", kSystemBarSet, "60006", "600061", kFlash, true, kQuietEndCall},
-    {"Relation", "社交", "text3/icon_relation.png", kSystemBarSet, "60007", "600071", kFlash, true,
+    {"Skill", "技能", "text3/icon_skill.png", kSystemBarSet, 60003, 600031, kFlash, true, "OnContinueTask"},
+    {"Task", "任务", "text3/icon_task.png", kSystemBarSet, 60004, 600041, kFlash, true, kQuietEndCall},
+    {"Pet", "伙伴", "text3/icon_pet.png", kSystemBarSet, 60005, 600051, kFlash, true, "OnContinueTask"},
+    {"Arena", "竞技", "text3/icon_arena.png", kSystemBarSet, 60006, 600061, kFlash, true, kQuietEndCall},
+    {"Relation", "社交", "text3/icon_relation.png", kSystemBarSet, 60007, 600071, kFlash, true,
      "OnContinueTask"},
 }};
 
@@ -101,15 +98,6 @@ class MoveAnimOff {
   host::IFlowCtrlMgr& set_;
   bool was_;
 };
-
-// The ids of the entry table are numbers written as text.
-host::WindowId window_id(std::string_view text) {
-  host::WindowId id = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size())
-    throw ScriptError("function cfg: window id " + std::string(text) + " is not a number");
-  return id;
-}
 
 }  // namespace
 
@@ -215,7 +203,7 @@ void OpenFunction::on_click_background() {
 
   bool wait = false;
   if (!t.container->IsVisible()) {
-    t.set->SetChildVisible(window_id(current_->dest_iconctn), true);
+    t.set->SetChildVisible(current_->dest_iconctn, true);
     if (!t.container->IsVisible()) {
       end();
       return;
@@ -272,8 +260,8 @@ void OpenFunction::layout() {
 OpenFunction::Targets OpenFunction::locate(const Entry& entry) {
   Targets t;
   t.set = host::CastToFlowCtrlMgr(host().API_GetWindowByPath(entry.dest_iconset));
-  t.container = t.set ? t.set->FindWindowByID(window_id(entry.dest_iconctn)) : nullptr;
-  t.icon = t.container ? t.container->FindWindowByID(window_id(entry.dest_iconid)) : nullptr;
+  t.container = t.set ? t.set->FindWindowByID(entry.dest_iconctn) : nullptr;
+  t.icon = t.container ? t.container->FindWindowByID(entry.dest_iconid) : nullptr;
   return t;
 }
 

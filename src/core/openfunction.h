@@ -28,8 +28,8 @@ class OpenFunction : public Module {
     std::string_view fun_name;      ///< a label of the entry; not shown
     std::string_view icon_path;     ///< the picture shown and flown
     std::string_view dest_iconset;  ///< path of the system icon set holding the icon
-    std::string_view dest_iconctn;  ///< id of the icon's container in that set
-    std::string_view dest_iconid;   ///< id of the icon inside the container
+    host::WindowId dest_iconctn;    ///< id of the icon's container in that set
+    host::WindowId dest_iconid;     ///< id of the icon inside the container
     std::string_view dest_anim;     ///< the container's flash animation ("" for none)
     bool hide_fisrt;                ///< the icon hides before the flight and shows at the landing
     std::string_view end_call;      ///< global called after the landing with the id ("" none)

@@ -92,8 +92,8 @@ void Runtime::set_global(std::string_view name, Value value, Redefine redefine) 
   auto it = definitions_.find(name);
   if (it == definitions_.end())
     it = definitions_.emplace(std::string(name), std::vector<GlobalDefinition>()).first;
-  it->second.push_back(
-      GlobalDefinition{loading_.empty() ? std::string() : loading_.back(), redefine == Redefine::Intended});
+  it->second.push_back(GlobalDefinition{loading_.empty() ? std::string_view() : loading_.back(),
+                                        redefine == Redefine::Intended});
   record_undo([&defs = it->second] { defs.pop_back(); });
 }
 
@@ -142,8 +142,9 @@ void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler
 }
 
 void Runtime::set_handler(std::string_view module, HandlerEntry entry) {
+  // Only the replaced handler can be running now. The new one is made afresh for this call, so a
+  // rollback that takes it out again runs after any call of it has returned.
   if (auto it = handlers_.find(module); it != handlers_.end()) retired_.push_back(it->second.handler);
-  retired_.push_back(entry.handler);
   journaled_assign(handlers_, module, std::move(entry));
   index_stale_ = true;
 }
@@ -335,7 +336,7 @@ void Runtime::load_module(std::string_view path) {
   // its hub fails afterwards, so each load keeps its own undo log.
   UndoLog log;
   UndoLog* outer = std::exchange(undo_, &log);
-  loading_.emplace_back(path);
+  loading_.push_back(row->path);
   try {
     row->load(*this);
   } catch (...) {

@@ -35,7 +35,8 @@ struct ModuleRow {
   ModuleLoader load = nullptr;
 };
 
-/// Which modules exist and in which order they load.
+/// Which modules exist and in which order they load. A table, and the paths its rows point at,
+/// outlive every runtime made from it: the runtime keeps views of those paths.
 struct ModuleTable {
   std::span<const ModuleRow> host_loaded;  ///< loaded by the host itself, in this order
   std::span<const ModuleRow> load_order;   ///< what the entry module loads, in this order
@@ -106,10 +107,11 @@ struct ListenerListInfo {
 /// The eight lists, in the order of `ListenerList`.
 extern const std::array<ListenerListInfo, kListenerListCount> kListenerLists;
 
-/// Who defined a global: the module loading at the time (empty outside a load), and whether
-/// the definition was declared as an intended override of an earlier one.
+/// Who defined a global: the module loading at the time (its path in the module table; empty
+/// outside a load), and whether the definition was declared as an intended override of an earlier
+/// one.
 struct GlobalDefinition {
-  std::string module;
+  std::string_view module;
   bool intended_override = false;
 };
 
@@ -273,7 +275,7 @@ class Runtime {
   std::vector<std::unique_ptr<Module>> modules_;
   std::unordered_map<std::type_index, void*> by_type_;  // points at the module's own type
   std::unordered_set<std::string, StringHash, std::equal_to<>> loaded_;
-  std::vector<std::string> loading_;  // the module paths being loaded, innermost last
+  std::vector<std::string_view> loading_;  // the table's paths of the modules being loaded, innermost last
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
   UndoLog* undo_ = nullptr;  // set while a module loads
   MsgDecoder decoder_;

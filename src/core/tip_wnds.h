@@ -24,8 +24,6 @@ class TipWnds : public Module {
   /// Control names of every tip layout.
   static constexpr std::string_view kText = "tip1";
   static constexpr std::string_view kClose = "btn_close";
-  /// The dungeon-clearing hint's first line.
-  static constexpr std::string_view kTongguanHeading = "通过以下方法，您可以更高效的通关副本！";
   /// The whole dungeon-clearing hint.
   static const std::string_view kTongguanHint;
 

@@ -178,9 +178,9 @@ void read_body(const Msg& m, Entry& e) {
   read_collection(m, "subwnd", e.subwnd);
   for (const EventKey& k : kEventKeys)
     if (auto handler = text(m, k.key)) e.events.emplace_back(k.kind, std::move(*handler));
-  for (const std::string_view key : field_names(m))
-    if (field_kind(m, key) == MsgKind::Number)
-      e.props.emplace_back(std::string(key), field<std::int64_t>(m, key));
+  for_fields(m, [&e](const MsgField& f) {
+    if (f.kind() == MsgKind::Number) e.props.emplace_back(std::string(f.name()), f.as<std::int64_t>());
+  });
 
   switch (e.type) {
     case WndType::XButton:
@@ -256,8 +256,9 @@ void read_collection(const Msg& holder, std::string_view key, std::vector<Entry>
     }
     case MsgKind::Record: {
       const Msg children = field<Msg>(holder, key);
-      for (const std::string_view child_key : field_names(children))
-        out.push_back(read_child(field<Msg>(children, child_key), children, child_key, std::nullopt));
+      for_each_field<Msg>(children, [&](std::string_view child_key, const Msg& child) {
+        out.push_back(read_child(child, children, child_key, std::nullopt));
+      });
       return;
     }
     default: throw FieldError(where(holder, key) + " is not a list or a record of window entries");
@@ -329,8 +330,9 @@ void WindowFunction::create_items(host::IWindow& parent, const Value& collection
     const MsgDecoder::Decoded alone = rt().decode(given);
     if (const Msg* record = alone.record()) {
       keyed = true;
-      for (const std::string_view key : field_names(*record))
-        entries.push_back(read_child(field<Msg>(*record, key), *record, key, std::nullopt));
+      for_each_field<Msg>(*record, [&](std::string_view key, const Msg& child) {
+        entries.push_back(read_child(child, *record, key, std::nullopt));
+      });
     }
   }
   if (!keyed) {

@@ -13,7 +13,8 @@ std::vector<std::string> unintended_redefinitions(const core::Runtime& rt) {
     for (std::size_t i = 1; i < defs.size(); ++i) {
       const bool other_module = defs[i].module != defs[0].module;
       if (other_module && !defs[i].intended_override)
-        slips.push_back(name + " (" + defs[0].module + ", then " + defs[i].module + ")");
+        slips.push_back(name + " (" + std::string(defs[0].module) + ", then " + std::string(defs[i].module) +
+                        ")");
     }
   }
   return slips;
