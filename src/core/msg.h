@@ -317,8 +317,9 @@ void for_fields(const Msg& msg, F&& fn) {
 }
 
 /// Which fields a `for_fields` reader has taken, by a bit per field it knows: the first field of
-/// a name counts, as a lookup by name finds the first. A field the row must have and lacks is
-/// then read the usual way, for its error.
+/// a name counts, as a lookup by name finds the first (one exception: a null and then a value of
+/// one name read as the value, where a lookup sees the null and calls the field absent). A field
+/// the row must have and lacks is then read the usual way, for its error.
 class FieldsTaken {
  public:
   /// Marks the field taken; whether it was the first of its name.
