@@ -165,7 +165,9 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
   status_rows_.clear();
   for (const core::Msg row : *list) {
     // One walk over the row; the first field of a name counts.
-    auto& [id, status] = status_rows_.emplace_back();
+    auto& entry = status_rows_.emplace_back();
+    std::int64_t& id = entry.first;
+    BossStatus& status = entry.second;
     core::FieldsTaken taken;
     core::for_fields(row, [&](const core::MsgField& f) {
       if (f.is("actid")) {
