@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/common_function.h"
+#include "base/common_function.h"
 #include "core/msg.h"
 #include "fl/host/host.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "activity/activity_client.h"
-#include "core/fresh_help.h"
+#include "guide/fresh_help.h"
 
 namespace fl::activity {
 

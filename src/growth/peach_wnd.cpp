@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/message_ask_box.h"
+#include "base/message_ask_box.h"
 
 namespace fl::growth {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "activity_rig.h"
-#include "core/common_function.h"
-#include "core/frame.h"
-#include "core/main_module.h"
+#include "base/common_function.h"
+#include "base/frame.h"
+#include "base/main_module.h"
 #include "support/fixture.h"
 
 namespace fl::test {

@@ -3,7 +3,7 @@
 #include "activity/activity_main_wnd.h"
 
 #include "activity/activity_client.h"
-#include "core/fresh_help.h"
+#include "guide/fresh_help.h"
 #include "support/fixture.h"
 
 namespace fl::test {

@@ -1,6 +1,6 @@
 // Checks that catch the slips a new module makes: a global two modules define without saying so,
 // a hook step whose module is built but that no module defines, a routed code without a sample.
-#include "core/main_module.h"
+#include "base/main_module.h"
 #include "support/fixture.h"
 
 namespace fl::test {

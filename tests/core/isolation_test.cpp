@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message_ask_box.h"
+#include "base/message_ask_box.h"
 #include "core/runtime.h"
 #include "fl/layer.h"
 #include "sim/rig.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/common_function.h"
-#include "core/frame.h"
-#include "core/main_module.h"
+#include "base/common_function.h"
+#include "base/frame.h"
+#include "base/main_module.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_main_wnd.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/message_ask_box.h"
+#include "base/message_ask_box.h"
 #include "core/module.h"
 #include "core/runtime.h"
 #include "fl/layer.h"

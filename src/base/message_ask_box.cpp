@@ -1,4 +1,4 @@
-#include "core/message_ask_box.h"
+#include "base/message_ask_box.h"
 
 #include "fl/host/host.h"
 

@@ -1,4 +1,4 @@
-#include "core/death_prompts.h"
+#include "config/death_prompts.h"
 
 #include <algorithm>
 #include <span>

@@ -1,4 +1,4 @@
-#include "core/legend_weapen.h"
+#include "config/legend_weapen.h"
 
 namespace fl::core {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
+#include "base/main_module.h"
 #include "support/fixture.h"
 
 namespace fl::test {

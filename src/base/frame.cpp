@@ -1,4 +1,4 @@
-#include "core/frame.h"
+#include "base/frame.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 // Function open: the presentation of a newly opened function and its flight into its launch icon,
 // and the launch-icon visibility rules at each data-ready event.
-#include "core/openfunction.h"
+#include "guide/openfunction.h"
 
-#include "core/frame.h"
-#include "core/main_module.h"
+#include "base/frame.h"
+#include "base/main_module.h"
 #include "support/fixture.h"
 
 namespace fl::test {

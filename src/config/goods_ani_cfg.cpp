@@ -1,8 +1,8 @@
-#include "core/goods_ani_cfg.h"
+#include "config/goods_ani_cfg.h"
 
 #include <algorithm>
 
-#include "core/config_json.h"
+#include "config/config_json.h"
 
 namespace fl::core {
 

@@ -1,4 +1,4 @@
-#include "core/common_function.h"
+#include "base/common_function.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "core/openfunction.h"
+#include "guide/openfunction.h"
 
 #include <optional>
 #include <span>
 
-#include "core/fresh_help.h"
+#include "guide/fresh_help.h"
 
 namespace fl::core {
 

@@ -1,4 +1,4 @@
-#include "core/tip_wnds.h"
+#include "guide/tip_wnds.h"
 
 namespace fl::core {
 

@@ -1,5 +1,5 @@
 // The level-up popup 1088: three red digit bitmaps, shown by window event 108800 for two seconds.
-#include "core/leveluptip.h"
+#include "guide/leveluptip.h"
 
 #include "core/image_numeral.h"
 #include "support/fixture.h"

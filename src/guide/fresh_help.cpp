@@ -1,4 +1,4 @@
-#include "core/fresh_help.h"
+#include "guide/fresh_help.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // New-player guidance: guide flags, task hooks, the welcome and quick-upgrade windows, and every
 // guidance chain played step by step in the simulated host from its start to its end.
-#include "core/fresh_help.h"
+#include "guide/fresh_help.h"
 
-#include "core/fresh_help_wnd.h"
+#include "guide/fresh_help_wnd.h"
 #include "support/fixture.h"
 
 namespace fl::test {

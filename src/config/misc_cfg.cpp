@@ -1,6 +1,6 @@
-#include "core/misc_cfg.h"
+#include "config/misc_cfg.h"
 
-#include "core/config_json.h"
+#include "config/config_json.h"
 
 namespace fl::core {
 

@@ -1,4 +1,4 @@
-#include "core/fresh_help_wnd.h"
+#include "guide/fresh_help_wnd.h"
 
 #include <string>
 

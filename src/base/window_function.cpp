@@ -1,4 +1,4 @@
-#include "core/window_function.h"
+#include "base/window_function.h"
 
 #include <algorithm>
 #include <array>

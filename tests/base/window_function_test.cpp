@@ -1,5 +1,5 @@
 // The declarative window builder: `api_create_wnd` and `create_window_item`.
-#include "core/window_function.h"
+#include "base/window_function.h"
 
 #include "support/fixture.h"
 

@@ -1,5 +1,5 @@
 // The five tip windows and the "tip_wnd" dungeon-clearing hint.
-#include "core/tip_wnds.h"
+#include "guide/tip_wnds.h"
 
 #include "support/fixture.h"
 

@@ -1,5 +1,5 @@
 // The ask box: one two-button question window with a do-not-ask-again tick.
-#include "core/message_ask_box.h"
+#include "base/message_ask_box.h"
 
 #include <algorithm>
 

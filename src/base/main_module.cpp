@@ -1,4 +1,4 @@
-#include "core/main_module.h"
+#include "base/main_module.h"
 
 namespace fl::core {
 

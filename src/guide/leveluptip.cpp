@@ -1,4 +1,4 @@
-#include "core/leveluptip.h"
+#include "guide/leveluptip.h"
 
 #include "core/image_numeral.h"
 

@@ -1,4 +1,4 @@
-#include "core/sign_wnd.h"
+#include "guide/sign_wnd.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The daily sign-in: window 821 in frame 820, its five days, the claim and the server's replies.
-#include "core/sign_wnd.h"
+#include "guide/sign_wnd.h"
 
 #include "support/fixture.h"
 
