@@ -60,7 +60,7 @@ void ActivityConfigAPI::load() {
 }
 
 host::ICsvTable* ActivityConfigAPI::table(std::string_view name) const {
-  return core::api_getCsvTable(host(), name);
+  return base::api_getCsvTable(host(), name);
 }
 
 // A row that cannot be read (a column the table lacks, a list element that is no number) is left
@@ -104,7 +104,7 @@ ActivityInfo ActivityConfigAPI::read_record(host::ICsvRow& row) const {
     if (std::optional<RewardInfo> reward = GetRewardInfo(id)) r.activityReward.push_back(*reward);
 
   // An activity without a description row keeps empty texts.
-  host::ICsvRow* desc = core::api_getCsvRow(host(), "ActivityDesc", std::to_string(r.activityID));
+  host::ICsvRow* desc = base::api_getCsvRow(host(), "ActivityDesc", std::to_string(r.activityID));
   if (desc && !desc->IsInvalid()) {
     r.activityDesc = cell(*desc, "activityDesc").GetString();
     r.activityRewardDesc = cell(*desc, "activityRewardDesc").GetString();
@@ -152,7 +152,7 @@ Value ActivityConfigAPI::GetAllActivityInfoByLevel(std::int64_t level) {
 }
 
 std::optional<RewardInfo> ActivityConfigAPI::GetRewardInfo(std::int64_t rewardID) const {
-  host::ICsvRow* row = core::api_getCsvRow(host(), "ActivityRewardDesc", std::to_string(rewardID));
+  host::ICsvRow* row = base::api_getCsvRow(host(), "ActivityRewardDesc", std::to_string(rewardID));
   if (!row || row->IsInvalid()) {
     trace_error("wrong rewardID:" + std::to_string(rewardID));
     return std::nullopt;
@@ -163,7 +163,7 @@ std::optional<RewardInfo> ActivityConfigAPI::GetRewardInfo(std::int64_t rewardID
 }
 
 std::optional<GameGuideInfo> ActivityConfigAPI::GetGameGuideByID(std::int64_t guideID) const {
-  host::ICsvRow* row = core::api_getCsvRow(host(), "GameGuide", std::to_string(guideID));
+  host::ICsvRow* row = base::api_getCsvRow(host(), "GameGuide", std::to_string(guideID));
   if (!row || row->IsInvalid()) {
     trace_error("wrong GameGuideID:" + std::to_string(guideID));
     return std::nullopt;

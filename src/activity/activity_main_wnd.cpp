@@ -82,7 +82,7 @@ void ActivityMainWnd::ActivityMainWndSubWnd(std::int64_t tag, host::IWindow& tab
 
 void ActivityMainWnd::OnActivityMainWndShow() {
   ActivityMainWndFlipSwitch(kFirstTab);
-  core::FreshHelp* guide = rt().module<core::FreshHelp>();
+  guide::FreshHelp* guide = rt().module<guide::FreshHelp>();
   if (guide && guide->take_armed_flag(kGuideFlag))
     host().WndSystem().OnEvent(ActivityClient::kMainWnd, kOpenTabEvent, kGuideTab, 0);
 }

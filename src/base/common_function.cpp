@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace fl::core {
+namespace fl::base {
 
 void api_log(host::IHost& host, const Value& text) {
   host.API_Trace(to_text(text));
@@ -64,4 +64,4 @@ void CommonFunction::load() {
   });
 }
 
-}  // namespace fl::core
+}  // namespace fl::base

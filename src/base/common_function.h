@@ -7,7 +7,7 @@
 #include "fl/host/host.h"
 #include "fl/value.h"
 
-namespace fl::core {
+namespace fl::base {
 
 /// `api_log`: writes a value's text as an information line.
 void api_log(host::IHost& host, const Value& text);
@@ -24,10 +24,10 @@ host::ICsvCell* api_getCsvVar(host::IHost& host, std::string_view table, std::st
                               std::string_view column);
 
 /// The module `Data/Scp/logic/common_function`: publishes the functions above by name.
-class CommonFunction : public Module {
+class CommonFunction : public core::Module {
  public:
-  using Module::Module;
+  using core::Module::Module;
   void load() override;
 };
 
-}  // namespace fl::core
+}  // namespace fl::base

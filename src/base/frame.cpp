@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-namespace fl::core {
+namespace fl::base {
 
-const Route<Frame> Frame::kRoutes[] = {
+const core::Route<Frame> Frame::kRoutes[] = {
     {"OpenWnd", &Frame::on_open_wnd, R"({"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})"},
 };
 
 void Frame::load() {
-  Runtime& rt = this->rt();
+  core::Runtime& rt = this->rt();
   global("api_dispatch_script_msg", [&rt](const Args& a) {
     rt.dispatch(a[0].to_text_strict("api_dispatch_script_msg: message"));
     return Value();
@@ -19,13 +19,13 @@ void Frame::load() {
   global("api_reg_module_msg_handler", [&rt](const Args& a) {
     const std::string& module = a[0].to_text_strict("api_reg_module_msg_handler: module name");
     Function handler = a[1].to_function("api_reg_module_msg_handler: handler");
-    rt.reg_module_msg_handler(module, [handler](const Msg& msg) { handler({Value(msg.to_record())}); });
+    rt.reg_module_msg_handler(module, [handler](const core::Msg& msg) { handler({Value(msg.to_record())}); });
     return Value();
   });
   global("api_call_function", [&rt](const Args& a) { return rt.call_function(a[0], a.from(1)); });
 
-  for (const ListenerListInfo& info : kListenerLists) {
-    const ListenerList list = info.list;
+  for (const core::ListenerListInfo& info : core::kListenerLists) {
+    const core::ListenerList list = info.list;
     global(info.reg, [&rt, list, name = info.reg](const Args& a) {
       rt.add_listener(list, a[0].to_function(std::string(name) + ": listener"));
       return Value();
@@ -47,12 +47,12 @@ void Frame::load() {
   routes("CommonMsg", kRoutes);
 }
 
-void Frame::on_open_wnd(const Msg& msg) {
+void Frame::on_open_wnd(const core::Msg& msg) {
   // Hidden first, so the window's show handlers run again even when it is already shown.
-  const auto id = field<std::int64_t>(msg, "wndID");
+  const auto id = core::field<std::int64_t>(msg, "wndID");
   host::IWndSystem& windows = host().WndSystem();
   windows.ShowWnd(id, 0);
   windows.ShowWnd(id, 1);
 }
 
-}  // namespace fl::core
+}  // namespace fl::base

@@ -4,17 +4,17 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::base {
 
-class Frame : public Module {
+class Frame : public core::Module {
  public:
-  using Module::Module;
+  using core::Module::Module;
   void load() override;
 
-  static const Route<Frame> kRoutes[];
+  static const core::Route<Frame> kRoutes[];
 
  private:
-  void on_open_wnd(const Msg& msg);
+  void on_open_wnd(const core::Msg& msg);
 };
 
-}  // namespace fl::core
+}  // namespace fl::base

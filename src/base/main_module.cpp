@@ -1,12 +1,12 @@
 #include "base/main_module.h"
 
-namespace fl::core {
+namespace fl::base {
 
 void MainModule::load() {
-  for (const ModuleRow& row : rt().table().load_order)
+  for (const core::ModuleRow& row : rt().table().load_order)
     rt().load_module_reporting(row.path);
 
-  Runtime& rt = this->rt();
+  core::Runtime& rt = this->rt();
   global_action("On_HeroLogin", [&rt] {
     for (const HookStep& step : kLoginSteps)
       rt.call_if_defined(step.name);
@@ -28,4 +28,4 @@ void MainModule::on_hero_level_up() {
   if (level == kClanGuideLevel) rt().call_if_defined(kLevelUpClanGuide.name);
 }
 
-}  // namespace fl::core
+}  // namespace fl::base

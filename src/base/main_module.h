@@ -6,7 +6,7 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::base {
 
 /// A hook step: a global function that the module at `owner` publishes. A step whose module is
 /// not built is not there, and the others still run in order; a test checks that every step of
@@ -36,13 +36,13 @@ inline constexpr std::int64_t kTempVipCardGoods = 29103;
 /// The level at which the clan guide is armed.
 inline constexpr std::int64_t kClanGuideLevel = 31;
 
-class MainModule : public Module {
+class MainModule : public core::Module {
  public:
-  using Module::Module;
+  using core::Module::Module;
   void load() override;
 
  private:
   void on_hero_level_up();
 };
 
-}  // namespace fl::core
+}  // namespace fl::base

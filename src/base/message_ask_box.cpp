@@ -2,7 +2,7 @@
 
 #include "fl/host/host.h"
 
-namespace fl::core {
+namespace fl::base {
 
 namespace {
 // The key a flag is remembered under: a number and a text of the same digits are two flags, and
@@ -109,4 +109,4 @@ int MsgAskBox::remembered_answer(const Value& flag) const {
   return it == NoNeedShow_.end() ? 0 : it->second.nIndex;
 }
 
-}  // namespace fl::core
+}  // namespace fl::base

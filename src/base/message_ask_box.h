@@ -13,9 +13,9 @@
 #include "fl/host/window.h"
 #include "fl/value.h"
 
-namespace fl::core {
+namespace fl::base {
 
-class MsgAskBox : public Module {
+class MsgAskBox : public core::Module {
  public:
   /// The ask box window and its layout.
   static constexpr host::WindowId kWndID = 792;
@@ -37,7 +37,7 @@ class MsgAskBox : public Module {
     int nIndex = 0;       ///< the button pressed (1 or 2), for remembered answers
   };
 
-  using Module::Module;
+  using core::Module::Module;
   void load() override;
 
   /// Asks a question, or answers it at once when an answer is remembered for its flag.
@@ -65,4 +65,4 @@ class MsgAskBox : public Module {
   std::unordered_map<std::string, AskBoxData> NoNeedShow_;  // answers ticked "do not ask again"
 };
 
-}  // namespace fl::core
+}  // namespace fl::base

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace fl::core {
+namespace fl::base {
 
 namespace {
 
@@ -111,7 +111,7 @@ namespace {
 
 using Entry = WindowFunction::Entry;
 
-std::string where(const Msg& m, std::string_view key) {
+std::string where(const core::Msg& m, std::string_view key) {
   std::string out;
   if (!m.path().empty()) {
     out.append(m.path());
@@ -122,41 +122,41 @@ std::string where(const Msg& m, std::string_view key) {
 
 // A list field of exactly N whole numbers.
 template <std::size_t N>
-std::optional<std::array<int, N>> numbers(const Msg& m, std::string_view key, std::string_view form) {
-  const std::optional<MsgList> list = optional_field<MsgList>(m, key);
+std::optional<std::array<int, N>> numbers(const core::Msg& m, std::string_view key, std::string_view form) {
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(m, key);
   if (!list) return std::nullopt;
-  if (list->size() != N) throw FieldError(where(m, key) + " is not " + std::string(form));
+  if (list->size() != N) throw core::FieldError(where(m, key) + " is not " + std::string(form));
   std::array<int, N> out{};
   for (std::size_t i = 0; i < N; ++i)
     out[i] = list->at<int>(i);
   return out;
 }
 
-std::optional<host::XColor> color(const Msg& m, std::string_view key) {
+std::optional<host::XColor> color(const core::Msg& m, std::string_view key) {
   const auto rgb = numbers<3>(m, key, "[red, green, blue]");
   if (!rgb) return std::nullopt;
   auto channel = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
   return host::XColor{channel((*rgb)[0]), channel((*rgb)[1]), channel((*rgb)[2])};
 }
 
-std::optional<std::string> text(const Msg& m, std::string_view key) {
-  return optional_field<std::string>(m, key);
+std::optional<std::string> text(const core::Msg& m, std::string_view key) {
+  return core::optional_field<std::string>(m, key);
 }
 
 // The id a child without an `id` takes from its key: a list position from 1, or a record key that
 // is a 32-bit integer.
-std::int64_t id_of_key(const Msg& collection, std::string_view key) {
+std::int64_t id_of_key(const core::Msg& collection, std::string_view key) {
   int id = 0;
   auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
   if (key.empty() || ec != std::errc() || end != key.data() + key.size())
-    throw FieldError(where(collection, key) + " has no id, and its key is not a 32-bit integer");
+    throw core::FieldError(where(collection, key) + " has no id, and its key is not a 32-bit integer");
   return id;
 }
 
-void read_collection(const Msg& holder, std::string_view key, std::vector<Entry>& out);
+void read_collection(const core::Msg& holder, std::string_view key, std::vector<Entry>& out);
 
 // Reads the keys every window has, then its kind's own keys.
-void read_body(const Msg& m, Entry& e) {
+void read_body(const core::Msg& m, Entry& e) {
   e.src = text(m, "src");
   if (const auto r = numbers<4>(m, "erect", "[left, top, width, height]"))
     e.erect = host::XRect{(*r)[0], (*r)[1], std::max((*r)[2], 0), std::max((*r)[3], 0)};
@@ -170,16 +170,16 @@ void read_body(const Msg& m, Entry& e) {
   e.caption = text(m, "caption");
   e.forecolor = color(m, "forecolor");
   e.backcolor = color(m, "backcolor");
-  e.align = optional_field<int>(m, "align");
-  e.visible = optional_field<bool>(m, "visible");
-  e.movable = optional_field<bool>(m, "movable");
-  e.topmost = optional_field<bool>(m, "topmost");
-  e.transparent = optional_field<int>(m, "transparent");
+  e.align = core::optional_field<int>(m, "align");
+  e.visible = core::optional_field<bool>(m, "visible");
+  e.movable = core::optional_field<bool>(m, "movable");
+  e.topmost = core::optional_field<bool>(m, "topmost");
+  e.transparent = core::optional_field<int>(m, "transparent");
   read_collection(m, "subwnd", e.subwnd);
   for (const EventKey& k : kEventKeys)
     if (auto handler = text(m, k.key)) e.events.emplace_back(k.kind, std::move(*handler));
-  for_fields(m, [&e](const MsgField& f) {
-    if (f.kind() == MsgKind::Number) e.props.emplace_back(std::string(f.name()), f.as<std::int64_t>());
+  core::for_fields(m, [&e](const core::MsgField& f) {
+    if (f.kind() == core::MsgKind::Number) e.props.emplace_back(std::string(f.name()), f.as<std::int64_t>());
   });
 
   switch (e.type) {
@@ -189,21 +189,21 @@ void read_body(const Msg& m, Entry& e) {
       e.hoverimg = text(m, "hoverimg");
       [[fallthrough]];
     case WndType::WButton:
-      e.tag1 = optional_field<std::int64_t>(m, "tag1");
-      e.tag2 = optional_field<std::int64_t>(m, "tag2");
+      e.tag1 = core::optional_field<std::int64_t>(m, "tag1");
+      e.tag2 = core::optional_field<std::int64_t>(m, "tag2");
       break;
     case WndType::XAnimate:
-      e.resID = optional_field<std::int64_t>(m, "resID");
-      e.play = optional_field<bool>(m, "play");
+      e.resID = core::optional_field<std::int64_t>(m, "resID");
+      e.play = core::optional_field<bool>(m, "play");
       break;
     case WndType::XHtml:
       e.margin = numbers<2>(m, "margin", "[a, b]");
-      e.autowrap = optional_field<bool>(m, "autowrap");
+      e.autowrap = core::optional_field<bool>(m, "autowrap");
       break;
     case WndType::XPanelMgr:
-      if (const auto panel = optional_field<Msg>(m, "sub_panel")) {
-        const std::int64_t rows = std::max(field<int>(m, "rowsize"), 0);
-        const std::int64_t cols = std::max(field<int>(m, "colsize"), 0);
+      if (const auto panel = core::optional_field<core::Msg>(m, "sub_panel")) {
+        const std::int64_t rows = std::max(core::field<int>(m, "rowsize"), 0);
+        const std::int64_t cols = std::max(core::field<int>(m, "colsize"), 0);
         e.panels = std::min(rows * cols, WindowFunction::kMaxPanels);
         // Every panel is a panel window, whatever type the shared entry names.
         e.sub_panel = std::make_unique<Entry>();
@@ -221,19 +221,19 @@ void read_body(const Msg& m, Entry& e) {
     e.controls = std::min(e.controls + child.controls, limit + 1);
   if (e.sub_panel) e.controls = std::min(e.controls + e.panels * e.sub_panel->controls, limit + 1);
   if (e.controls > limit)
-    throw FieldError((m.path().empty() ? std::string("the window config") : std::string(m.path())) +
-                     " builds more than " + std::to_string(limit) + " controls");
+    throw core::FieldError((m.path().empty() ? std::string("the window config") : std::string(m.path())) +
+                           " builds more than " + std::to_string(limit) + " controls");
 }
 
 // Reads one child entry; a type the builder does not know is kept only to be traced and skipped.
-Entry read_child(const Msg& m, const Msg& collection, std::string_view key,
+Entry read_child(const core::Msg& m, const core::Msg& collection, std::string_view key,
                  std::optional<std::int64_t> key_id) {
   Entry e;
   e.wndtype = text(m, "wndtype").value_or("");
   const TypeRow* row = type_row(e.wndtype);
   if (!row || row->type == WndType::MainWnd) return e;  // a main window is top level only
   e.type = row->type;
-  if (auto id = optional_field<std::int64_t>(m, "id"))
+  if (auto id = core::optional_field<std::int64_t>(m, "id"))
     e.id = *id;
   else
     e.id = key_id ? *key_id : id_of_key(collection, key);
@@ -243,32 +243,32 @@ Entry read_child(const Msg& m, const Msg& collection, std::string_view key,
 
 // The children of `holder[key]`: a list in order (a child without an id takes its position from
 // 1), or a record in key order (a child without an id takes its key).
-void read_collection(const Msg& holder, std::string_view key, std::vector<Entry>& out) {
-  switch (field_kind(holder, key)) {
-    case MsgKind::Absent: return;
-    case MsgKind::List: {
-      const MsgList list = field<MsgList>(holder, key);
+void read_collection(const core::Msg& holder, std::string_view key, std::vector<Entry>& out) {
+  switch (core::field_kind(holder, key)) {
+    case core::MsgKind::Absent: return;
+    case core::MsgKind::List: {
+      const core::MsgList list = core::field<core::MsgList>(holder, key);
       out.reserve(list.size());
       std::int64_t position = 0;
-      for (const Msg child : list)
+      for (const core::Msg child : list)
         out.push_back(read_child(child, holder, key, ++position));
       return;
     }
-    case MsgKind::Record: {
-      const Msg children = field<Msg>(holder, key);
-      for_each_field<Msg>(children, [&](std::string_view child_key, const Msg& child) {
+    case core::MsgKind::Record: {
+      const core::Msg children = core::field<core::Msg>(holder, key);
+      core::for_each_field<core::Msg>(children, [&](std::string_view child_key, const core::Msg& child) {
         out.push_back(read_child(child, children, child_key, std::nullopt));
       });
       return;
     }
-    default: throw FieldError(where(holder, key) + " is not a list or a record of window entries");
+    default: throw core::FieldError(where(holder, key) + " is not a list or a record of window entries");
   }
 }
 
 // The JSON text of a config the host hands over: a JSON value, or its text.
 std::string config_text(const Value& v, std::string_view what) {
   if (const std::string* t = v.if_text()) return *t;
-  if (v.is_record()) return json_text(v);
+  if (v.is_record()) return core::json_text(v);
   throw ScriptError(std::string(what) + " is not a JSON value or text (got " + std::string(v.kind_name()) +
                     ")");
 }
@@ -296,12 +296,13 @@ void WindowFunction::load() {
 }
 
 host::IWindow* WindowFunction::create_main(const Value& config) {
-  const MsgDecoder::Decoded decoded = rt().decode(config_text(config, "api_create_wnd: the window config"));
-  const Msg* m = decoded.record();
+  const core::MsgDecoder::Decoded decoded =
+      rt().decode(config_text(config, "api_create_wnd: the window config"));
+  const core::Msg* m = decoded.record();
   if (!m) throw ScriptError("api_create_wnd: the window config is not a record");
   const TypeRow* row = type_row(text(*m, "wndtype").value_or(""));
   if (!row || row->type != WndType::MainWnd) return nullptr;
-  const std::optional<std::int64_t> id = optional_field<std::int64_t>(*m, "id");
+  const std::optional<std::int64_t> id = core::optional_field<std::int64_t>(*m, "id");
   if (!id) {
     trace_error("mainwnd id is nil");
     return nullptr;
@@ -327,10 +328,10 @@ void WindowFunction::create_items(host::IWindow& parent, const Value& collection
   std::vector<Entry> entries;
   bool keyed = false;
   {
-    const MsgDecoder::Decoded alone = rt().decode(given);
-    if (const Msg* record = alone.record()) {
+    const core::MsgDecoder::Decoded alone = rt().decode(given);
+    if (const core::Msg* record = alone.record()) {
       keyed = true;
-      for_each_field<Msg>(*record, [&](std::string_view key, const Msg& child) {
+      core::for_each_field<core::Msg>(*record, [&](std::string_view key, const core::Msg& child) {
         entries.push_back(read_child(child, *record, key, std::nullopt));
       });
     }
@@ -338,7 +339,7 @@ void WindowFunction::create_items(host::IWindow& parent, const Value& collection
   if (!keyed) {
     // Anything else is read as the children of a holder record, as a nested `subwnd` is; the
     // text was decoded alone above, so only a whole valid JSON value goes into the holder.
-    const MsgDecoder::Decoded holder = rt().decode("{\"subwnd\":" + given + "}");
+    const core::MsgDecoder::Decoded holder = rt().decode("{\"subwnd\":" + given + "}");
     read_collection(*holder.record(), "subwnd", entries);
   }
   std::int64_t controls = 0;
@@ -452,4 +453,4 @@ void WindowFunction::apply(host::IWindow& w, const Entry& e) {
   }
 }
 
-}  // namespace fl::core
+}  // namespace fl::base

@@ -13,10 +13,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::base {
 
 /// The declarative window builder (`api_create_wnd`, `create_window_item`).
-class WindowFunction : public Module {
+class WindowFunction : public core::Module {
  public:
   /// The most panels one panel manager is given (rowsize times colsize is clamped to it).
   static constexpr std::int64_t kMaxPanels = 256;
@@ -24,7 +24,7 @@ class WindowFunction : public Module {
   /// not build without end.
   static constexpr std::int64_t kMaxControls = 10000;
 
-  using Module::Module;
+  using core::Module::Module;
   /// Publishes `api_create_wnd` and `create_window_item`.
   void load() override;
 
@@ -44,4 +44,4 @@ class WindowFunction : public Module {
   host::IWindow& new_control(const Entry& entry, host::WindowId id);
 };
 
-}  // namespace fl::core
+}  // namespace fl::base

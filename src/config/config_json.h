@@ -7,7 +7,7 @@
 #include "core/msg.h"
 #include "fl/value.h"
 
-namespace fl::core {
+namespace fl::config {
 
 /// The JSON list of a table's rows, each written as the record `record(row)` gives (an `OutRecord`).
 template <class Row, std::size_t N, class F>
@@ -16,7 +16,7 @@ std::string table_json(const Row (&table)[N], F&& record) {
   rows.reserve(N);
   for (const Row& row : table)
     rows.emplace_back(record(row).record());
-  return json_text(Value(std::move(rows)));
+  return core::json_text(Value(std::move(rows)));
 }
 
-}  // namespace fl::core
+}  // namespace fl::config

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-namespace fl::core {
+namespace fl::config {
 
 namespace {
 
@@ -32,4 +32,4 @@ void DeathPrompts::load() {
   });
 }
 
-}  // namespace fl::core
+}  // namespace fl::config

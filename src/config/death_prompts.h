@@ -6,10 +6,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::config {
 
 /// Per-map death, relive, launch-icon and forced-interface rules, and the frame-rate tip.
-class DeathPrompts : public Module {
+class DeathPrompts : public core::Module {
  public:
   /// Maps without a death prompt.
   static constexpr std::int64_t noPromptMaps[] = {201, 202, 203, 205, 206, 207, 208, 209, 210, 211,
@@ -29,9 +29,9 @@ class DeathPrompts : public Module {
   static constexpr std::int64_t kTrialValleyFirst = 211;
   static constexpr std::int64_t kTrialValleyLast = 220;
 
-  using Module::Module;
+  using core::Module::Module;
   /// Publishes the five host queries.
   void load() override;
 };
 
-}  // namespace fl::core
+}  // namespace fl::config

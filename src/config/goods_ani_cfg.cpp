@@ -4,11 +4,11 @@
 
 #include "config/config_json.h"
 
-namespace fl::core {
+namespace fl::config {
 
 void GoodsAniCfg::load() {
   frames_json_ = table_json(goods_ani_cfg_table, [](const Frame& f) {
-    return OutRecord{{"x", f.x}, {"y", f.y}, {"scale", f.scale}, {"alpha", f.alpha}};
+    return core::OutRecord{{"x", f.x}, {"y", f.y}, {"scale", f.scale}, {"alpha", f.alpha}};
   });
 
   // The actor id and task id the host passes are not needed: every gain flies the same way.
@@ -20,4 +20,4 @@ void GoodsAniCfg::load() {
   });
 }
 
-}  // namespace fl::core
+}  // namespace fl::config

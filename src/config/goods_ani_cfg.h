@@ -7,10 +7,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::config {
 
 /// The item-gain flight animation the host asks for.
-class GoodsAniCfg : public Module {
+class GoodsAniCfg : public core::Module {
  public:
   /// One keyframe: position, scale in percent (100 natural size) and opacity 0-255.
   struct Frame {
@@ -38,7 +38,7 @@ class GoodsAniCfg : public Module {
   /// Goods whose gain plays the special effect.
   static constexpr std::int64_t goods_ani_ex_table[] = {2105};
 
-  using Module::Module;
+  using core::Module::Module;
   /// Publishes `get_goods_ani_cfg` and `need_play_goods_ani_ex`.
   void load() override;
 
@@ -46,4 +46,4 @@ class GoodsAniCfg : public Module {
   std::string frames_json_;  // written once: the answer never changes
 };
 
-}  // namespace fl::core
+}  // namespace fl::config

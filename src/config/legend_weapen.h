@@ -5,18 +5,18 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::config {
 
 /// The level-up tips help (`On_Show_HelpWnd`).
-class LegendWeapen : public Module {
+class LegendWeapen : public core::Module {
  public:
   /// The help's text key and picture.
   static constexpr std::string_view kHelpText = "@activity_shengjitieshi@";
   static constexpr std::string_view kHelpImage = "Data/UI/text1/shengjitieshi.png";
 
-  using Module::Module;
+  using core::Module::Module;
   /// Publishes `On_Show_HelpWnd`.
   void load() override;
 };
 
-}  // namespace fl::core
+}  // namespace fl::config

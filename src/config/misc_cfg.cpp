@@ -2,7 +2,7 @@
 
 #include "config/config_json.h"
 
-namespace fl::core {
+namespace fl::config {
 
 void MiscCfg::load() {
   host::IBcl& bcl = host().bcl();
@@ -10,13 +10,13 @@ void MiscCfg::load() {
     bcl.setProperty(p.name, p.value);
 
   task_reward_json_ = table_json(TaskRewardDisplayCfg, [](const TaskRewardDisplay& r) {
-    return OutRecord{{"rewardtype", r.rewardtype}, {"iconid", r.iconid}, {"tip", r.tip}};
+    return core::OutRecord{{"rewardtype", r.rewardtype}, {"iconid", r.iconid}, {"tip", r.tip}};
   });
   download_reward_json_ = table_json(download_res_reward, [](const DownloadReward& r) {
-    return OutRecord{{"t", r.t}, {"n", r.n}, {"c", r.c}};
+    return core::OutRecord{{"t", r.t}, {"n", r.n}, {"c", r.c}};
   });
   char_range_json_ = table_json(ExtPrintableCharRange, [](const CharRange& r) {
-    return OutRecord{{"from", r.from}, {"to", r.to}};
+    return core::OutRecord{{"from", r.from}, {"to", r.to}};
   });
   List skills;
   for (const std::int64_t id : GroupAttackSkillIDs)
@@ -29,4 +29,4 @@ void MiscCfg::load() {
   global("GetExtPrintableCharRange", [this](const Args&) -> Value { return char_range_json_; });
 }
 
-}  // namespace fl::core
+}  // namespace fl::config

@@ -9,10 +9,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::config {
 
 /// Client properties and the host's miscellaneous configuration queries.
-class MiscCfg : public Module {
+class MiscCfg : public core::Module {
  public:
   /// One client property.
   struct Property {
@@ -76,7 +76,7 @@ class MiscCfg : public Module {
       {0x0080, 0x00FF}, {0x0100, 0x024F}, {0x0300, 0x036F}, {0x1E00, 0x1EFF}, {0xAC00, 0xD7AF},
   };
 
-  using Module::Module;
+  using core::Module::Module;
   /// Sets the client properties and publishes the four queries.
   void load() override;
 
@@ -88,4 +88,4 @@ class MiscCfg : public Module {
   Value skill_ids_;
 };
 
-}  // namespace fl::core
+}  // namespace fl::config

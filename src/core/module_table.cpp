@@ -42,46 +42,46 @@
 #include "trade/auction_mysell_page.h"
 #include "trade/ibshop.h"
 
-namespace fl::core {
+namespace fl {
 
 namespace {
 
-constexpr ModuleRow kHostLoaded[] = {
-    {"Data/Scp/logic/Main", &load_module_class<MainModule>},
-    {"Data/Scp/logic/misc_cfg", &load_module_class<MiscCfg>},
+constexpr core::ModuleRow kHostLoaded[] = {
+    {"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>},
+    {"Data/Scp/logic/misc_cfg", &core::load_module_class<config::MiscCfg>},
 };
 
-constexpr ModuleRow kLoadOrder[] = {
-    {"Data/Scp/logic/common_function", &load_module_class<CommonFunction>},
-    {"Data/Scp/logic/frame", &load_module_class<Frame>},
-    {"Data/Scp/logic/window_function", &load_module_class<WindowFunction>},
-    {"Data/Scp/logic/FreshHelp", &load_module_class<FreshHelp>},
-    {"Data/Scp/logic/DeathPrompts", &load_module_class<DeathPrompts>},
-    {"Data/Scp/logic/PDreamCfg", &load_module_class<activity::PDreamCfg>},
-    {"Data/Scp/logic/ActivityBox", &load_module_class<activity::ActivityBox>},
-    {"Data/Scp/logic/Peach_Pet", &load_module_class<growth::PeachPet>},
-    {"Data/Scp/logic/LegendWeapen", &load_module_class<LegendWeapen>},
-    {"Data/Scp/logic/GoodsAniCfg", &load_module_class<GoodsAniCfg>},
+constexpr core::ModuleRow kLoadOrder[] = {
+    {"Data/Scp/logic/common_function", &core::load_module_class<base::CommonFunction>},
+    {"Data/Scp/logic/frame", &core::load_module_class<base::Frame>},
+    {"Data/Scp/logic/window_function", &core::load_module_class<base::WindowFunction>},
+    {"Data/Scp/logic/FreshHelp", &core::load_module_class<guide::FreshHelp>},
+    {"Data/Scp/logic/DeathPrompts", &core::load_module_class<config::DeathPrompts>},
+    {"Data/Scp/logic/PDreamCfg", &core::load_module_class<activity::PDreamCfg>},
+    {"Data/Scp/logic/ActivityBox", &core::load_module_class<activity::ActivityBox>},
+    {"Data/Scp/logic/Peach_Pet", &core::load_module_class<growth::PeachPet>},
+    {"Data/Scp/logic/LegendWeapen", &core::load_module_class<config::LegendWeapen>},
+    {"Data/Scp/logic/GoodsAniCfg", &core::load_module_class<config::GoodsAniCfg>},
     {"Data/Scp/logic/suit_upgrade", nullptr},
-    {"Data/Scp/logic/ActivityConfigAPI", &load_module_class<activity::ActivityConfigAPI>},
-    {"Data/Scp/logic/window/ibshop", &load_module_class<trade::IbShop>},
+    {"Data/Scp/logic/ActivityConfigAPI", &core::load_module_class<activity::ActivityConfigAPI>},
+    {"Data/Scp/logic/window/ibshop", &core::load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
     {"Data/Scp/logic/window/chumo", nullptr},
-    {"Data/Scp/logic/window/clan/clanClient", &load_module_class<clan::ClanClient>},
-    {"Data/Scp/logic/window/auction/auction_client", &load_module_class<trade::AuctionClient>},
+    {"Data/Scp/logic/window/clan/clanClient", &core::load_module_class<clan::ClanClient>},
+    {"Data/Scp/logic/window/auction/auction_client", &core::load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
-    {"Data/Scp/logic/window/FreshHelpWnd", &load_module_class<FreshHelpWnd>},
+    {"Data/Scp/logic/window/FreshHelpWnd", &core::load_module_class<guide::FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", nullptr},
-    {"Data/Scp/logic/window/peach", &load_module_class<growth::PeachWnd>},
+    {"Data/Scp/logic/window/peach", &core::load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
-    {"Data/Scp/logic/window/sign_wnd", &load_module_class<SignWnd>},
+    {"Data/Scp/logic/window/sign_wnd", &core::load_module_class<guide::SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
-    {pvp::PvpActClient::kPath, &load_module_class<pvp::PvpActClient>},
+    {pvp::PvpActClient::kPath, &core::load_module_class<pvp::PvpActClient>},
     {"Data/Scp/logic/window/specialShop", nullptr},
-    {"Data/Scp/logic/window/tip_wnds", &load_module_class<TipWnds>},
-    {"Data/Scp/logic/window/activity/activity_client", &load_module_class<activity::ActivityClient>},
-    {"Data/Scp/logic/window/leveluptip", &load_module_class<LevelUpTip>},
-    {"Data/Scp/logic/window/openfunction", &load_module_class<OpenFunction>},
+    {"Data/Scp/logic/window/tip_wnds", &core::load_module_class<guide::TipWnds>},
+    {"Data/Scp/logic/window/activity/activity_client", &core::load_module_class<activity::ActivityClient>},
+    {"Data/Scp/logic/window/leveluptip", &core::load_module_class<guide::LevelUpTip>},
+    {"Data/Scp/logic/window/openfunction", &core::load_module_class<guide::OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", nullptr},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
@@ -93,7 +93,7 @@ constexpr ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/marryClient", nullptr},
     {"Data/Scp/logic/window/SkyShop", nullptr},
     {"Data/Scp/logic/window/moneyManage", nullptr},
-    {"Data/Scp/logic/window/MainUI/MessageAskBox", &load_module_class<MsgAskBox>},
+    {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
     {"Data/Scp/logic/window/vip/VipClient", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalBoss", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalShop", nullptr},
@@ -103,40 +103,41 @@ constexpr ModuleRow kLoadOrder[] = {
 static_assert(std::size(kLoadOrder) == 47);
 
 // Sub-modules that hubs load at their place in the order; each hub's rows land with the hub.
-constexpr ModuleRow kSubModuleRows[] = {
+constexpr core::ModuleRow kSubModuleRows[] = {
     // The clan client's modules, which it loads before anything else of it.
-    {"Data/Scp/logic/window/clan/clanMember", &load_module_class<clan::ClanMember>},
-    {"Data/Scp/logic/window/clan/clanList", &load_module_class<clan::ClanList>},
-    {"Data/Scp/logic/window/clan/createClan", &load_module_class<clan::CreateClan>},
+    {"Data/Scp/logic/window/clan/clanMember", &core::load_module_class<clan::ClanMember>},
+    {"Data/Scp/logic/window/clan/clanList", &core::load_module_class<clan::ClanList>},
+    {"Data/Scp/logic/window/clan/createClan", &core::load_module_class<clan::CreateClan>},
     // The trading house's windows and configuration, which its client loads first.
-    {trade::AuctionClient::kMainWndPath, &load_module_class<trade::AuctionMainWnd>},
-    {trade::AuctionClient::kSellWndPath, &load_module_class<trade::AuctionAddSellThingWnd>},
-    {trade::AuctionClient::kMySellPath, &load_module_class<trade::AuctionMySellWnd>},
-    {trade::AuctionClient::kCfgPath, &load_module_class<trade::AuctionCfg>},
+    {trade::AuctionClient::kMainWndPath, &core::load_module_class<trade::AuctionMainWnd>},
+    {trade::AuctionClient::kSellWndPath, &core::load_module_class<trade::AuctionAddSellThingWnd>},
+    {trade::AuctionClient::kMySellPath, &core::load_module_class<trade::AuctionMySellWnd>},
+    {trade::AuctionClient::kCfgPath, &core::load_module_class<trade::AuctionCfg>},
     // The activity hub (activity_client): the walk-target table, then the centre's window modules.
-    {"Data/Scp/ActivityConfig", &load_module_class<activity::ActivityConfig>},
-    {"Data/Scp/logic/window/activity/activity_main_wnd", &load_module_class<activity::ActivityMainWnd>},
-    {"Data/Scp/logic/window/activity/activity_richang_wnd", &load_module_class<activity::ActivityRiChangWnd>},
-    {"Data/Scp/logic/window/activity/activity_copy_wnd", &load_module_class<activity::ActivityCopyWnd>},
+    {"Data/Scp/ActivityConfig", &core::load_module_class<activity::ActivityConfig>},
+    {"Data/Scp/logic/window/activity/activity_main_wnd", &core::load_module_class<activity::ActivityMainWnd>},
+    {"Data/Scp/logic/window/activity/activity_richang_wnd",
+     &core::load_module_class<activity::ActivityRiChangWnd>},
+    {"Data/Scp/logic/window/activity/activity_copy_wnd", &core::load_module_class<activity::ActivityCopyWnd>},
     {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
     {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
     // The PvP hub (pvp_act_client): the activity window, then the land war and hegemony modules.
-    {pvp::PvpActClient::kMainWndModule, &load_module_class<pvp::PvpActMainWnd>},
-    {pvp::PvpActClient::kLandwarModule, &load_module_class<pvp::PvpActLandwar>},
-    {pvp::PvpActClient::kLandwarTipModule, &load_module_class<pvp::PvpActLandwarTip>},
-    {pvp::PvpActClient::kLandwarRankModule, &load_module_class<pvp::PvpActLandwarRank>},
+    {pvp::PvpActClient::kMainWndModule, &core::load_module_class<pvp::PvpActMainWnd>},
+    {pvp::PvpActClient::kLandwarModule, &core::load_module_class<pvp::PvpActLandwar>},
+    {pvp::PvpActClient::kLandwarTipModule, &core::load_module_class<pvp::PvpActLandwarTip>},
+    {pvp::PvpActClient::kLandwarRankModule, &core::load_module_class<pvp::PvpActLandwarRank>},
     {pvp::PvpActClient::kZhengbaModule, nullptr},
     {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
 };
-constexpr std::span<const ModuleRow> kSubModules{kSubModuleRows};
+constexpr std::span<const core::ModuleRow> kSubModules{kSubModuleRows};
 
-constexpr ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
+constexpr core::ModuleTable kTable{kHostLoaded, kLoadOrder, kSubModules};
 
 }  // namespace
 
-const ModuleTable& default_module_table() {
+const core::ModuleTable& core::default_module_table() {
   return kTable;
 }
 
-}  // namespace fl::core
+}  // namespace fl

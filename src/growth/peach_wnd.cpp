@@ -216,7 +216,7 @@ void PeachWnd::pick(int type) const {
 }
 
 void PeachWnd::ask_paid_pick(int type) {
-  core::MsgAskBox* box = rt().module<core::MsgAskBox>();
+  base::MsgAskBox* box = rt().module<base::MsgAskBox>();
   if (!box) throw ScriptError("peach: the ask box is not loaded");
   const PaidPick& p = paid_pick(type);
   box->ShowAskBox(p.question, Value(p.key), Value(p.callback), Value(0));

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-namespace fl::core {
+namespace fl::guide {
 
 // ---- the guidance table -------------------------------------------------------------------------
 //
@@ -13,7 +13,7 @@ namespace fl::core {
 // removes it at the next mouse-up, and a one-shot trigger that names the next step. The layer keeps
 // no chain position: a step's state is its chain's guide flag and the host's pending triggers.
 
-namespace guide {
+namespace table {
 
 inline constexpr std::size_t kMaxOps = 6;
 inline constexpr std::size_t kMaxSteps = 5;
@@ -415,7 +415,7 @@ consteval Located required_step(std::string_view name) {
 constexpr Located kContinueTask = required_step("OnContinueTask");
 static_assert(locate(kRemoveHelpEffect).step, "the clearing triggers name a step the table lacks");
 
-}  // namespace guide
+}  // namespace table
 
 namespace {
 
@@ -482,13 +482,13 @@ GuideFlag guide_flag_of(const Value& v) {
 
 void FreshHelp::load() {
   // Two pointers a body: small enough for the function to keep without a heap block of its own.
-  for (const guide::Located& at : guide::kStepIndex) {
+  for (const table::Located& at : table::kStepIndex) {
     global(at.step->name, [this, &at](const Args&) {
       run(*at.chain, *at.step);
       return Value();
     });
   }
-  for (const guide::Chain& chain : guide::kChains) {
+  for (const table::Chain& chain : table::kChains) {
     if (chain.start.hook.empty()) continue;
     global(chain.start.hook, [this, &chain](const Args&) {
       arm(chain);
@@ -555,42 +555,42 @@ bool FreshHelp::take_armed_flag(std::string_view key) {
 
 void FreshHelp::OnAcceptTask(std::int64_t task) {
   const bool gift_shown = host().API_IsWindowVisible(kGiftWindowPath);
-  if (listed(FreshHelp_Accept_taskID, task) && !gift_shown) run(guide::kHints, guide::kAcceptHint);
+  if (listed(FreshHelp_Accept_taskID, task) && !gift_shown) run(table::kHints, table::kAcceptHint);
   // A new hero enters the scene before task 1400 reaches it: its acceptance greets it instead.
   if (task == kWelcomeTask) {
     On_ShowSystemWndGuide();
     return;
   }
-  for (const guide::Chain& chain : guide::kChains)
+  for (const table::Chain& chain : table::kChains)
     if (chain.start.accepts(task)) arm(chain);
 }
 
 void FreshHelp::OnFinishTask(std::int64_t task, std::int64_t objective_kind) {
   if (!listed(FreshHelp_Finish_taskID, task) || objective_kind == kKillObjective) return;
   if (host().API_IsWindowVisible(kGiftWindowPath)) return;
-  run(guide::kHints, guide::kFinishHint);
+  run(table::kHints, table::kFinishHint);
 }
 
 void FreshHelp::FreshmanHelpFinishTask(std::int64_t task) {
   if (!listed(FreshHelp_FinishTalk_taskID, task)) return;
   if (!host().API_IsWindowVisible(kFinishButtonPath) || !host().API_IsWindowVisible(kFinishOtherPath)) return;
-  run(guide::kHints, guide::kFinishTalkHint);
+  run(table::kHints, table::kFinishTalkHint);
 }
 
 void FreshHelp::OnClickNewFunctionGuid() {
   for (std::int64_t task : FunctionGuid_taskID) {
     if (!host().API_HaveTask(task)) continue;
-    run(guide::kHints, guide::kFunctionOpenHint);
+    run(table::kHints, table::kFunctionOpenHint);
     return;
   }
 }
 
 void FreshHelp::OnContinueTask() {
-  run(*guide::kContinueTask.chain, *guide::kContinueTask.step);
+  run(*table::kContinueTask.chain, *table::kContinueTask.step);
 }
 
 bool FreshHelp::run_step(std::string_view name) {
-  const guide::Located at = guide::locate(name);
+  const table::Located at = table::locate(name);
   if (!at.step) return false;
   run(*at.chain, *at.step);
   return true;
@@ -603,7 +603,7 @@ void FreshHelp::On_ShowSystemWndGuide() {
   if (!h.core().getHero()) return;
   if (h.API_GetHeroMapID() != kWelcomeMap || h.API_GetHeroLevel() >= kWelcomeBelowLevel) return;
   if (h.API_HaveTask(kWelcomeTask))
-    run(guide::kHints, guide::kWelcomeGuide);
+    run(table::kHints, table::kWelcomeGuide);
   else
     OnContinueTask();
 }
@@ -654,16 +654,16 @@ void FreshHelp::show_new_hand_gift_window() {
 
 // ---- steps --------------------------------------------------------------------------------------
 
-void FreshHelp::arm(const guide::Chain& chain) {
+void FreshHelp::arm(const table::Chain& chain) {
   if (!chain.flag.empty()) SetIsFreshHelpFlag(chain.flag, GuideFlag::Armed);
-  const guide::Start& start = chain.start;
+  const table::Start& start = chain.start;
   const std::string_view first = chain.steps[0].name;
   switch (start.arm) {
-    case guide::Arm::Nothing: break;
-    case guide::Arm::ShowTrigger:
+    case table::Arm::Nothing: break;
+    case table::Arm::ShowTrigger:
       host().API_RegisterWinTrigger(start.path, host::XWIN_EVENT_SHOW, first, true, start.group);
       break;
-    case guide::Arm::ShowHandler:
+    case table::Arm::ShowHandler:
       // Bound by name, so it stays bound; a window the host lacks is skipped.
       if (host::IWindow* w = host().WndSystem().GetGameDesktop().FindWindowByID(start.window))
         w->SetShowEventHandler(first);
@@ -685,15 +685,15 @@ void FreshHelp::OnWorkSkill_ShowItemRect(std::int64_t goods) {
   const host::XRect area = bag_control->GetWindowXRect();
   h.API_ShowWndRect2(kCraftingBagPath, 100, item.left - area.left, item.top - area.top, item.width,
                      item.height);
-  h.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, guide::kRemoveHelpEffect, true,
+  h.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, table::kRemoveHelpEffect, true,
                              kCraftingClearGroup);
 }
 
-void FreshHelp::run(const guide::Chain& chain, const guide::Step& step) {
-  using guide::Do;
+void FreshHelp::run(const table::Chain& chain, const table::Step& step) {
+  using table::Do;
   host::IHost& h = host();
   std::string_view highlighted;
-  for (const guide::Op& op : step.ops) {
+  for (const table::Op& op : step.ops) {
     const auto& n = op.num;
     switch (op.what) {
       case Do::End: return;
@@ -734,7 +734,7 @@ void FreshHelp::run(const guide::Chain& chain, const guide::Step& step) {
         break;
       }
       case Do::Clear:
-        h.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, guide::kRemoveHelpEffect, true,
+        h.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, table::kRemoveHelpEffect, true,
                                    op.group.empty() ? chain.clear_group : op.group);
         break;
       case Do::Click:
@@ -757,4 +757,4 @@ void FreshHelp::run(const guide::Chain& chain, const guide::Step& step) {
   }
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

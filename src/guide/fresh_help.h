@@ -4,7 +4,7 @@
 // new-hand gift window on level-up. Every step of every chain is a global the host's one-shot
 // triggers name; the chains themselves are one table in fresh_help.cpp.
 //
-// Other features use it through `rt().module<core::FreshHelp>()`:
+// Other features use it through `rt().module<guide::FreshHelp>()`:
 //   - the activity centre: `take_armed_flag("activity")` on its show (true once per arming);
 //   - function open: `OnClickNewFunctionGuid()` when its window shows, `OnContinueTask()` for the
 //     tracker hint (its entries also name "OnContinueTask" for `api_call_function`);
@@ -22,12 +22,12 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
-namespace guide {
+namespace table {
 struct Chain;
 struct Step;
-}  // namespace guide
+}  // namespace table
 
 /// The state of a guide flag that was armed; a flag never armed is absent.
 enum class GuideFlag : std::uint8_t { Armed = 0, Done = 1 };
@@ -37,9 +37,9 @@ enum class GuideFlag : std::uint8_t { Armed = 0, Done = 1 };
 inline constexpr std::string_view kNewHandGiftWindow = "NewHandGiftWnd.thiswnd";
 
 /// The guide flags, the task hooks and every guidance step.
-class FreshHelp : public Module {
+class FreshHelp : public core::Module {
  public:
-  using Module::Module;
+  using core::Module::Module;
   /// Publishes every step, hook and flag accessor as a global.
   void load() override;
 
@@ -72,12 +72,12 @@ class FreshHelp : public Module {
   bool run_step(std::string_view name);
 
  private:
-  void run(const guide::Chain& chain, const guide::Step& step);
-  void arm(const guide::Chain& chain);
+  void run(const table::Chain& chain, const table::Step& step);
+  void arm(const table::Chain& chain);
   void show_new_hand_gift_window();
 
   bool flash_stopper_bound_ = false;  // the sign-in icon's stopper is bound once per layer
   std::map<std::string, GuideFlag, std::less<>> IsFreshHelp_;
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

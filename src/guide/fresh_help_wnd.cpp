@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace fl::core {
+namespace fl::guide {
 
 // Six sections, each an orange heading and its lines; the links open the activity centre (866)
 // and the honour shop (501).
@@ -67,7 +67,7 @@ void FreshHelpWnd::load() {
   const Function listener =
       function([this](const Args& a) { return Value(show_quick_upGrade_wnd(uid_of(host(), a[0]))); });
   rt().set_global("show_quick_upGrade_wnd", Value(listener));
-  rt().add_listener(ListenerList::PacketDblClick, listener);
+  rt().add_listener(core::ListenerList::PacketDblClick, listener);
 }
 
 void FreshHelpWnd::OnShowQuick_UpGrade_Wnd(std::string_view title, std::string_view content) {
@@ -87,4 +87,4 @@ bool FreshHelpWnd::show_quick_upGrade_wnd(host::UID uid) {
   return true;
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

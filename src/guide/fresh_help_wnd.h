@@ -7,10 +7,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 /// The welcome window 1090 and the quick-upgrade guide window 1024.
-class FreshHelpWnd : public Module {
+class FreshHelpWnd : public core::Module {
  public:
   /// The welcome window, its layout and its start button (the welcome guide highlights it by id).
   static constexpr host::WindowId kWelcomeID = 1090;
@@ -27,7 +27,7 @@ class FreshHelpWnd : public Module {
   /// The quick-upgrade guide's help text.
   static const std::string_view kQuickUpgradeHelp;
 
-  using Module::Module;
+  using core::Module::Module;
   /// Builds both windows (hidden), binds their handlers by name, appends the bag listener.
   void load() override;
 
@@ -43,4 +43,4 @@ class FreshHelpWnd : public Module {
   host::IHtml* content_ = nullptr;
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

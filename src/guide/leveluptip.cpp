@@ -2,7 +2,7 @@
 
 #include "core/image_numeral.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 void LevelUpTip::load() {
   host::IHost& host = this->host();
@@ -12,7 +12,7 @@ void LevelUpTip::load() {
   for (std::size_t i = 0; i < kDigits.size(); ++i)
     digits_[i] = &need<host::IStaticBitmap>(*wnd_, kDigits[i]);
   for (int d = 0; d < 10; ++d)
-    digit_paths_[static_cast<std::size_t>(d)] = numeral_digit_bitmap(NumeralStyle::Red2, d);
+    digit_paths_[static_cast<std::size_t>(d)] = core::numeral_digit_bitmap(core::NumeralStyle::Red2, d);
 
   hide_ = timer(kTimerName, [this](std::int64_t id) {
     if (id != kTimerID) return;
@@ -53,4 +53,4 @@ void LevelUpTip::show_level(std::int64_t level) {
   hide_.start(kTimerID, kShowMilliseconds);
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

@@ -9,11 +9,11 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 /// The level-up popup: window 1088, shown by window event 108800 with the new level, hidden by its
 /// timer two seconds later.
-class LevelUpTip : public Module {
+class LevelUpTip : public core::Module {
  public:
   static constexpr host::WindowId kWndID = 1088;
   static constexpr std::string_view kLayout = "Data/Scp/Windows/Windows_ActorMain.scp";
@@ -28,7 +28,7 @@ class LevelUpTip : public Module {
   /// The digit bitmaps, hundreds to units.
   static constexpr std::array<std::string_view, 3> kDigits = {"number1", "number2", "number3"};
 
-  using Module::Module;
+  using core::Module::Module;
   /// Finds window 1088 on the desktop or builds it, and wires its event, timer and placement.
   void load() override;
 
@@ -41,7 +41,7 @@ class LevelUpTip : public Module {
   host::IWindow* wnd_ = nullptr;
   std::array<host::IStaticBitmap*, 3> digits_{};  // hundreds, tens, units
   std::array<std::string, 10> digit_paths_;       // the "red2" bitmap of each digit
-  TimerHook hide_;
+  core::TimerHook hide_;
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

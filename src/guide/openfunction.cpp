@@ -5,7 +5,7 @@
 
 #include "guide/fresh_help.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 // ---- tables -------------------------------------------------------------------------------------
 
@@ -103,7 +103,7 @@ class MoveAnimOff {
 
 // ---- load-time work -----------------------------------------------------------------------------
 
-const Route<OpenFunction> OpenFunction::kRoutes[] = {
+const core::Route<OpenFunction> OpenFunction::kRoutes[] = {
     {"open", &OpenFunction::on_open, R"({"module":"open_function","msg_code":"open","fun_id":"Pet"})"},
 };
 
@@ -141,7 +141,7 @@ void OpenFunction::load() {
   global(kQuietEndCall, [](const Args&) { return Value(); });
 
   routes("open_function", kRoutes);
-  listen(ListenerList::DataReady, [this](const Args&) {
+  listen(core::ListenerList::DataReady, [this](const Args&) {
     apply_icon_rules();
     return Value();
   });
@@ -149,8 +149,8 @@ void OpenFunction::load() {
 
 // ---- messages -----------------------------------------------------------------------------------
 
-void OpenFunction::on_open(const Msg& msg) {
-  open(field<std::string_view>(msg, "fun_id"));
+void OpenFunction::on_open(const core::Msg& msg) {
+  open(core::field<std::string_view>(msg, "fun_id"));
 }
 
 void OpenFunction::open(std::string_view fun_id) {
@@ -308,4 +308,4 @@ void OpenFunction::apply_icon_rules() {
   }
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

@@ -16,11 +16,11 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 /// The function-open presentation (window 1089, message module "open_function") and the
 /// launch-icon visibility rules applied at each data-ready event.
-class OpenFunction : public Module {
+class OpenFunction : public core::Module {
  public:
   /// One function the server may open, keyed by the `fun_id` it sends.
   struct Entry {
@@ -47,11 +47,11 @@ class OpenFunction : public Module {
   static constexpr std::string_view kPicMoveEnd = "openfunction_on_pic_move_end";
   static constexpr std::string_view kQuietEndCall = "on_pic_move_end_call";
 
-  using Module::Module;
+  using core::Module::Module;
   /// Finds window 1089 on the desktop or builds it, and registers its handlers, the "open_function"
   /// routes, the data-ready listener and the by-name callbacks.
   void load() override;
-  static const Route<OpenFunction> kRoutes[];
+  static const core::Route<OpenFunction> kRoutes[];
 
   /// Presents a function by its id (the "open" message); an unknown id is only traced.
   void open(std::string_view fun_id);
@@ -68,7 +68,7 @@ class OpenFunction : public Module {
     host::IWindow* icon = nullptr;
   };
 
-  void on_open(const Msg& msg);
+  void on_open(const core::Msg& msg);
   void show_handler();
   void on_click_background();
   void pic_delay_move(host::IWindow* container);
@@ -93,4 +93,4 @@ class OpenFunction : public Module {
   std::array<Function, 7> stoppers_;  // one flash stopper per entry, bound by identity
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

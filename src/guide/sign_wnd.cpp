@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace fl::core {
+namespace fl::guide {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::int64_t kRewardQuality = 0;
 
 }  // namespace
 
-const Route<SignWnd> SignWnd::kRoutes[] = {
+const core::Route<SignWnd> SignWnd::kRoutes[] = {
     {"ShowSignWnd", &SignWnd::on_show_sign_wnd,
      R"({"module":"sign","msg_code":"ShowSignWnd","goodsList":[{"goodsID":20001,"num":1},)"
      R"({"goodsID":20002,"num":2},{"goodsID":20003,"num":1},{"goodsID":20004,"num":5},)"
@@ -47,18 +47,19 @@ void SignWnd::load() {
     host().WndSystem().ShowWnd(kFrameID, 0);
   });
   claim_->SetClickEventHandler(kOnClaim);
-  routes(kModule, kRoutes, UnknownCode::ignore());
+  routes(kModule, kRoutes, core::UnknownCode::ignore());
 }
 
 // ---- messages -----------------------------------------------------------------------------------
 
-void SignWnd::on_show_sign_wnd(const Msg& msg) {
+void SignWnd::on_show_sign_wnd(const core::Msg& msg) {
   // The whole reply is read before anything is shown, so a bad one changes nothing.
   std::array<Reward, kDays> rewards{};
   std::size_t day = 0;
-  for (const Msg entry : field<MsgList>(msg, "goodsList")) {
+  for (const core::Msg entry : core::field<core::MsgList>(msg, "goodsList")) {
     if (day == rewards.size()) break;
-    rewards[day++] = {field<host::GoodsId>(entry, "goodsID"), field<std::int64_t>(entry, "num"), true};
+    rewards[day++] = {core::field<host::GoodsId>(entry, "goodsID"), core::field<std::int64_t>(entry, "num"),
+                      true};
   }
   const host::IHero& h = hero();
   const std::int64_t signed_days = h.GetCrtProp(host::enProp_Actor_Sign_Flag);
@@ -80,7 +81,7 @@ void SignWnd::on_show_sign_wnd(const Msg& msg) {
   claim_->SetEnabled(!signed_today);
 }
 
-void SignWnd::on_sign_reward_get_ok(const Msg&) {
+void SignWnd::on_sign_reward_get_ok(const core::Msg&) {
   claim_->SetEnabled(false);
   show_stamps(hero().GetCrtProp(host::enProp_Actor_Sign_Flag));
 }
@@ -98,4 +99,4 @@ const host::IHero& SignWnd::hero() const {
   return *h;
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

@@ -10,10 +10,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 /// The sign-in window 821 inside frame 820 and its message module "sign".
-class SignWnd : public Module {
+class SignWnd : public core::Module {
  public:
   static constexpr host::WindowId kWndID = 821;
   static constexpr host::WindowId kFrameID = 820;
@@ -24,11 +24,11 @@ class SignWnd : public Module {
   static constexpr std::string_view kOnShow = "sign_OnShowWnd_request";
   static constexpr std::string_view kOnClaim = "sign_OnBtn_GetReward";
 
-  using Module::Module;
+  using core::Module::Module;
   /// Builds window 821 in frame 820 (alone when the host has no frame), hides its stamps and
   /// binds its show and claim handlers and the "sign" routes.
   void load() override;
-  static const Route<SignWnd> kRoutes[];
+  static const core::Route<SignWnd> kRoutes[];
 
  private:
   /// One day's reward as the server sent it.
@@ -38,8 +38,8 @@ class SignWnd : public Module {
     bool given = false;  // false: the reply had no entry for that day
   };
 
-  void on_show_sign_wnd(const Msg& msg);
-  void on_sign_reward_get_ok(const Msg& msg);
+  void on_show_sign_wnd(const core::Msg& msg);
+  void on_sign_reward_get_ok(const core::Msg& msg);
   /// Stamp i shows exactly when day i is signed in the current cycle (`enProp_Actor_Sign_Flag`).
   void show_stamps(std::int64_t signed_days);
   const host::IHero& hero() const;
@@ -51,4 +51,4 @@ class SignWnd : public Module {
   std::array<host::IItemViewBox*, kDays> boxes_{};
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

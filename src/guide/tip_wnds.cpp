@@ -1,6 +1,6 @@
 #include "guide/tip_wnds.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 namespace {
 
@@ -63,7 +63,7 @@ const std::string_view TipWnds::kTongguanHint =
     "2、#(link,0,underlinetype=1,close=0,type=openwindow,winid=95,optype=3,eventid=256,param1=1,"
     "txt=升级修为技能)，提升角色实力。";
 
-const Route<TipWnds> TipWnds::kRoutes[] = {
+const core::Route<TipWnds> TipWnds::kRoutes[] = {
     {"showTongguanwnd", &TipWnds::on_show_tongguan, R"({"module":"tip_wnd","msg_code":"showTongguanwnd"})"},
 };
 
@@ -78,11 +78,11 @@ void TipWnds::load() {
     on(wnd, host::XWIN_EVENT_DEACTIVATE, close);
     on_click(need<host::IButton>(wnd, kClose), close);
   }
-  routes("tip_wnd", kRoutes, UnknownCode::ignore());
+  routes("tip_wnd", kRoutes, core::UnknownCode::ignore());
 }
 
-void TipWnds::on_show_tongguan(const Msg&) {
+void TipWnds::on_show_tongguan(const core::Msg&) {
   host().API_ShowSystemMessage(host::enSysMsgDisplayType_Pop, kTongguanHint);
 }
 
-}  // namespace fl::core
+}  // namespace fl::guide

@@ -8,10 +8,10 @@
 
 #include "core/module.h"
 
-namespace fl::core {
+namespace fl::guide {
 
 /// The five tip windows and the "tip_wnd" messages.
-class TipWnds : public Module {
+class TipWnds : public core::Module {
  public:
   /// One tip window: its id, its layout and the markup of its "tip1".
   struct Tip {
@@ -27,15 +27,15 @@ class TipWnds : public Module {
   /// The whole dungeon-clearing hint.
   static const std::string_view kTongguanHint;
 
-  using Module::Module;
+  using core::Module::Module;
   /// Builds the five windows, fills their texts and makes each close itself.
   void load() override;
 
   /// The "tip_wnd" codes with a sample message each.
-  static const Route<TipWnds> kRoutes[];
+  static const core::Route<TipWnds> kRoutes[];
 
  private:
-  void on_show_tongguan(const Msg& msg);
+  void on_show_tongguan(const core::Msg& msg);
 };
 
-}  // namespace fl::core
+}  // namespace fl::guide

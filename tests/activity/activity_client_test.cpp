@@ -131,10 +131,10 @@ struct FakeBossWnd : core::Module {
   }
 };
 
-constexpr core::ModuleRow kHubHost[] = {{"Data/Scp/logic/Main", &core::load_module_class<core::MainModule>}};
+constexpr core::ModuleRow kHubHost[] = {{"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
 constexpr core::ModuleRow kHubLoad[] = {
-    {"Data/Scp/logic/common_function", &core::load_module_class<core::CommonFunction>},
-    {"Data/Scp/logic/frame", &core::load_module_class<core::Frame>},
+    {"Data/Scp/logic/common_function", &core::load_module_class<base::CommonFunction>},
+    {"Data/Scp/logic/frame", &core::load_module_class<base::Frame>},
     {ActivityConfigAPI::kPath, &core::load_module_class<ActivityConfigAPI>},
     {ActivityClient::kPath, &core::load_module_class<ActivityClient>},
 };

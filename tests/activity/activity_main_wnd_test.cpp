@@ -27,7 +27,7 @@ class MainWndTest : public LayerTest {
     return out;
   }
   void arm_guide_flag() {
-    runtime().module<core::FreshHelp>()->SetIsFreshHelpFlag("activity", core::GuideFlag::Armed);
+    runtime().module<guide::FreshHelp>()->SetIsFreshHelpFlag("activity", guide::GuideFlag::Armed);
   }
 };
 
@@ -110,12 +110,12 @@ TEST_F(MainWndTest, EveryOpeningStartsOnTheDungeonsTabWhateverWasShownLast) {
 }
 
 TEST_F(MainWndTest, TheFirstOpeningWhileTheGuideFlagIsArmedLeadsToTheGameGuideOnce) {
-  core::FreshHelp& guide = *runtime().module<core::FreshHelp>();
+  guide::FreshHelp& guide = *runtime().module<guide::FreshHelp>();
   arm_guide_flag();
   const std::size_t before = mark();
   open();
   EXPECT_EQ(shown_tabs(), std::vector<host::WindowId>{874});
-  EXPECT_EQ(guide.GetIsFreshHelpFlag("activity"), core::GuideFlag::Done);
+  EXPECT_EQ(guide.GetIsFreshHelpFlag("activity"), guide::GuideFlag::Done);
   std::vector<std::string> centre_lines;
   for (const sim::Event& e : events_since(before))
     if (e.text == "866" || e.text == "866/875" || e.text == "866/874" || e.text.rfind("OnEvent 866", 0) == 0)
@@ -127,7 +127,7 @@ TEST_F(MainWndTest, TheFirstOpeningWhileTheGuideFlagIsArmedLeadsToTheGameGuideOn
   click("866/activity_closebtn");
   open();
   EXPECT_EQ(shown_tabs(), std::vector<host::WindowId>{875}) << "the next opening";
-  EXPECT_EQ(guide.GetIsFreshHelpFlag("activity"), core::GuideFlag::Done);
+  EXPECT_EQ(guide.GetIsFreshHelpFlag("activity"), guide::GuideFlag::Done);
 }
 
 TEST_F(MainWndTest, GoingToAnActivityTeleportsAboveVipLevelOneAndWalksOtherwise) {

@@ -179,7 +179,7 @@ void trace_load(core::Runtime& rt, std::string_view name) {
 }
 
 constexpr core::ModuleRow kOrderHost[] = {
-    {"Main", &core::load_module_class<core::MainModule>},
+    {"Main", &core::load_module_class<base::MainModule>},
     {"Cfg", [](core::Runtime& rt) { trace_load(rt, "Cfg"); }},
 };
 constexpr core::ModuleRow kOrderLoad[] = {

@@ -74,7 +74,7 @@ TEST_F(AskBoxTest, AnswerWithoutTickHidesAndCallsBackEachTime) {
   EXPECT_EQ(answers[0].button, 1);
   EXPECT_EQ(answers[1].button, 2);
   EXPECT_EQ(answers[1].data, Value("data"));
-  EXPECT_EQ(layer().module<core::MsgAskBox>()->remembered_answer("buy"), 0);
+  EXPECT_EQ(layer().module<base::MsgAskBox>()->remembered_answer("buy"), 0);
 }
 
 TEST_F(AskBoxTest, TickedAnswerIsRememberedAndGivenAtOnceWithTheNewUserData) {
@@ -94,7 +94,7 @@ TEST_F(AskBoxTest, TickedAnswerIsRememberedAndGivenAtOnceWithTheNewUserData) {
     EXPECT_TRUE(second.empty());
     EXPECT_EQ(first[1].button, button);
     EXPECT_EQ(first[1].data, Value("second data"));
-    EXPECT_EQ(layer().module<core::MsgAskBox>()->remembered_answer("peach"), button);
+    EXPECT_EQ(layer().module<base::MsgAskBox>()->remembered_answer("peach"), button);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(AskBoxTest, SecondQuestionReplacesTheOpenOne) {
   EXPECT_TRUE(first.empty());
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].data, Value(2));
-  auto& box = *layer().module<core::MsgAskBox>();
+  auto& box = *layer().module<base::MsgAskBox>();
   EXPECT_EQ(box.remembered_answer("two"), 1);
   EXPECT_EQ(box.remembered_answer("one"), 0);
 }

@@ -22,11 +22,11 @@ std::vector<std::string> unintended_redefinitions(const core::Runtime& rt) {
 
 // Login and level-up steps whose owning module is built but that nothing defines.
 std::vector<std::string> undefined_steps(const Layer& layer, const core::Runtime& rt) {
-  std::vector<core::HookStep> steps(std::begin(core::kLoginSteps), std::end(core::kLoginSteps));
-  steps.push_back(core::kLevelUpGiftTip);
-  steps.push_back(core::kLevelUpClanGuide);
+  std::vector<base::HookStep> steps(std::begin(base::kLoginSteps), std::end(base::kLoginSteps));
+  steps.push_back(base::kLevelUpGiftTip);
+  steps.push_back(base::kLevelUpClanGuide);
   std::vector<std::string> missing;
-  for (const core::HookStep& step : steps)
+  for (const base::HookStep& step : steps)
     if (rt.has_loader(step.owner) && !layer.has_global(step.name)) missing.push_back(std::string(step.name));
   return missing;
 }

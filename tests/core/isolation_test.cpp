@@ -65,13 +65,13 @@ TEST(Isolation, RememberedAskBoxAnswerStaysInItsLayer) {
   one.host.call("MsgAskBox.ShowAskBox", {"采摘吗？", "peach", recorder(answers_one), 0});
   one.host.click("792/询问勾");
   one.host.click("792/按钮1");
-  EXPECT_EQ(one.layer.module<core::MsgAskBox>()->remembered_answer("peach"), 1);
+  EXPECT_EQ(one.layer.module<base::MsgAskBox>()->remembered_answer("peach"), 1);
 
   // The other layer asks under the same flag and gets the window, not the first layer's answer.
   two.host.call("MsgAskBox.ShowAskBox", {"采摘吗？", "peach", recorder(answers_two), 0});
   EXPECT_TRUE(ask_box_shown(two.host));
   EXPECT_TRUE(answers_two.empty());
-  EXPECT_EQ(two.layer.module<core::MsgAskBox>()->remembered_answer("peach"), 0);
+  EXPECT_EQ(two.layer.module<base::MsgAskBox>()->remembered_answer("peach"), 0);
 
   // While the first layer still answers at once.
   one.host.call("MsgAskBox.ShowAskBox", {"采摘吗？", "peach", recorder(answers_one), 0});

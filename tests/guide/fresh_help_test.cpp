@@ -25,7 +25,7 @@ const std::string kContinueHint = rect2("70/7004/70040", 0, 0, 180, 70);
 
 class FreshHelpTest : public LayerTest {
  protected:
-  core::FreshHelp& guide() { return *runtime().module<core::FreshHelp>(); }
+  guide::FreshHelp& guide() { return *runtime().module<guide::FreshHelp>(); }
   void hero(std::string_view json) { host().apply_hero(boost::json::parse(json).as_object()); }
   void accept(std::int64_t task) { call("OnAcceptTask", {task}); }
   Value flag(std::string_view key) { return call("GetIsFreshHelpFlag", {key}).value; }
@@ -461,12 +461,12 @@ TEST_F(FreshHelpTest, FlagsThroughTheirGlobalsAndTheTypedApi) {
   EXPECT_FALSE(guide().take_armed_flag("activity"));
   accept(1145);
   EXPECT_TRUE(host().triggers().empty()) << "the activity flag arms no trigger";
-  EXPECT_EQ(guide().GetIsFreshHelpFlag("activity"), core::GuideFlag::Armed);
+  EXPECT_EQ(guide().GetIsFreshHelpFlag("activity"), guide::GuideFlag::Armed);
   EXPECT_TRUE(guide().take_armed_flag("activity"));
   EXPECT_FALSE(guide().take_armed_flag("activity")) << "once per arming";
   EXPECT_EQ(flag("activity"), Value(1));
   call("SetIsFreshHelpFlag", {"activity", 0});
-  EXPECT_EQ(guide().GetIsFreshHelpFlag("activity"), core::GuideFlag::Armed);
+  EXPECT_EQ(guide().GetIsFreshHelpFlag("activity"), guide::GuideFlag::Armed);
 
   expectFailure("SetIsFreshHelpFlag: a guide flag is 0 (armed) or 1 (done), got 2");
   expectFailure("GetIsFreshHelpFlag: key");
@@ -634,7 +634,7 @@ TEST_F(FreshHelpTest, NewHandGiftTipGoesByTheLowestGiftHeld) {
       SCOPED_TRACE(std::string(c.name) + (published ? "" : ", gift window not published"));
       restart();
       hostData(R"({"windows": [{"id": 491}]})");
-      if (published) runtime().set_global(core::kNewHandGiftWindow, Value(&window(491).iface()));
+      if (published) runtime().set_global(guide::kNewHandGiftWindow, Value(&window(491).iface()));
       hero(std::string(R"({"bag": )") + c.bag + "}");
       host().API_ShowWndRect("70/7004/70040", 100, 0, 0, 0);
       setLevel(c.level);
@@ -675,7 +675,7 @@ TEST_F(FreshHelpTest, DoubleClickOnTheGuideItemOpensTheQuickUpgradeGuide) {
     EXPECT_EQ(window(1024).visible, c.consumed);
   }
   EXPECT_EQ(control("1024/标题").markup, "");
-  EXPECT_EQ(control("1024/内容").markup, core::FreshHelpWnd::kQuickUpgradeHelp);
+  EXPECT_EQ(control("1024/内容").markup, guide::FreshHelpWnd::kQuickUpgradeHelp);
 
   click("1024/关闭");
   EXPECT_FALSE(window(1024).visible);
@@ -687,7 +687,7 @@ TEST_F(FreshHelpTest, DoubleClickOnTheGuideItemOpensTheQuickUpgradeGuide) {
 }
 
 TEST_F(FreshHelpTest, QuickUpgradeHelpTextHasItsSixHeadingsAndFourLinks) {
-  const std::string_view text = core::FreshHelpWnd::kQuickUpgradeHelp;
+  const std::string_view text = guide::FreshHelpWnd::kQuickUpgradeHelp;
   std::size_t at = 0;
   for (std::string_view heading :
        {"一、  经验获取:", "二、传说装备:", "三、游戏币:", "四、\t伙伴装备和技能书：",

@@ -19,7 +19,7 @@ std::string open_msg(std::string_view fun_id) {
 
 class OpenFunctionTest : public LayerTest {
  protected:
-  core::OpenFunction& opener() { return *runtime().module<core::OpenFunction>(); }
+  guide::OpenFunction& opener() { return *runtime().module<guide::OpenFunction>(); }
   void open(std::string_view fun_id) { serverSends(open_msg(fun_id)); }
   sim::SimWindow& set() { return control("60/600"); }
   std::vector<std::string> host_lines_since(std::size_t from) {
@@ -295,10 +295,10 @@ class MoneyManageStandIn : public core::Module {
   }
 };
 constexpr core::ModuleRow kOrderHost[] = {
-    {"Data/Scp/logic/Main", &core::load_module_class<core::MainModule>}};
+    {"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
 constexpr core::ModuleRow kOrderLoad[] = {
-    {"Data/Scp/logic/frame", &core::load_module_class<core::Frame>},
-    {"Data/Scp/logic/window/openfunction", &core::load_module_class<core::OpenFunction>},
+    {"Data/Scp/logic/frame", &core::load_module_class<base::Frame>},
+    {"Data/Scp/logic/window/openfunction", &core::load_module_class<guide::OpenFunction>},
     {"Data/Scp/logic/window/moneyManage", &core::load_module_class<MoneyManageStandIn>},
 };
 constexpr core::ModuleTable kOrderTable{kOrderHost, kOrderLoad, {}};

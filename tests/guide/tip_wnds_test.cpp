@@ -20,7 +20,7 @@ bool in_order(const std::string& text, std::initializer_list<std::string_view> p
 }
 
 TEST_F(TipWndsTest, EachTipIsBuiltHiddenWithItsTextAndClosesItself) {
-  for (const core::TipWnds::Tip& tip : core::TipWnds::kTips) {
+  for (const guide::TipWnds::Tip& tip : guide::TipWnds::kTips) {
     SCOPED_TRACE(tip.id);
     const std::string id = std::to_string(tip.id);
     EXPECT_FALSE(window(tip.id).visible) << "the host and the layouts open the tips";
@@ -61,7 +61,7 @@ TEST_F(TipWndsTest, TheServerPopsTheDungeonClearingHint) {
   ASSERT_TRUE(serverSends(R"({"module":"tip_wnd","msg_code":"showTongguanwnd"})").ok());
   const std::vector<std::string> notices = events("notice");
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], "pop " + std::string(core::TipWnds::kTongguanHint));
+  EXPECT_EQ(notices[0], "pop " + std::string(guide::TipWnds::kTongguanHint));
   EXPECT_TRUE(in_order(
       notices[0], {"pop 通过以下方法，您可以更高效的通关副本！#(br,2)", "1、",
                    "close=0,type=openwindow,winid=102,optype=3,eventid=10201,param1=1,txt=前往强化)", "2、",

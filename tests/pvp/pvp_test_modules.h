@@ -61,10 +61,10 @@ struct ZhengbaTarget : Traced {
 };
 
 inline constexpr core::ModuleRow kHost[] = {
-    {"Data/Scp/logic/Main", &core::load_module_class<core::MainModule>}};
+    {"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
 inline constexpr core::ModuleRow kLoad[] = {
-    {"Data/Scp/logic/common_function", &core::load_module_class<core::CommonFunction>},
-    {"Data/Scp/logic/frame", &core::load_module_class<core::Frame>},
+    {"Data/Scp/logic/common_function", &core::load_module_class<base::CommonFunction>},
+    {"Data/Scp/logic/frame", &core::load_module_class<base::Frame>},
     {PvpActClient::kPath, &core::load_module_class<PvpActClient>},
 };
 inline constexpr core::ModuleRow kSub[] = {

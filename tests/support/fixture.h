@@ -78,7 +78,7 @@ inline SentMessage msg(std::string_view json) {
 
 /// Whether a host shows the question box.
 inline bool ask_box_shown(const sim::SimHost& host) {
-  const sim::SimWindow* w = host.window(core::MsgAskBox::kWndID);
+  const sim::SimWindow* w = host.window(base::MsgAskBox::kWndID);
   return w && w->visible;
 }
 
