@@ -43,7 +43,8 @@ struct ModuleTable {
   std::span<const ModuleRow> sub_modules;  ///< loaded by hub modules at their place in the order
 };
 
-/// The layer's own module table.
+/// The layer's own module table. It is defined above every feature (`src/modules.cpp`), the one
+/// place that knows them all, so the kit includes none of them.
 const ModuleTable& default_module_table();
 
 /// A message handler that reads the whole record itself (it switches on `msg_code`).

@@ -1,4 +1,5 @@
-// The module table: every module path of the layer, in the order the entry module loads them.
+// The module table: every module path of the layer, in the order the entry module loads them. This
+// is the one file that knows every feature; the kit declares the table and includes none of them.
 // A row without a loader is a module that is not built; loading it loads nothing.
 #include "activity/activity_box_cfg.h"
 #include "activity/activity_client.h"
