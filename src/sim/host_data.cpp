@@ -1,5 +1,6 @@
 // The simulated host's data: layouts, host windows, the hero, records, tasks and host answers,
-// read from host.json and the files it includes (one file per feature or layout).
+// read from host.json and the files it includes (one file per feature or layout); CSV tables, and
+// the host answers and images the layer asks for.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "sim/controls.h"
+#include "sim/host_call.h"
+#include "sim/json_read.h"
 #include "sim/sim_host.h"
 
 namespace fl::sim {
@@ -20,6 +24,10 @@ namespace fs = std::filesystem;
 struct SimHost::Layout {
   json::value data;  // the layout record: rect, visible, events, controls
   std::string where;
+};
+
+struct SimHost::Answers {
+  std::map<std::string, std::map<std::string, json::value, std::less<>>, std::less<>> by_name;
 };
 
 std::optional<std::string> read_text_file(const std::string& path) {
@@ -101,7 +109,7 @@ std::string SimHost::default_data_dir() {
 SimHost::SimHost() : SimHost(read_file(default_data_dir() + "/host.json"), default_data_dir() + "/csv") {}
 
 SimHost::SimHost(std::string_view host_data_json, std::string csv_dir, std::string data_dir)
-    : data_dir_(std::move(data_dir)), csv_dir_(std::move(csv_dir)) {
+    : answers_(std::make_unique<Answers>()), data_dir_(std::move(data_dir)), csv_dir_(std::move(csv_dir)) {
   if (data_dir_.empty() && !csv_dir_.empty()) data_dir_ = fs::path(csv_dir_).parent_path().string();
   desktop_ = &make_window<SimDesktop>(ControlKind::Window, 0, "desktop", nullptr);
   desktop_->visible = true;
@@ -394,6 +402,85 @@ void SimHost::apply_hero(const json::object& o) {
   if (hero_present_ && !was_present)
     notify(host::make_msgid(host::CIRCULTYPE_CSC, host::MSG_ACTION_HERO_BORN));
   if (props_changed) notify(host::make_msgid(host::CIRCULTYPE_CC, host::MSG_ACTION_SYNC_PROP));
+}
+
+// ---- CSV tables, host answers and images --------------------------------------------------------
+
+namespace {
+
+// A table name becomes a file name only when it is a plain name: no folder, no climbing out.
+bool plain_table_name(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+}  // namespace
+
+void SimHost::add_csv(std::string_view name, std::string_view csv_text) {
+  csv_[std::string(name)] = std::make_unique<CsvTable>(csv_text);
+}
+
+void SimHost::set_answer(std::string_view name, std::string_view key, json::value answer) {
+  answers_->by_name[std::string(name)][std::string(key)] = std::move(answer);
+}
+
+const json::value* SimHost::answer(std::string_view name, std::string_view key) const {
+  auto it = answers_->by_name.find(name);
+  if (it == answers_->by_name.end()) return nullptr;
+  auto k = it->second.find(key);
+  if (k == it->second.end()) k = it->second.find("*");
+  return k == it->second.end() ? nullptr : &k->second;
+}
+
+host::IScriptEngine* SimHost::getScripEngine() {
+  FL_HOST_CALL("core");
+  return this;
+}
+
+host::ICsvTable* SimHost::GetCsvScript(std::string_view table_name) {
+  FL_HOST_CALL("engine", table_name);
+  auto it = csv_.find(table_name);
+  if (it != csv_.end()) return it->second.get();
+  if (csv_dir_.empty() || !plain_table_name(table_name)) return nullptr;
+  std::optional<std::string> text = read_text_file(csv_dir_ + "/" + std::string(table_name) + ".csv");
+  if (!text) return nullptr;
+  auto& slot = csv_[std::string(table_name)];
+  slot = std::make_unique<CsvTable>(*text);
+  return slot.get();
+}
+
+host::IImage* SimHost::RequestIcon2(std::int64_t icon_id) {
+  FL_HOST_CALL("resourceMgr", icon_id);
+  const json::value* a = answer("RequestIcon2", std::to_string(icon_id));
+  if (a && a->is_bool() && !a->get_bool()) return nullptr;
+  return image("icon:" + std::to_string(icon_id));
+}
+
+host::IImage* SimHost::RequestUIImage(std::string_view path) {
+  FL_HOST_CALL("resourceMgr", path);
+  return image(path);
+}
+
+host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
+  FL_HOST_CALL("resourceMgr", icon_id);
+  return image("icon:" + std::to_string(icon_id));
+}
+
+SimImage* SimHost::image(std::string_view path) {
+  auto& slot = images_[std::string(path)];
+  if (!slot) {
+    const json::value* a = answer("GetWidth", path);
+    slot = std::make_unique<SimImage>(a ? jr::to_int_in(*a, "answers.GetWidth", 0, 100000) : 32);
+  }
+  return slot.get();
+}
+
+bool SimHost::IsLegalString(std::string_view text) {
+  FL_HOST_CALL("filter", text);
+  const json::value* a = answer("IsLegalString", text);
+  return a ? jr::to_bool(*a, "answers.IsLegalString") : true;
 }
 
 }  // namespace fl::sim

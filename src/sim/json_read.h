@@ -6,18 +6,13 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace fl::sim {
+#include "sim/sim_error.h"
 
-/// Bad data given to the simulated host (host data, a session step); the layer never sees it.
-class SimError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace fl::sim {
 
 namespace jr {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "sim/json_read.h"
+
 namespace fl::sim {
 
 namespace json = boost::json;

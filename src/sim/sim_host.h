@@ -2,6 +2,12 @@
 // benchmarks and the fl-sim app run the layer against. Layouts, host windows, the hero, goods,
 // equipment and monster records, tasks, pets and host answers come from host data (data/host.json
 // and the files it includes); CSV tables from files in a folder.
+//
+// Its members are defined by family: sim_host.cpp (driving the host: calls, server messages, the
+// player's input, windows by path), host_windows.cpp (windows and controls), host_triggers.cpp
+// (guidance triggers and highlights), host_messages.cpp (traces, notices, message boxes, sent
+// script messages, event listeners), host_hero.cpp (hero, bag, records, pets), host_clock.cpp
+// (clock, calendar, timers, random numbers) and host_data.cpp (host data, CSV tables, answers).
 #pragma once
 
 #include <cstdint>
@@ -15,135 +21,37 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
-
-#include <boost/json.hpp>
 
 #include "core/runtime.h"
 #include "fl/host/host.h"
 #include "fl/layer.h"
+#include "sim/call_text.h"
 #include "sim/csv.h"
-#include "sim/json_read.h"
+#include "sim/hero.h"
+#include "sim/sim_error.h"
 #include "sim/transcript.h"
 #include "sim/windows.h"
+
+namespace boost::json {
+class object;
+class value;
+}  // namespace boost::json
 
 namespace fl::sim {
 
 class SimHost;
+class SimDesktop;
+
+namespace jr {
+class Rec;
+}
 
 /// The whole content of a file, or nothing when it cannot be read (a folder cannot).
 std::optional<std::string> read_text_file(const std::string& path);
 
 /// Orders (name, id) keys, and finds them by a borrowed name (the core's).
 using core::NameIdLess;
-
-/// The goods object of a bag entry: its goods id and properties.
-class SimGoodsObject final : public host::IGoods {
- public:
-  bool IsHero() const override { return false; }
-  int GetThingClass() const override { return host::enThing_Class_Goods; }
-  std::int64_t GetPropNum(int prop) const override;
-  host::GoodsId GetGoodsID() const override { return goods; }
-
-  host::GoodsId goods = 0;
-  std::map<int, std::int64_t> props;  ///< by enProp number or plain number (4034-4036)
-};
-
-/// One entry of the hero's bag.
-class SimGoods final : public host::IContainerGoods {
- public:
-  SimGoods(host::UID uid, host::GoodsId goods, std::int64_t count)
-      : uid_(uid), count(count), destroyable(count) {
-    object.goods = goods;
-  }
-  host::GoodsId GetGoodsID() const override { return object.goods; }
-  host::UID GetUID() const override { return uid_; }
-  bool IsLock() const override { return locked; }
-  void SetLock(bool l) override { locked = l; }
-  host::IGoods* GetGoods2() override { return &object; }
-
- private:
-  host::UID uid_;
-
- public:
-  std::int64_t count;
-  std::int64_t destroyable;  ///< how many of `count` can be consumed
-  bool locked = false;
-  SimGoodsObject object;
-};
-
-class SimBag final : public host::IPacketPart {
- public:
-  std::int64_t GetNumByGoodsID(host::GoodsId goods) const override;
-  std::int64_t GetDestroyNumByGoodsID(host::GoodsId goods) const override;
-  void LockGoods(host::GoodsId goods, bool locked) override;
-  host::UID FindGoods(host::GoodsId goods) const override;
-  host::IContainerGoods* GetContainerGoods2(host::UID uid) override { return entry(uid); }
-
-  /// Puts goods into the bag as a new entry (with a given uid, or the next free one) and gives it.
-  SimGoods& add(host::GoodsId goods, std::int64_t count, host::UID uid = {});
-  /// The entry with an object id, or null.
-  SimGoods* entry(host::UID uid) const noexcept;
-  const std::vector<std::unique_ptr<SimGoods>>& entries() const noexcept { return entries_; }
-  /// Empties the bag.
-  void clear() noexcept { entries_.clear(); }
-  /// Takes the entries of another bag, uids and all, in place of its own; the uids it gives new
-  /// entries go on from its own count, as after `clear`.
-  void replace(SimBag&& other) noexcept {
-    entries_ = std::move(other.entries_);
-    other.entries_.clear();
-  }
-
- private:
-  std::vector<std::unique_ptr<SimGoods>> entries_;
-  std::uint64_t next_uid_ = 0x5000'0000'0000'0001ULL;
-};
-
-class SimPet final : public host::IPet {
- public:
-  bool IsHero() const override { return false; }
-  int GetThingClass() const override { return host::enThing_Class_NPC; }
-  std::int64_t GetCrtProp(host::enProp prop) const override;
-  std::string GetName() const override { return name; }
-  host::UID GetUID() const override { return uid; }
-
-  host::UID uid;
-  std::string name;
-  std::map<host::enProp, std::int64_t> props;
-};
-
-class SimEquipment final : public host::IEquipmentPart {
- public:
-  std::string GetSuitUpgradeFactorEx() const override { return suit; }
-  std::string suit = "{}";
-};
-
-class SimHero final : public host::IHero {
- public:
-  bool IsHero() const override { return true; }
-  int GetThingClass() const override { return 0; }
-  std::int64_t GetCrtProp(host::enProp prop) const override;
-  std::int64_t GetPropEx(std::string_view name) const override;
-  int GetVipLevel() const override { return vip; }
-  int GetTempVipLevel() const override { return temp_vip; }
-  std::int64_t GetActorDBID() const override { return actor_id; }
-  std::int64_t GetHeadPicResID() const override { return head_pic; }
-  host::IPacketPart* GetPacketPart() override { return &bag; }
-  host::IEquipmentPart* GetEquipmentPart() override { return &equipment; }
-
-  std::map<host::enProp, std::int64_t> props;
-  std::map<std::string, std::int64_t, std::less<>> props_ex;
-  int vip = 0;
-  int temp_vip = 0;
-  std::int64_t actor_id = 0;
-  std::int64_t head_pic = 0;
-  std::uint64_t uid = 0;
-  std::int64_t map_id = 0;
-  SimBag bag;
-  SimEquipment equipment;
-  std::vector<std::unique_ptr<SimPet>> pets;
-};
 
 /// An image of the resource manager.
 class SimImage final : public host::IImage {
@@ -516,6 +424,7 @@ class SimHost final : public host::IHost,
     std::uint64_t order;
   };
   struct Layout;
+  struct Answers;
 
   template <class W>
   W& make_window(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
@@ -569,7 +478,7 @@ class SimHost final : public host::IHost,
   std::unordered_map<host::GoodsId, host::EquipConfig> equips_;
   std::unordered_map<std::int64_t, host::MonsterConfig> monsters_;
   std::set<std::int64_t> tasks_held_, tasks_done_;
-  std::map<std::string, std::map<std::string, boost::json::value, std::less<>>, std::less<>> answers_;
+  std::unique_ptr<Answers> answers_;  // host answers by name, then by key ("*" for any key)
   std::vector<std::int64_t> random_queue_;
   // Timers whose due fires write nothing of their own (no timer line, no host-call lines): clocks
   // that tick for the life of the client would drown a transcript.

@@ -2,7 +2,7 @@
 // popup, the category tree and buying a listing after a confirmation.
 #include <functional>
 
-#include "sim/windows.h"
+#include "sim/controls.h"
 #include "trade/auction_fixture.h"
 #include "trade/auction_main_wnd.h"
 
