@@ -82,6 +82,11 @@ class ActivityConfigAPI : public core::Module {
   std::vector<const ActivityInfo*> by_min_level(std::int64_t type,
                                                 bool (*tie_break)(const ActivityInfo&,
                                                                   const ActivityInfo&) = nullptr) const;
+  /// Orders two records by priority, smaller first: the tie-break of the daily activities' and
+  /// the bosses' lists for `by_min_level`.
+  static bool by_priority(const ActivityInfo& a, const ActivityInfo& b) noexcept {
+    return a.activityPriority < b.activityPriority;
+  }
   /// The records whose level range holds a level, as the host reads them (a list of records); the
   /// list is also written to the trace log as JSON text.
   Value GetAllActivityInfoByLevel(std::int64_t level);

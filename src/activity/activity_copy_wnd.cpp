@@ -82,12 +82,7 @@ void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
     panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
-  host::IPanelMgr& rewards = need<host::IPanelMgr>(wnd, "reward_mgr");
-  reward_.clear();
-  for (int i = 0, n = rewards.GetPanelCount(); i < n; ++i)
-    if (host::IWindow* panel = rewards.GetPanelWnd(i))
-      reward_.push_back(RewardSlot{&need<host::IStaticBitmap>(*panel, "reward_icon"),
-                                   &need<host::IStaticBitmap>(*panel, "reward_quality")});
+  reward_.collect(wnd);
 
   open_level_ = &need<host::ILabel>(wnd, "open_level");
   enter_count_ = &need<host::ILabel>(wnd, "enter_count");
@@ -185,27 +180,7 @@ void ActivityCopyWnd::draw_details(const ActivityInfo& dungeon, std::int64_t lev
   desc_->Clear();
   desc_->ParseContext(dungeon.activityDesc);
 
-  const std::vector<RewardInfo>& rewards = dungeon.activityReward;
-  for (std::size_t k = 0; k < reward_.size(); ++k) {
-    const RewardSlot& slot = reward_[k];
-    if (k >= rewards.size()) {
-      slot.icon->SetVisible(false);
-      slot.quality->SetVisible(false);
-      slot.icon->SetToolTipIndex(-1);
-      continue;
-    }
-    const RewardInfo& r = rewards[k];
-    slot.icon->SetBitmapIcon(r.rewardICON);
-    slot.icon->SetToolTipIndex(static_cast<int>(r.rewardToolTipID));
-    slot.icon->SetVisible(true);
-    const std::string_view frame = ActivityClient::Quality(r.rewardQuality);
-    if (frame.empty()) {
-      slot.quality->SetVisible(false);
-    } else {
-      slot.quality->SetBitmap(frame);
-      slot.quality->SetVisible(true);
-    }
-  }
+  reward_.draw(dungeon.activityReward, RewardSlots::IconForm::ById);
 
   const bool in_range = dungeon.holds_level(level);
   enter_->SetEnabled(in_range);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activity/tab_parts.h"
 #include "core/module.h"
 #include "fl/host/host.h"
 
@@ -72,10 +73,6 @@ class ActivityCopyWnd : public core::Module {
     host::IStaticBitmap* map_selected;
     host::IStaticBitmap* exp_icon;
   };
-  struct RewardSlot {
-    host::IStaticBitmap* icon;
-    host::IStaticBitmap* quality;
-  };
 
   void draw_item(const Item& item, const ActivityInfo& dungeon, std::int64_t level);
   void draw_details(const ActivityInfo& dungeon, std::int64_t level);
@@ -86,7 +83,7 @@ class ActivityCopyWnd : public core::Module {
   ActivityClient* hub_ = nullptr;
   host::IScrollMgr* scroll_ = nullptr;
   std::vector<Item> map_list_;
-  std::vector<RewardSlot> reward_;
+  RewardSlots reward_;
   host::ILabel* open_level_ = nullptr;
   host::ILabel* enter_count_ = nullptr;
   host::IHtml* desc_ = nullptr;

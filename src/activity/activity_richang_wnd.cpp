@@ -20,11 +20,6 @@ constexpr std::string_view kCanJoinLevel = "#(color,%%255,255,255%%)LV.";
 constexpr std::string_view kCannotJoinLevel = "#(color,%%255,0,0%%)LV.";
 constexpr std::string_view kRestore = "#(color,restore)";
 
-// Rows of one recommended level stand by their priority.
-bool by_priority(const ActivityInfo& a, const ActivityInfo& b) {
-  return a.activityPriority < b.activityPriority;
-}
-
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -78,8 +73,8 @@ void ActivityRiChangWnd::OnActivityRiChangShow() {
   if (!hero) return;
   if (!activityList_) {
     const ActivityConfigAPI* records = hub_->records();
-    activityList_ =
-        records ? records->by_min_level(kDailyType, by_priority) : std::vector<const ActivityInfo*>{};
+    activityList_ = records ? records->by_min_level(kDailyType, ActivityConfigAPI::by_priority)
+                            : std::vector<const ActivityInfo*>{};
   }
   const std::int64_t level = host().API_GetHeroLevel();
   for (std::size_t i = 0; i < richangPanelList_.size(); ++i) {
