@@ -1,11 +1,14 @@
 // The module table: every module path of the layer, in the order the entry module loads them. This
 // is the one file that knows every feature; the kit declares the table and includes none of them.
 // A row without a loader is a module that is not built; loading it loads nothing.
+#include "activity/activity_act_wnd.h"
+#include "activity/activity_boss_wnd.h"
 #include "activity/activity_box_cfg.h"
 #include "activity/activity_client.h"
 #include "activity/activity_config.h"
 #include "activity/activity_config_api.h"
 #include "activity/activity_copy_wnd.h"
+#include "activity/activity_guide_wnd.h"
 #include "activity/activity_main_wnd.h"
 #include "activity/activity_richang_wnd.h"
 #include "activity/pdream_cfg.h"
@@ -120,9 +123,10 @@ constexpr core::ModuleRow kSubModuleRows[] = {
     {"Data/Scp/logic/window/activity/activity_richang_wnd",
      &core::load_module_class<activity::ActivityRiChangWnd>},
     {"Data/Scp/logic/window/activity/activity_copy_wnd", &core::load_module_class<activity::ActivityCopyWnd>},
-    {"Data/Scp/logic/window/activity/activity_act_wnd", nullptr},
-    {"Data/Scp/logic/window/activity/activity_boss_wnd", nullptr},
-    {"Data/Scp/logic/window/activity/activity_guide_wnd", nullptr},
+    {"Data/Scp/logic/window/activity/activity_act_wnd", &core::load_module_class<activity::ActivityActWnd>},
+    {"Data/Scp/logic/window/activity/activity_boss_wnd", &core::load_module_class<activity::ActivityBossWnd>},
+    {"Data/Scp/logic/window/activity/activity_guide_wnd",
+     &core::load_module_class<activity::ActivityGuideWnd>},
     // The PvP hub (pvp_act_client): the activity window, then the land war and hegemony modules.
     {pvp::PvpActClient::kMainWndModule, &core::load_module_class<pvp::PvpActMainWnd>},
     {pvp::PvpActClient::kLandwarModule, &core::load_module_class<pvp::PvpActLandwar>},

@@ -42,14 +42,15 @@ class FreshHelpTest : public LayerTest {
     }
     return out;
   }
-  // The running timers but those that tick for the life of the client: the activity centre's
-  // clock and the PvP launch icon's minute tick.
+  // The running timers but those that tick for the life of the client, started at load (the
+  // activity centre's clock and tab refreshes, the PvP launch icon's minute tick...).
   std::vector<std::pair<std::string, std::int64_t>> guidance_timers() {
     std::vector<std::pair<std::string, std::int64_t>> out;
     for (const auto& [key, period] : host().timers())
-      if (key.first != "OnTimeClock" && key.first != "pvpLaunch_onTime") out.push_back(key);
+      if (!load_timers_.count(key)) out.push_back(key);
     return out;
   }
+  const std::map<std::pair<std::string, std::int64_t>, std::int64_t> load_timers_ = host().timers();
   std::vector<std::string> pending_steps() {
     std::vector<std::string> out;
     for (const sim::SimTrigger& t : host().triggers())

@@ -94,6 +94,17 @@ class LayerTest : public ::testing::Test {
     layer_ = &rig_->layer;
   }
 
+  /// Throws away the host and layer and starts anew over the bundled host data, with only the
+  /// given CSV tables (name, text) served.
+  void restart(const sim::SimRig::CsvTables& tables) {
+    rig_.reset();
+    rig_ = std::make_unique<sim::SimRig>(
+        tables, *sim::read_text_file(sim::SimHost::default_data_dir() + "/host.json"),
+        sim::SimHost::default_data_dir());
+    host_ = &rig_->host;
+    layer_ = &rig_->layer;
+  }
+
   void TearDown() override { check_declared(); }
 
   // ---- verbs ----
