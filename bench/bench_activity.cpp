@@ -1,5 +1,6 @@
-// The activity hub's replies that fill a table: the boss status ("getinfo") and the walk targets
-// ("getActCfg"), each beside its bare parse and decode.
+// The activity hub's replies that fill a table: the boss status ("getinfo"), also with the bosses
+// tab on screen redrawing both its lists, and the walk targets ("getActCfg"), each beside its bare
+// parse and decode.
 #include <boost/json.hpp>
 
 #include <string>
@@ -39,4 +40,8 @@ std::string getactcfg_text() {
 }  // namespace
 
 FL_MESSAGE_BENCHMARK(activity_getinfo, getinfo_text, [](fl::bench::Quiet& q) { q.login(); });
+FL_MESSAGE_BENCHMARK(activity_getinfo_bosses_shown, getinfo_text, [](fl::bench::Quiet& q) {
+  q.login();
+  q.host.raise_event("866", 86606, 5, 0);  // the centre opened on the bosses tab
+});
 FL_MESSAGE_BENCHMARK(activity_getActCfg, getactcfg_text, [](fl::bench::Quiet& q) { q.login(); });

@@ -56,7 +56,7 @@ class SimButton final : public WindowImpl<host::IButton> {
   }
   void setText(std::string_view t) override {
     FL_SIM_CALL(t);
-    text = std::string(t);
+    text.assign(t);
   }
   std::string getText() const override {
     FL_SIM_CALL();
@@ -124,7 +124,7 @@ class SimLabel final : public WindowImpl<host::ILabel> {
   ~SimLabel() override;
   void setText(std::string_view t) override {
     FL_SIM_CALL(t);
-    text = std::string(t);
+    text.assign(t);
   }
   std::string getText() const override {
     FL_SIM_CALL();
@@ -146,7 +146,7 @@ class SimEdit final : public WindowImpl<host::IEdit> {
   }
   void setText(std::string_view t) override {
     FL_SIM_CALL(t);
-    text = std::string(t);
+    text.assign(t);
   }
 };
 
