@@ -12,6 +12,7 @@
 #include "activity/activity_main_wnd.h"
 #include "activity/activity_richang_wnd.h"
 #include "activity/pdream_cfg.h"
+#include "activity/reward_drop_box.h"
 #include "base/common_function.h"
 #include "base/frame.h"
 #include "base/main_module.h"
@@ -75,7 +76,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/auction/auction_client", &core::load_module_class<trade::AuctionClient>},
     {"Data/Scp/logic/window/gift_extend", nullptr},
     {"Data/Scp/logic/window/FreshHelpWnd", &core::load_module_class<guide::FreshHelpWnd>},
-    {"Data/Scp/logic/window/reward_drop_box", nullptr},
+    {"Data/Scp/logic/window/reward_drop_box", &core::load_module_class<activity::RewardAndDropBox>},
     {"Data/Scp/logic/window/peach", &core::load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", nullptr},
     {"Data/Scp/logic/window/sign_wnd", &core::load_module_class<guide::SignWnd>},
