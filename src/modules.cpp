@@ -8,9 +8,11 @@
 #include "activity/activity_config.h"
 #include "activity/activity_config_api.h"
 #include "activity/activity_copy_wnd.h"
+#include "activity/activity_drop_box.h"
 #include "activity/activity_guide_wnd.h"
 #include "activity/activity_main_wnd.h"
 #include "activity/activity_richang_wnd.h"
+#include "activity/drop_cfg.h"
 #include "activity/pdream_cfg.h"
 #include "activity/reward_drop_box.h"
 #include "base/common_function.h"
@@ -87,7 +89,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/activity/activity_client", &core::load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", &core::load_module_class<guide::LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", &core::load_module_class<guide::OpenFunction>},
-    {"Data/Scp/logic/window/activity_drop_box", nullptr},
+    {"Data/Scp/logic/window/activity_drop_box", &core::load_module_class<activity::ActivityDorpBox>},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
     {"Data/Scp/Common/Achievement_Cfg", nullptr},
@@ -135,6 +137,8 @@ constexpr core::ModuleRow kSubModuleRows[] = {
     {pvp::PvpActClient::kLandwarRankModule, &core::load_module_class<pvp::PvpActLandwarRank>},
     {pvp::PvpActClient::kZhengbaModule, nullptr},
     {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
+    // The drop-preview box (activity_drop_box): the dungeon drop table, loaded after its box.
+    {activity::DropCfg::kPath, &core::load_module_class<activity::DropCfg>},
 };
 constexpr std::span<const core::ModuleRow> kSubModules{kSubModuleRows};
 
