@@ -15,6 +15,7 @@
 #include "activity/drop_cfg.h"
 #include "activity/pdream_cfg.h"
 #include "activity/reward_drop_box.h"
+#include "activity/snow_man.h"
 #include "base/common_function.h"
 #include "base/frame.h"
 #include "base/main_module.h"
@@ -94,7 +95,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/honorShopClient", nullptr},
     {"Data/Scp/Common/Achievement_Cfg", nullptr},
     {"Data/Scp/logic/window/achievement", nullptr},
-    {"Data/Scp/logic/window/SnowMan", nullptr},
+    {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
     {"Data/Scp/logic/window/citydefender", nullptr},
     {"Data/Scp/logic/window/workskill/WorkskillSys", nullptr},
     {"Data/Scp/logic/window/marryClient", nullptr},
