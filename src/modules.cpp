@@ -16,6 +16,7 @@
 #include "activity/pdream_cfg.h"
 #include "activity/reward_drop_box.h"
 #include "activity/snow_man.h"
+#include "activity/warrior_trial.h"
 #include "base/common_function.h"
 #include "base/frame.h"
 #include "base/main_module.h"
@@ -105,7 +106,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/vip/VipClient", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalBoss", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalShop", nullptr},
-    {"Data/Scp/logic/window/warrior_trial", nullptr},
+    {"Data/Scp/logic/window/warrior_trial", &core::load_module_class<activity::WarriorTrial>},
     {"Data/Scp/logic/window/petparadiseShop", nullptr},
 };
 static_assert(std::size(kLoadOrder) == 47);
