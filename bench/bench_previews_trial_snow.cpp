@@ -10,17 +10,18 @@
 namespace {
 
 std::string show_wnd_text() {
-  const char* const descs[] = {"有概率获得50级卓越装备一件。", "", "有概率获得金乌丹，使用后可小幅提升当前召唤的宠物经验。"};
+  const char* const descs[] = {"有概率获得50级卓越装备一件。", "",
+                               "有概率获得金乌丹，使用后可小幅提升当前召唤的宠物经验。"};
   boost::json::array rewards;
   for (int i = 0; i < 10; ++i) {
     boost::json::object entry{{"vb", boost::json::array{28017 + i, 1 + i % 3, i % 4 == 0 ? -1 : i % 4}}};
     if (i % 3 != 1) entry["desc"] = descs[i % 3];
     rewards.push_back(std::move(entry));
   }
-  return boost::json::serialize(boost::json::object{
-      {"module", "RewardAndDropBox"},
-      {"msg_code", "show_wnd"},
-      {"cxt", boost::json::object{{"name", "血魔窟"}, {"rewards", rewards}}}});
+  return boost::json::serialize(
+      boost::json::object{{"module", "RewardAndDropBox"},
+                          {"msg_code", "show_wnd"},
+                          {"cxt", boost::json::object{{"name", "血魔窟"}, {"rewards", rewards}}}});
 }
 
 std::string warrior_info_text() {

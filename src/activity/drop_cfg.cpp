@@ -47,6 +47,7 @@ constexpr DropReward kMoZuLaiXi[] = {
 
 // Rows of further dungeons (the trial valley's levels among them, each with its `shiliangu_lv`)
 // belong between 五行阵 and 魔族来袭.
+// clang-format off
 constexpr DropRow kRows[] = {
     {205, std::nullopt, "血魔窟", kXueMoKu},
     {409, std::nullopt, "精英血魔窟", kJingYingXueMoKu},
@@ -54,12 +55,14 @@ constexpr DropRow kRows[] = {
     {210, std::nullopt, "五行阵", kWuXingZhen},
     {302, std::nullopt, "魔族来袭", kMoZuLaiXi},
 };
+// clang-format on
 
 }  // namespace
 
 const std::span<const DropRow> DropCfg::drop_info_table{kRows};
 
-const DropRow* DropCfg::find(std::span<const DropRow> table, std::int64_t map_id, std::int64_t trial_level) noexcept {
+const DropRow* DropCfg::find(std::span<const DropRow> table, std::int64_t map_id,
+                             std::int64_t trial_level) noexcept {
   for (const DropRow& row : table)
     if (row.mapId == map_id && (!row.shiliangu_lv || *row.shiliangu_lv == trial_level)) return &row;
   return nullptr;

@@ -41,7 +41,8 @@ class DropCfg : public core::Module {
   using Module::Module;
 
   /// The first row of a table on a map that names no trial level or names this one, or null.
-  static const DropRow* find(std::span<const DropRow> table, std::int64_t map_id, std::int64_t trial_level) noexcept;
+  static const DropRow* find(std::span<const DropRow> table, std::int64_t map_id,
+                             std::int64_t trial_level) noexcept;
 };
 
 }  // namespace fl::activity

@@ -64,8 +64,9 @@ void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown) {
   boxes.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     host::IItemViewBox* box = mgr.GetViewBox(i);
-    if (!box) throw ScriptError("window " + std::to_string(wnd.GetID()) + ": goods box " + std::to_string(i + 1) +
-                                " of 物品栏 is missing");
+    if (!box)
+      throw ScriptError("window " + std::to_string(wnd.GetID()) + ": goods box " + std::to_string(i + 1) +
+                        " of 物品栏 is missing");
     box->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, mousedown);
     boxes.push_back(box);
   }
@@ -156,7 +157,9 @@ void open_with_value(core::Runtime& rt, RewardPreviewBox& box, std::string_view 
                       std::string(given.kind_name()) + ")");
   const core::MsgDecoder::Decoded decoded = rt.decode(core::json_text(given));
   const core::Msg* list = decoded.record();
-  if (!list) throw ScriptError(std::string(entry) + ": the reward list is not a record (got a JSON value of another kind)");
+  if (!list)
+    throw ScriptError(std::string(entry) +
+                      ": the reward list is not a record (got a JSON value of another kind)");
   read_reward_preview(rt.host(), who, *list, box.next());
   box.open(true);
 }

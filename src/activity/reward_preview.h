@@ -43,7 +43,8 @@ struct RewardPreviewList {
 /// whose `vb` is not exactly three whole numbers or whose `desc` is present but not text is left
 /// out with an error trace "<who>: reward entry left out: <what is wrong>", and the entries after
 /// it move up. A `name` or `rewards` of the wrong type is a `FieldError`.
-void read_reward_preview(host::IHost& host, std::string_view who, const core::Msg& list, RewardPreviewList& out);
+void read_reward_preview(host::IHost& host, std::string_view who, const core::Msg& list,
+                         RewardPreviewList& out);
 
 /// A preview box: its window, its goods boxes in order, the description and the caption, and the
 /// list it holds (none, or a list that may be empty).

@@ -14,7 +14,8 @@ const std::string_view SnowManAct::kRules =
     "#(br,1)    22：00-22：20"
     "#(br,1)"
     "3、#(color,yellow)玩法介绍#(color,restore)："
-    "#(br,1)    击败2000个小雪人后，将出现10个雪怪；击败这10个雪怪后，雪人王现身；雪人王被击败30秒后副本关闭。"
+    "#(br,1)    "
+    "击败2000个小雪人后，将出现10个雪怪；击败这10个雪怪后，雪人王现身；雪人王被击败30秒后副本关闭。"
     "击败小雪人、雪怪和雪人王均可获得大量经验和物品。";
 
 const core::Route<SnowManAct> SnowManAct::kRoutes[] = {

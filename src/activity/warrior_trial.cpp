@@ -25,8 +25,13 @@ void read_shown(const core::Msg& msg, std::string_view name, WarriorTrial::Shown
       out.present = false;
       out.text.clear();
       return;
-    case core::MsgKind::Number: out.text.assign(core::NumberText(core::field<double>(msg, name)).view()); break;
-    default: out.text.assign(core::field<std::string_view>(msg, name)); break;  // a text, or the reader's error
+    case core::MsgKind::Number:
+      out.text.assign(core::NumberText(core::field<double>(msg, name)).view());
+      break;
+    default:
+      // A text, or the reader's error for anything else.
+      out.text.assign(core::field<std::string_view>(msg, name));
+      break;
   }
   out.present = true;
 }
@@ -138,7 +143,8 @@ void WarriorTrial::build_main() {
   host::IWindow& clear = *m.clear;
   host::IPanelMgr& levels = need<host::IPanelMgr>(clear, "列表框");
   for (int i = 0, n = levels.GetPanelCount(); i < n; ++i)
-    if (host::IWindow* panel = levels.GetPanelWnd(i)) m.level_btns.push_back(&need<host::IButton>(*panel, "层数"));
+    if (host::IWindow* panel = levels.GetPanelWnd(i))
+      m.level_btns.push_back(&need<host::IButton>(*panel, "层数"));
   m.level_flip = &need<host::IFlipPage>(clear, "切换按钮");
   m.mst_name = &need<host::ILabel>(clear, "怪物名字值");
   m.mst_level = &need<host::ILabel>(clear, "怪物等级值");
@@ -196,7 +202,8 @@ void WarriorTrial::IsInMap(const core::Msg& msg) {
       core::field_kind(msg, "isinmap") == core::MsgKind::Boolean && core::field<bool>(msg, "isinmap");
   host::IWindow* icon = launch_.thisWnd;
   if (!icon) return;
-  if (host::IFlowCtrlMgr* set = host::CastToFlowCtrlMgr(icon->GetParent())) set->SetChildVisible(kLaunchID, inside);
+  if (host::IFlowCtrlMgr* set = host::CastToFlowCtrlMgr(icon->GetParent()))
+    set->SetChildVisible(kLaunchID, inside);
 }
 
 void WarriorTrial::WarriorInfo(const core::Msg& msg) {
@@ -308,7 +315,8 @@ void WarriorTrial::page_levels() {
   if (!m.thisWnd || b == 0) return;
   const std::size_t n = m.levellist.size();
   const std::size_t total = (n + b - 1) / b;
-  const std::int64_t page = n == 0 ? 1 : std::clamp<std::int64_t>(m.cur_page, 1, static_cast<std::int64_t>(total));
+  const std::int64_t page =
+      n == 0 ? 1 : std::clamp<std::int64_t>(m.cur_page, 1, static_cast<std::int64_t>(total));
   m.level_flip->TurnPage(static_cast<int>(page - 1));
   m.level_flip->SetVisibleNum(static_cast<int>(std::min<std::size_t>(total, 1u << 30)));
   const std::size_t first = static_cast<std::size_t>(page - 1) * b;
@@ -355,8 +363,7 @@ void WarriorTrial::fill_details() {
 
 void WarriorTrial::clear_panels() {
   if (!main_.thisWnd) return;
-  zone_.max_pass_game_lv.present = false;
-  zone_.max_pass_game_lv.text.clear();
+  reset(zone_.max_pass_game_lv);
   zone_.max_pass_actor_name.clear();
   zone_.max_pass_actor_id = 0;
   zone_.first_pass_rewards.clear();

@@ -62,7 +62,7 @@ class WarriorTrial : public core::Module {
   struct WarriorZone {
     ShownText max_pass_game_lv;
     std::string max_pass_actor_name;
-    std::int64_t max_pass_actor_id = 0;    ///< 0: no first warrior
+    std::int64_t max_pass_actor_id = 0;          ///< 0: no first warrior
     std::vector<FirstClear> first_pass_rewards;  ///< only as many as the panel has reward rows
   };
   /// The current-level record of a clear-reward record (`currentleveinfo`).
@@ -144,10 +144,10 @@ class WarriorTrial : public core::Module {
 
   Launch launch_;
   Main main_;
-  WarriorZone zone_;                   // the reply being drawn, kept for its storage
-  std::vector<std::int64_t> levels_;   // the level list being read
-  CurrentLevel current_;               // the current level being read
-  std::string line_;                   // a title or a level button's text, kept for its capacity
+  WarriorZone zone_;                  // the reply being drawn, kept for its storage
+  std::vector<std::int64_t> levels_;  // the level list being read
+  CurrentLevel current_;              // the current level being read
+  std::string line_;                  // a title or a level button's text, kept for its capacity
 };
 
 }  // namespace fl::activity

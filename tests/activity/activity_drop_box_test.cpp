@@ -53,7 +53,8 @@ TEST(DropTable, HoldsItsDungeonsInOrderAsWritten) {
     EXPECT_EQ(table[i].rewards[0].goods, rows[i].first);
     for (const DropReward& r : table[i].rewards)
       EXPECT_EQ(r.count, 1) << r.goods;
-    EXPECT_EQ(table[i].rewards.back().goods, i == 4 ? 20001 : 20011) << "experience last, but gold in 魔族来袭";
+    EXPECT_EQ(table[i].rewards.back().goods, i == 4 ? 20001 : 20011)
+        << "experience last, but gold in 魔族来袭";
   }
   // The partner scroll reads differently in its two dungeons.
   EXPECT_EQ(table[0].rewards[5].desc, "有概率获得白色伙伴卷轴，随机获得普通资质伙伴一个。");
@@ -65,16 +66,20 @@ TEST(DropTable, HoldsItsDungeonsInOrderAsWritten) {
 TEST(DropTable, TheLookupTakesTheFirstRowOfTheMapAtTheTrialLevel) {
   constexpr DropReward kNone[] = {{20011, 1, 0, "经验"}};
   const DropRow table[] = {
-      {211, 3, "第三层", kNone}, {211, 4, "第四层", kNone}, {205, std::nullopt, "先", kNone},
-      {205, std::nullopt, "后", kNone}, {212, std::nullopt, "任意层", kNone}, {212, 1, "第一层", kNone},
+      {211, 3, "第三层", kNone},
+      {211, 4, "第四层", kNone},
+      {205, std::nullopt, "先", kNone},
+      {205, std::nullopt, "后", kNone},
+      {212, std::nullopt, "任意层", kNone},
+      {212, 1, "第一层", kNone},
   };
   struct Case {
     std::int64_t map, level;
     const char* found;  // null: none
   };
   const Case cases[] = {
-      {211, 3, "第三层"}, {211, 4, "第四层"}, {211, 0, nullptr}, {211, 5, nullptr},
-      {205, 0, "先"},     {205, 7, "先"},     {212, 1, "任意层"},  {999, 0, nullptr},
+      {211, 3, "第三层"}, {211, 4, "第四层"}, {211, 0, nullptr},  {211, 5, nullptr},
+      {205, 0, "先"},     {205, 7, "先"},     {212, 1, "任意层"}, {999, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.map) + " at " + std::to_string(c.level));
@@ -94,8 +99,8 @@ TEST_F(DropBoxTest, TheLaunchIconFollowsTheMapAtEveryDataReady) {
     std::int64_t map;
     bool shown;
   };
-  const Case cases[] = {{205, true}, {1001, false}, {409, true}, {402, true},
-                        {403, false}, {210, true}, {302, true}, {0, false}};
+  const Case cases[] = {{205, true},  {1001, false}, {409, true}, {402, true},
+                        {403, false}, {210, true},   {302, true}, {0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map);
     enter(c.map, 3);
@@ -130,7 +135,8 @@ TEST_F(DropBoxTest, TheLaunchOpensTheDungeonsDropsWithTheFirstSelected) {
     host::GoodsId goods;
     std::int64_t quality;
   };
-  const Box boxes[] = {{28017, 3}, {20050, 0}, {25073, 0}, {25074, 0}, {25075, 0}, {28021, 0}, {28022, 2}, {20011, 0}};
+  const Box boxes[] = {{28017, 3}, {20050, 0}, {25073, 0}, {25074, 0},
+                       {25075, 0}, {28021, 0}, {28022, 2}, {20011, 0}};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     const sim::SimWindow& b = control(box(i));
@@ -190,19 +196,22 @@ TEST_F(DropBoxTest, TheBoxStartsEmptyIgnoresItsMessagesAndOpensFromTheHost) {
   ASSERT_NE(module.shown(), nullptr);
   EXPECT_TRUE(module.shown()->rewards.empty());
   const std::size_t from = mark();
-  ASSERT_TRUE(call(ActivityDorpBox::kMouseDown, {static_cast<host::IObject*>(&control(box(0)).iface()), 7}).ok());
+  ASSERT_TRUE(
+      call(ActivityDorpBox::kMouseDown, {static_cast<host::IObject*>(&control(box(0)).iface()), 7}).ok());
   EXPECT_TRUE(events_since(from).size() == 1) << "only the call itself";
   EXPECT_FALSE(control(box(0)).always_light);
 
   // Whatever reaches "ActivityDorpBox" is ignored without a trace.
-  for (const char* text : {R"({"module":"ActivityDorpBox","msg_code":"show_wnd","cxt":{}})",
-                           R"({"module":"ActivityDorpBox"})", R"({"module":"ActivityDorpBox","msg_code":5})"}) {
+  for (const char* text :
+       {R"({"module":"ActivityDorpBox","msg_code":"show_wnd","cxt":{}})", R"({"module":"ActivityDorpBox"})",
+        R"({"module":"ActivityDorpBox","msg_code":5})"}) {
     const std::size_t at = mark();
     EXPECT_TRUE(serverSends(text).ok());
     EXPECT_EQ(lines_since(at, {"error", "trace", "show"}), std::vector<std::string>{}) << text;
   }
 
-  play(R"({"call": "activity_drop_box_open", "args": [{"name": "试炼", "rewards": [{"vb": [20011, 1, -1]}]}]})");
+  play(
+      R"({"call": "activity_drop_box_open", "args": [{"name": "试炼", "rewards": [{"vb": [20011, 1, -1]}]}]})");
   EXPECT_TRUE(window(1027).visible);
   EXPECT_EQ(control("1027/内容").text, "试炼");
   EXPECT_EQ(control(box(0)).item_quality, -1);

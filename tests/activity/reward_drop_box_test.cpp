@@ -66,8 +66,8 @@ class RewardDropBoxTest : public LayerTest {
 std::string entries(int n) {
   std::string out = "[";
   for (int i = 0; i < n; ++i)
-    out += (i ? "," : "") + std::string(R"({"vb":[)") + std::to_string(30000 + i) + "," + std::to_string(i + 1) +
-           R"(,0],"desc":"第)" + std::to_string(i + 1) + R"(件"})";
+    out += (i ? "," : "") + std::string(R"({"vb":[)") + std::to_string(30000 + i) + "," +
+           std::to_string(i + 1) + R"(,0],"desc":"第)" + std::to_string(i + 1) + R"(件"})";
   return out + "]";
 }
 
@@ -88,8 +88,11 @@ TEST_F(RewardDropBoxTest, ShowWndDrawsTheListAndSelectsTheFirstGoodsBox) {
       {"an empty list: the caption only, nothing lit", R"({"name":"空","rewards":[]})", "空", {}, ""},
       {"no name, rewards {}", R"({"rewards":{}})", "", {}, ""},
       {"neither field", "{}", "", {}, ""},
-      {"whole numbers written as decimals", R"({"name":"x","rewards":[{"vb":[20011.0,3.0,-1.0]}]})", "x",
-       {{true, 20011, 3, -1, true}}, "大量经验，可提升角色等级。"},
+      {"whole numbers written as decimals",
+       R"({"name":"x","rewards":[{"vb":[20011.0,3.0,-1.0]}]})",
+       "x",
+       {{true, 20011, 3, -1, true}},
+       "大量经验，可提升角色等级。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,9 +131,11 @@ TEST_F(RewardDropBoxTest, AnOpenBoxIsRefreshedInPlaceWithEveryGoodsTooltipOff) {
 }
 
 TEST_F(RewardDropBoxTest, SelectionShowsTheEntrysTextOrTheGoodsOwnDescription) {
-  ASSERT_TRUE(serverSends(show_wnd(R"j({"name":"x","rewards":[{"vb":[28017,1,3],"desc":"#(color,red)卓越#(color,restore)"},
+  ASSERT_TRUE(
+      serverSends(
+          show_wnd(R"j({"name":"x","rewards":[{"vb":[28017,1,3],"desc":"#(color,red)卓越#(color,restore)"},
       {"vb":[20011,1,0],"desc":""},{"vb":[20011,1,0]},{"vb":[25073,1,0]},{"vb":[99999,1,0]}]})j"))
-                  .ok());
+          .ok());
   struct Case {
     int pressed;
     std::string desc;
@@ -152,7 +157,9 @@ TEST_F(RewardDropBoxTest, SelectionShowsTheEntrysTextOrTheGoodsOwnDescription) {
 }
 
 TEST_F(RewardDropBoxTest, TheHostOpensTheBoxWithARecordOrNothing) {
-  ASSERT_TRUE(call("reward_and_drop_box_open", {record(R"({"name":"签到奖励","rewards":[{"vb":[20011,2,0]}]})")}).ok());
+  ASSERT_TRUE(
+      call("reward_and_drop_box_open", {record(R"({"name":"签到奖励","rewards":[{"vb":[20011,2,0]}]})")})
+          .ok());
   EXPECT_TRUE(window(790).visible);
   EXPECT_EQ(caption(), "签到奖励");
   EXPECT_EQ(box(0), (Box{true, 20011, 2, 0, true}));
@@ -162,7 +169,8 @@ TEST_F(RewardDropBoxTest, TheHostOpensTheBoxWithARecordOrNothing) {
   // Nothing, or a "show_wnd" without its list: the empty box, whose goods boxes select nothing.
   for (const char* how : {"host", "server"}) {
     SCOPED_TRACE(how);
-    ASSERT_TRUE(call("reward_and_drop_box_open", {record(R"({"name":"a","rewards":[{"vb":[20011,2,0]}]})")}).ok());
+    ASSERT_TRUE(
+        call("reward_and_drop_box_open", {record(R"({"name":"a","rewards":[{"vb":[20011,2,0]}]})")}).ok());
     window(790).visible = false;
     const CallResult r = std::string_view(how) == "host"
                              ? call("reward_and_drop_box_open")
@@ -180,16 +188,22 @@ TEST_F(RewardDropBoxTest, TheHostOpensTheBoxWithARecordOrNothing) {
 }
 
 TEST_F(RewardDropBoxTest, BadEntriesAreLeftOutWithAnErrorAndTheOthersMoveUp) {
-  expectError("RewardAndDropBox: reward entry left out: field 'cxt/rewards[0]' is not a record (got an integer)");
-  expectError("RewardAndDropBox: reward entry left out: cxt/rewards[2]: field 'vb' is not three numbers (got 2)");
-  expectError("RewardAndDropBox: reward entry left out: field 'cxt/rewards[3]/vb[1]' is not an integer (got a text)");
   expectError(
-      "RewardAndDropBox: reward entry left out: field 'cxt/rewards[4]/vb[0]' is not an integer (got the number 1.5)");
-  expectError("RewardAndDropBox: reward entry left out: cxt/rewards[5]: field 'desc' is not a text (got an integer)");
+      "RewardAndDropBox: reward entry left out: field 'cxt/rewards[0]' is not a record (got an integer)");
+  expectError(
+      "RewardAndDropBox: reward entry left out: cxt/rewards[2]: field 'vb' is not three numbers (got 2)");
+  expectError(
+      "RewardAndDropBox: reward entry left out: field 'cxt/rewards[3]/vb[1]' is not an integer (got a text)");
+  expectError(
+      "RewardAndDropBox: reward entry left out: field 'cxt/rewards[4]/vb[0]' is not an integer (got the "
+      "number 1.5)");
+  expectError(
+      "RewardAndDropBox: reward entry left out: cxt/rewards[5]: field 'desc' is not a text (got an integer)");
   expectError("RewardAndDropBox: reward entry left out: cxt/rewards[7]: field 'vb' is missing");
-  ASSERT_TRUE(serverSends(show_wnd(R"({"name":"x","rewards":[7,{"vb":[20011,1,0]},{"vb":[1,2]},{"vb":[1,"2",3]},
+  ASSERT_TRUE(
+      serverSends(show_wnd(R"({"name":"x","rewards":[7,{"vb":[20011,1,0]},{"vb":[1,2]},{"vb":[1,"2",3]},
       {"vb":[1.5,1,0]},{"vb":[1,1,0],"desc":5},{"vb":[25073,4,-1],"desc":"好"},{"desc":"无"}]})"))
-                  .ok());
+          .ok());
   EXPECT_EQ(box(0), (Box{true, 20011, 1, 0, true}));
   EXPECT_EQ(box(1), (Box{true, 25073, 4, -1, false}));
   EXPECT_EQ(box(2), kEmpty);
@@ -215,7 +229,8 @@ TEST_F(RewardDropBoxTest, BadInputFailsTheCallAndTheBoxKeepsWhatItShowed) {
        "RewardAndDropBox/show_wnd: field 'cxt' is not a record (got a text)"},
       {"a name that is no text", [&] { return serverSends(show_wnd(R"({"name":3,"rewards":[]})")); },
        "RewardAndDropBox/show_wnd: cxt: field 'name' is not a text (got an integer)"},
-      {"rewards a record with fields", [&] { return serverSends(show_wnd(R"({"rewards":{"1":{"vb":[1,1,1]}}})")); },
+      {"rewards a record with fields",
+       [&] { return serverSends(show_wnd(R"({"rewards":{"1":{"vb":[1,1,1]}}})")); },
        "RewardAndDropBox/show_wnd: cxt: field 'rewards' is not a list (got a record)"},
   };
   for (const Case& c : cases) {

@@ -92,7 +92,8 @@ TEST_F(SnowManTest, TheRulesOpenAndCloseWithTheirTextWrittenOnce) {
   const std::string sections[] = {
       "1、#(color,yellow)参加条件#(color,restore)：等级 ≥ 35#(br,1)",
       "2、#(color,yellow)活动时间#(color,restore)："
-      "#(br,1)    11：00-11：20#(br,1)    14：00-14：20#(br,1)    18：00-18：20#(br,1)    22：00-22：20#(br,1)",
+      "#(br,1)    11：00-11：20#(br,1)    14：00-14：20#(br,1)    18：00-18：20#(br,1)    "
+      "22：00-22：20#(br,1)",
       "3、#(color,yellow)玩法介绍#(color,restore)：#(br,1)    ",
   };
   std::size_t at = 0;

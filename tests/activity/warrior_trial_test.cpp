@@ -19,7 +19,8 @@ const std::string kWarriorInfo = R"({"module":"ShiLianGu","msg_code":"WarriorInf
 const std::string kRewardInfo0 = R"({"module":"ShiLianGu","msg_code":"RewardInfo","gamelevel":0})";
 
 std::string reply(std::string_view code, std::string_view data) {
-  return R"({"module":"ShiLianGu","msg_code":")" + std::string(code) + R"(","data":)" + std::string(data) + "}";
+  return R"({"module":"ShiLianGu","msg_code":")" + std::string(code) + R"(","data":)" + std::string(data) +
+         "}";
 }
 
 // A level list of 1 to n.
@@ -68,8 +69,8 @@ TEST_F(WarriorTrialTest, TheWindowsAreBuiltEmpty) {
   EXPECT_EQ(control(kIcon).parent()->path(), "2014/201401");
   EXPECT_FALSE(control(kIcon).visible);
   EXPECT_FALSE(window(852).visible);
-  for (const std::string& label : {zone("最高关卡值"), zone("关卡霸主值"), clear("怪物名字值"), clear("通关时间值"),
-                                   clear("荣誉奖励值")})
+  for (const std::string& label : {zone("最高关卡值"), zone("关卡霸主值"), clear("怪物名字值"),
+                                   clear("通关时间值"), clear("荣誉奖励值")})
     EXPECT_EQ(text(label), "") << label;
   EXPECT_EQ(control(clear("物品掉落值")).markup, "");
   EXPECT_EQ(level_buttons(), std::vector<std::string>(10, "-"));
@@ -84,8 +85,8 @@ TEST_F(WarriorTrialTest, TheIconStandsOnlyWhileTheServerSaysTrue) {
     const char* isinmap;  // the field's JSON, or null for none
     bool shown;
   };
-  const Case cases[] = {{"true", true}, {"false", false}, {nullptr, false}, {"1", false}, {"\"true\"", false},
-                        {"{}", false}};
+  const Case cases[] = {{"true", true}, {"false", false},    {nullptr, false},
+                        {"1", false},   {"\"true\"", false}, {"{}", false}};
   host().ShowWnd(852, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isinmap ? c.isinmap : "absent");
@@ -113,10 +114,13 @@ TEST_F(WarriorTrialTest, EveryShowAndEverySwitchAsksForItsPanel) {
       {"the warrior zone", [&] { host().flip_to("852/切换页", 0); }, {kWarriorInfo}, true},
       {"the warrior zone again", [&] { host().flip_to("852/切换页", 0); }, {kWarriorInfo}, true},
       {"the icon closes it", [&] { click(std::string(kIcon) + "/启动按钮"); }, {}, true},
-      {"the clear rewards while hidden, then reopened", [&] {
+      {"the clear rewards while hidden, then reopened",
+       [&] {
          module().switch_panel(1);
          click(std::string(kIcon) + "/启动按钮");
-       }, {kRewardInfo0, kWarriorInfo}, true},
+       },
+       {kRewardInfo0, kWarriorInfo},
+       true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -139,10 +143,11 @@ TEST_F(WarriorTrialTest, TheWarriorZoneShowsTheFirstWarriorAndTheFirstClearRewar
     std::int64_t actor;  // 0: the placeholder
   };
   const Case cases[] = {
-      {"a first warrior with a 64-bit id", R"({"max_pass_game_lv":18,"max_pass_actor_name":"剑心","max_pass_actor_id":9007199254740993})",
-       "18", "剑心", 9007199254740993},
-      {"a name without an actor", R"({"max_pass_game_lv":4.0,"max_pass_actor_name":"剑心","max_pass_actor_id":0})", "4",
-       "剑心", 0},
+      {"a first warrior with a 64-bit id",
+       R"({"max_pass_game_lv":18,"max_pass_actor_name":"剑心","max_pass_actor_id":9007199254740993})", "18",
+       "剑心", 9007199254740993},
+      {"a name without an actor",
+       R"({"max_pass_game_lv":4.0,"max_pass_actor_name":"剑心","max_pass_actor_id":0})", "4", "剑心", 0},
       {"the level as a text", R"({"max_pass_game_lv":"二十"})", "二十", "", 0},
       {"nothing", "{}", "0", "", 0},
   };
@@ -168,13 +173,16 @@ TEST_F(WarriorTrialTest, TheWarriorZoneShowsTheFirstWarriorAndTheFirstClearRewar
   EXPECT_EQ(control(row(0) + "/说明").markup,
             "#(font,system20)#(color,%%200,200,255%%)闯关#(color,yellow)5#(color,restore)层#(color,restore)");
   const sim::SimWindow& full = control(row(0) + "/物品栏/[0]");
-  EXPECT_EQ(std::make_tuple(full.item_goods, full.item_count, full.item_quality), std::make_tuple(28017, 2, 3));
+  EXPECT_EQ(std::make_tuple(full.item_goods, full.item_count, full.item_quality),
+            std::make_tuple(28017, 2, 3));
   const sim::SimWindow& defaults = control(row(0) + "/物品栏/[1]");
   EXPECT_EQ(std::make_tuple(defaults.item_goods, defaults.item_count, defaults.item_quality),
             std::make_tuple(20011, 1, 0));
   EXPECT_EQ(control(row(0) + "/物品栏/[2]").item_goods, 0);
   EXPECT_EQ(control(row(1) + "/说明").markup, "") << "a level without goods: no title either";
-  EXPECT_EQ(control(row(2) + "/说明").markup.find("闯关#(color,yellow)15#(color,restore)") != std::string::npos, true);
+  EXPECT_EQ(
+      control(row(2) + "/说明").markup.find("闯关#(color,yellow)15#(color,restore)") != std::string::npos,
+      true);
   EXPECT_EQ(control(row(2) + "/物品栏/[3]").item_goods, 4) << "only as many goods as boxes";
 
   // The next reply empties what it does not fill.
@@ -200,7 +208,8 @@ TEST_F(WarriorTrialTest, TheFirstWarriorsMenuOpensBesideThePointer) {
   // A click whose control is not a button: the trace, and nothing else.
   const Function handler = control(zone("角色预览按钮")).handlers.at(host::XWIN_EVENT_CLICK).values.front();
   expectError("wnd cast to btn fail");
-  EXPECT_TRUE(layer().call(handler, {static_cast<host::IObject*>(&control(zone("最高关卡值")).iface()), 1}).ok());
+  EXPECT_TRUE(
+      layer().call(handler, {static_cast<host::IObject*>(&control(zone("最高关卡值")).iface()), 1}).ok());
   EXPECT_EQ(events("host").size(), menus);
 }
 
@@ -227,17 +236,21 @@ TEST_F(WarriorTrialTest, TheLevelsArePagedFromTheRepliesAndThePageButtons) {
     EXPECT_EQ(control(clear("切换按钮")).cur_page, c.flip_page);
     EXPECT_EQ(module().warrior_trial_main().cur_page, c.asked);
     const auto calls = events("hostcall", from);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "852/通关奖励面板/切换按钮 SetVisibleNum(3)"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "852/通关奖励面板/切换按钮 SetVisibleNum(3)"),
+              calls.end());
   }
 
   // A page beyond the list shows the last page and is kept as asked.
   module().switch_panel(1);  // the server is asked, its reply keeps the page asked for
   control(clear("切换按钮/第3页")).tag1 = 5;
   turn_to(5);
-  EXPECT_EQ(level_buttons(), (std::vector<std::string>{"21", "22", "23", "24", "25", "-", "-", "-", "-", "-"}));
+  EXPECT_EQ(level_buttons(),
+            (std::vector<std::string>{"21", "22", "23", "24", "25", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(module().warrior_trial_main().cur_page, 5);
-  ASSERT_TRUE(serverSends(reply("RewardInfo", R"({"levellist":)" + levels(12) + R"(,"current":{"level":12}})")).ok());
-  EXPECT_EQ(level_buttons(), (std::vector<std::string>{"11", "[12]", "-", "-", "-", "-", "-", "-", "-", "-"}));
+  ASSERT_TRUE(
+      serverSends(reply("RewardInfo", R"({"levellist":)" + levels(12) + R"(,"current":{"level":12}})")).ok());
+  EXPECT_EQ(level_buttons(),
+            (std::vector<std::string>{"11", "[12]", "-", "-", "-", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(module().warrior_trial_main().cur_page, 5);
 
   // A level button asks for its level; an empty list offers no button.
@@ -258,8 +271,9 @@ TEST_F(WarriorTrialTest, TheDetailsShowWhatTheServerSentOrTheirFallbacks) {
     std::string full, empty;
   };
   const Label labels[] = {
-      {"怪物名字值", "石魔", "无"},   {"怪物等级值", "35", "无"},        {"关卡霸主值", "剑心", "暂无"},
-      {"通关时间值", "2027-01-01 08:00:00", "暂无"}, {"能力推荐值", "12000.5", "无"}, {"经验奖励值", "5万", "无"},
+      {"怪物名字值", "石魔", "无"},    {"怪物等级值", "35", "无"},
+      {"关卡霸主值", "剑心", "暂无"},  {"通关时间值", "2027-01-01 08:00:00", "暂无"},
+      {"能力推荐值", "12000.5", "无"}, {"经验奖励值", "5万", "无"},
       {"荣誉奖励值", "20", "无"},
   };
   open_clear(R"j({"levellist":[1],"current":{"level":1,"mstname":"石魔","mstlv":35.0,"lvkingname":"剑心",
@@ -302,18 +316,25 @@ TEST_F(WarriorTrialTest, DataReadyEmptiesBothPanelsAndKeepsTheWindowAndThePage) 
 }
 
 TEST_F(WarriorTrialTest, ABadReplyFailsAndThePanelsKeepWhatTheyShowed) {
-  ASSERT_TRUE(serverSends(reply("WarriorInfo", R"({"max_pass_game_lv":18,"first_pass_rewards":[{"level":5,"goods":[{"goodsid":28017}]}]})")).ok());
+  ASSERT_TRUE(
+      serverSends(
+          reply("WarriorInfo",
+                R"({"max_pass_game_lv":18,"first_pass_rewards":[{"level":5,"goods":[{"goodsid":28017}]}]})"))
+          .ok());
   open_clear(R"({"levellist":[1,2],"current":{"level":2,"mstname":"石魔"}})");
   struct Case {
     std::string msg;
     std::string failure;
   };
   const Case cases[] = {
-      {R"({"module":"ShiLianGu","msg_code":"WarriorInfo"})", "ShiLianGu/WarriorInfo: field 'data' is missing"},
+      {R"({"module":"ShiLianGu","msg_code":"WarriorInfo"})",
+       "ShiLianGu/WarriorInfo: field 'data' is missing"},
       {R"({"module":"ShiLianGu","msg_code":"RewardInfo","data":[1]})",
        "ShiLianGu/RewardInfo: field 'data' is not a record (got a list)"},
-      {reply("WarriorInfo", R"({"max_pass_game_lv":1,"first_pass_rewards":[{"level":5,"goods":[{"goodsid":"x"}]}]})"),
-       "ShiLianGu/WarriorInfo: data/first_pass_rewards[0]/goods[0]: field 'goodsid' is not an integer (got a text)"},
+      {reply("WarriorInfo",
+             R"({"max_pass_game_lv":1,"first_pass_rewards":[{"level":5,"goods":[{"goodsid":"x"}]}]})"),
+       "ShiLianGu/WarriorInfo: data/first_pass_rewards[0]/goods[0]: field 'goodsid' is not an integer (got a "
+       "text)"},
       {reply("WarriorInfo", R"({"max_pass_game_lv":true})"),
        "ShiLianGu/WarriorInfo: data: field 'max_pass_game_lv' is not a text (got a boolean)"},
       {reply("RewardInfo", R"({"levellist":[1,"2"]})"),
@@ -327,7 +348,8 @@ TEST_F(WarriorTrialTest, ABadReplyFailsAndThePanelsKeepWhatTheyShowed) {
     EXPECT_FALSE(serverSends(c.msg).ok());
     EXPECT_EQ(text(zone("最高关卡值")), "18");
     EXPECT_EQ(control(row(0) + "/物品栏/[0]").item_goods, 28017);
-    EXPECT_EQ(level_buttons(), (std::vector<std::string>{"1", "[2]", "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(level_buttons(),
+              (std::vector<std::string>{"1", "[2]", "-", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(text(clear("怪物名字值")), "石魔");
   }
   expectError("unknown cmd Enter");
@@ -358,11 +380,14 @@ TEST(WarriorTrialHost, AWindowWithoutLevelButtonsIsReusedAndPagesNothing) {
   EXPECT_EQ(rig.host.find("852/通关奖励面板/列表框/[0]"), nullptr) << "the host's own window, not the layout";
   const std::size_t from = rig.host.transcript().size();
   rig.host.set_record_host_calls(true);
-  ASSERT_TRUE(rig.host.server(reply("RewardInfo", R"({"levellist":[1,2,3],"current":{"level":2,"mstname":"石魔"}})")).ok());
+  ASSERT_TRUE(
+      rig.host.server(reply("RewardInfo", R"({"levellist":[1,2,3],"current":{"level":2,"mstname":"石魔"}})"))
+          .ok());
   for (const std::string& line : texts_of(rig.host.transcript(), from, {"hostcall"}))
     EXPECT_EQ(line.find("切换按钮"), std::string::npos) << line;
   EXPECT_EQ(rig.host.find("852/通关奖励面板/怪物名字值")->text, "石魔");
-  ASSERT_TRUE(rig.host.server(reply("WarriorInfo", R"({"first_pass_rewards":[{"level":1,"goods":[]}]})")).ok());
+  ASSERT_TRUE(
+      rig.host.server(reply("WarriorInfo", R"({"first_pass_rewards":[{"level":1,"goods":[]}]})")).ok());
   ASSERT_TRUE(rig.host.call("On_HeroAllDataReady").ok());
   EXPECT_EQ(texts_of(rig.host.transcript(), from, {"failure"}), std::vector<std::string>{});
 }
@@ -373,11 +398,11 @@ TEST_F(WarriorTrialTest, TheDataReadyListenersRunInTheirModulesLoadOrder) {
   ASSERT_TRUE(call("On_HeroAllDataReady").ok());
   const std::vector<std::string> calls = events("hostcall");
   const char* marks[] = {
-      "2014/201401 SetChildVisible(905",                 // the launch-icon visibility rules
-      "2014/201401 SetChildVisible(791",                 // the drop-preview launch icon
-      "1070 SetVisible(false)",                          // the snow carnival's panel
-      R"("module":"ShiLianGu","msg_code":"IsInMap")",    // the trial valley's question
-      "852/勇士专区面板/最高关卡值 setText(\"0\")",      // the trial valley's clean-up
+      "2014/201401 SetChildVisible(905",               // the launch-icon visibility rules
+      "2014/201401 SetChildVisible(791",               // the drop-preview launch icon
+      "1070 SetVisible(false)",                        // the snow carnival's panel
+      R"("module":"ShiLianGu","msg_code":"IsInMap")",  // the trial valley's question
+      "852/勇士专区面板/最高关卡值 setText(\"0\")",    // the trial valley's clean-up
   };
   std::size_t last = 0;
   for (const char* m : marks) {
