@@ -10,24 +10,11 @@ constexpr std::string_view kIgnoredSample = R"({"module":"ActivityDorpBox","msg_
 }  // namespace
 
 void ActivityDorpBox::load() {
-  host::IWindow& wnd = create_window(kLayout, kWndID);
-  box_.build(wnd, kMouseDown);
+  host::IWindow& wnd = build_box(kLayout, kWndID, {moduleName, kOpen, kDeactivate, kClose, kMouseDown});
   box_.hold_empty();
-  wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, kDeactivate);
-  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(kClose);
   need<host::IButton>(wnd, "离开副本").SetClickEventHandler(kLeave);
-  global_action(kDeactivate, [this] { box_.hide(); });
-  global_action(kClose, [this] { box_.hide(); });
   // Sent on every click, without a check of the map: refusing it is the server's. The box stays.
   global_action(kLeave, [this] { send(kLeaveModule, kLeaveCode); });
-  global(kMouseDown, [this](const Args& a) {
-    box_.select(Event(a).window());
-    return Value();
-  });
-  global(kOpen, [this](const Args& a) {
-    open_with_value(rt(), box_, kOpen, moduleName, a[0]);
-    return Value();
-  });
   rt().reg_module_msg_handler(moduleName, [](const core::Msg&) {}, {std::string(kIgnoredSample)});
 
   rt().load_module_reporting(DropCfg::kPath);

@@ -10,13 +10,12 @@
 
 #include "activity/drop_cfg.h"
 #include "activity/reward_preview.h"
-#include "core/module.h"
 #include "fl/host/host.h"
 
 namespace fl::activity {
 
 /// The drop-preview box (`ActivityDorpBox`) and its launch icon (`DropLaunch`).
-class ActivityDorpBox : public core::Module {
+class ActivityDorpBox : public RewardPreviewModule {
  public:
   /// The message module (`moduleName`), registered to ignore whatever reaches it.
   static constexpr std::string_view moduleName = "ActivityDorpBox";
@@ -44,7 +43,7 @@ class ActivityDorpBox : public core::Module {
     host::IWindow* thisWnd = nullptr;  ///< window 791
   };
 
-  explicit ActivityDorpBox(core::Runtime& rt) : Module(rt), box_(rt.host()) {}
+  using RewardPreviewModule::RewardPreviewModule;
   /// Builds window 1027, loads the drop table, builds the launch icon and appends its listener.
   void load() override;
 
@@ -68,7 +67,6 @@ class ActivityDorpBox : public core::Module {
  private:
   void build_launch();
 
-  RewardPreviewBox box_;
   DropLaunch launch_;
 };
 

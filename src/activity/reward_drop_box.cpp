@@ -9,20 +9,7 @@ const core::Route<RewardAndDropBox> RewardAndDropBox::kRoutes[] = {
 };
 
 void RewardAndDropBox::load() {
-  host::IWindow& wnd = create_window(kLayout, kWndID);
-  box_.build(wnd, kMouseDown);
-  wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, kDeactivate);
-  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(kClose);
-  global_action(kDeactivate, [this] { box_.hide(); });
-  global_action(kClose, [this] { box_.hide(); });
-  global(kMouseDown, [this](const Args& a) {
-    box_.select(Event(a).window());
-    return Value();
-  });
-  global(kOpen, [this](const Args& a) {
-    open_with_value(rt(), box_, kOpen, module_name, a[0]);
-    return Value();
-  });
+  build_box(kLayout, kWndID, {module_name, kOpen, kDeactivate, kClose, kMouseDown});
   routes(module_name, kRoutes);
 }
 

@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "activity/reward_preview.h"
-#include "core/module.h"
 #include "fl/host/host.h"
 
 namespace fl::activity {
 
 /// The reward preview box (`RewardAndDropBox`).
-class RewardAndDropBox : public core::Module {
+class RewardAndDropBox : public RewardPreviewModule {
  public:
   /// The message module (`module_name`).
   static constexpr std::string_view module_name = "RewardAndDropBox";
@@ -26,7 +25,7 @@ class RewardAndDropBox : public core::Module {
   static constexpr std::string_view kClose = "reward_and_drop_box_close";
   static constexpr std::string_view kMouseDown = "reward_and_drop_box_vb_mousedown";
 
-  explicit RewardAndDropBox(core::Runtime& rt) : Module(rt), box_(rt.host()) {}
+  using RewardPreviewModule::RewardPreviewModule;
   /// Builds window 790, binds its callbacks, publishes the entry point and registers the routes.
   void load() override;
   static const core::Route<RewardAndDropBox> kRoutes[];
@@ -40,8 +39,6 @@ class RewardAndDropBox : public core::Module {
 
  private:
   void show_wnd(const core::Msg& msg);
-
-  RewardPreviewBox box_;
 };
 
 }  // namespace fl::activity

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "activity/msg_list.h"
-#include "core/module.h"
 
 namespace fl::activity {
 
@@ -142,6 +141,27 @@ void RewardPreviewBox::hide() {
 
 std::size_t RewardPreviewBox::drawn() const noexcept {
   return std::min(list_.rewards.size(), boxes_.size());
+}
+
+// ---- the module ---------------------------------------------------------------------------------
+
+host::IWindow& RewardPreviewModule::build_box(std::string_view layout, host::WindowId id,
+                                              const RewardPreviewNames& names) {
+  host::IWindow& wnd = create_window(layout, id);
+  box_.build(wnd, names.mousedown);
+  wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, names.deactivate);
+  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(names.close);
+  global_action(names.deactivate, [this] { box_.hide(); });
+  global_action(names.close, [this] { box_.hide(); });
+  global(names.mousedown, [this](const Args& a) {
+    box_.select(Event(a).window());
+    return Value();
+  });
+  global(names.open, [this, entry = names.open, who = names.who](const Args& a) {
+    open_with_value(rt(), box_, entry, who, a[0]);
+    return Value();
+  });
+  return wnd;
 }
 
 // ---- the host's entry points --------------------------------------------------------------------

@@ -3,12 +3,12 @@
 // goods box selected, from a list the server sends, the host hands in or the dungeon drop table
 // holds.
 //
-// Each box module keeps one `RewardPreviewBox`:
+// Each box module derives from `RewardPreviewModule`, which builds the box and publishes its
+// callbacks under the module's names, and fills the box it keeps:
 //
-//   box_.build(wnd, "reward_and_drop_box_vb_mousedown");   // at load: its controls, its goods boxes
+//   host::IWindow& wnd = build_box(kLayout, 790, kNames);  // at load
 //   read_reward_preview(host(), "RewardAndDropBox", cxt, box_.next());
-//   box_.open(true);                                         // the list read replaces the one shown
-//   box_.select(Event(a).window());                          // a goods box pressed
+//   box_.open(true);                                        // the list read replaces the one shown
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/module.h"
 #include "core/msg.h"
 #include "core/runtime.h"
 #include "fl/host/host.h"
@@ -91,6 +92,28 @@ class RewardPreviewBox {
   bool held_ = false;
   RewardPreviewList list_;
   RewardPreviewList next_;  // read here, then swapped in: a list that fails to read changes nothing
+};
+
+/// The names a preview box's module publishes, and binds by name on the box's window.
+struct RewardPreviewNames {
+  std::string_view who;         ///< the module's name, in its trace lines
+  std::string_view open;        ///< the entry point that opens the box with a list or nothing
+  std::string_view deactivate;  ///< focus lost: hides the box
+  std::string_view close;       ///< a click on `关闭按钮`: hides the box
+  std::string_view mousedown;   ///< a goods box pressed (given the goods box): selects it
+};
+
+/// A module that shows a preview box: builds the box's window and publishes its callbacks.
+class RewardPreviewModule : public core::Module {
+ public:
+  explicit RewardPreviewModule(core::Runtime& rt) : Module(rt), box_(rt.host()) {}
+
+ protected:
+  /// Builds the box's window from its layout, binds its focus loss, close button and goods boxes
+  /// by name and publishes those callbacks and the entry point.
+  host::IWindow& build_box(std::string_view layout, host::WindowId id, const RewardPreviewNames& names);
+
+  RewardPreviewBox box_;
 };
 
 /// Opens a box with what a host entry point was handed: a reward preview list record, or nothing
