@@ -148,6 +148,10 @@ TEST_F(ClanListTest, ABadClanRowChangesNothing) {
 
 TEST_F(ClanListTest, SwipingPagesFarDragsOnly) {
   clans(clan_row("7001", 1, "青云门"));
+  // A release before any press does nothing.
+  auto from = sent_mark();
+  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{900, 200});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
   struct Case {
     int dx;
     std::vector<std::string> sent;
@@ -161,14 +165,14 @@ TEST_F(ClanListTest, SwipingPagesFarDragsOnly) {
       {3, {}},
   };
   for (const Case& c : cases) {
-    const auto from = sent_mark();
+    from = sent_mark();
     drag(c.dx);
     EXPECT_EQ(sent_since(from), c.sent) << c.dx;
   }
-  // A release without a press before it does nothing.
-  const auto from = sent_mark();
-  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{900, 200});
-  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
+  // The press is kept until the next one: a release 200 px right of it asks again.
+  from = sent_mark();
+  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{700, 200});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{clan_msg("getClanData", R"("page":0)")});
 }
 
 TEST_F(ClanListTest, ApplyingNeedsASelectionNoClanAndLevelTwenty) {

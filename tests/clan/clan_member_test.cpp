@@ -122,6 +122,12 @@ TEST_F(ClanMemberTest, MemberPagesStepFromTheCurrentPageWithoutBounds) {
 
 TEST_F(ClanMemberTest, TheApplicantListPagesOnFarSwipesAndOpensItsPopupOnAClick) {
   applicants();
+  // A release before any press does nothing.
+  auto from = sent_mark();
+  const auto hosted = events("host").size();
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{400, 420});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
+  EXPECT_EQ(events("host").size(), hosted);
   struct Case {
     int dx;
     std::vector<std::string> sent;
@@ -150,9 +156,14 @@ TEST_F(ClanMemberTest, TheApplicantListPagesOnFarSwipesAndOpensItsPopupOnAClick)
     EXPECT_EQ(opened, c.popup ? 1u : 0u) << c.dx;
   }
   EXPECT_EQ(popup(), std::vector<std::string>{"popup list [同意入会] [拒绝入会] [清空列表]"});
-  // A release without a press does nothing; nor does a click with no applicant selected.
+  // The press is kept until the next one: a second release far to the right pages back again.
+  from = sent_mark();
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{600, 420});
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{600, 420});
+  EXPECT_EQ(sent_since(from), (std::vector<std::string>{clan_msg("getClanApplyData", R"("page":0,"clanID":9001)"),
+                                                        clan_msg("getClanApplyData", R"("page":0,"clanID":9001)")}));
+  // A click with no applicant selected opens nothing.
   const auto popups = events("host").size();
-  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{400, 420});
   reply("clanApplyData", R"("list":[])");
   drag(0);
   EXPECT_EQ(events("host").size(), popups);
