@@ -39,7 +39,7 @@ void ClanMember::load() {
   // The relation window takes the panel as its sub-panel; the panel is useless without it.
   if (!host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd))
     throw ScriptError("clanMember: the relation window 360 is missing");
-  wnd_ = &create_window(kClanLayout, kWndID);
+  wnd_ = &create_window(kClanLayout, kWndID, false);
   host().WndSystem().OnEvent(kRelationWnd, host::WW_ADD_SUB_PANEL, 0, kWndID);
 
   host::IWindow& w = *wnd_;

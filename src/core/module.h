@@ -162,6 +162,9 @@ class Module {
 
   /// Builds a top-level window from its layout; a fault when the host cannot build it.
   host::IWindow& create_window(std::string_view layout, host::WindowId id);
+  /// Builds a window with the top-level flag and no parent (`createWindow(layout, id, false)`: a
+  /// panel on the desktop that another window then takes in).
+  host::IWindow& create_window(std::string_view layout, host::WindowId id, bool top_level);
   /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
   host::IWindow& create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
 

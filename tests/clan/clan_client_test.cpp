@@ -56,6 +56,23 @@ TEST(ClanClientLoad, WithoutTheRelationWindowOnlyTheMemberPanelFails) {
       << "the panel's registration is gone";
 }
 
+TEST(ClanClientLoad, TheMemberPanelIsBuiltNotTopLevelAndTheOthersAsTopLevelWindows) {
+  // Host calls are recorded from before the start, so the building calls are seen.
+  sim::SimHost host;
+  host.set_record_host_calls(true);
+  Layer layer(host);
+  host.attach(layer);
+  ASSERT_TRUE(layer.start().ok());
+  std::vector<std::string> built;
+  for (const auto& e : host.transcript().events())
+    if (e.kind == "hostcall" && e.text.rfind(R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp")", 0) == 0)
+      built.push_back(e.text);
+  EXPECT_EQ(built, (std::vector<std::string>{
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1040, false, nil))",
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1041, true, nil))",
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1042, true, nil))"}));
+}
+
 TEST_F(ClanClientTest, LoginLooksUpTheClanWithoutShowingAWindow) {
   struct Case {
     const char* hero;
