@@ -34,15 +34,33 @@ void confirm_naming(host::IHost& host, std::string_view before, std::string_view
 void ClanMember::load() {
   client_ = rt().module<ClanClient>();
   if (!client_) throw ScriptError("clanMember: the clan client is not loaded");
+  // The protocol first: the clan list, creation and the lookups need it with or without the panel.
   client_->reg_clan_msg_handler();
 
-  // The relation window takes the panel as its sub-panel; the panel is useless without it.
-  if (!host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd))
-    throw ScriptError("clanMember: the relation window 360 is missing");
-  wnd_ = &create_window(kClanLayout, kWndID, false);
+  // The boxes and popups the panel opens call back by name.
+  auto callback = [this](std::string_view name, void (ClanMember::*handle)(const Args&)) {
+    global(name, [this, handle](const Args& a) {
+      if (!wnd_) throw ScriptError("the clan member panel is not built");
+      (this->*handle)(a);
+      return Value();
+    });
+  };
+  callback("OnKick", &ClanMember::OnKick);
+  callback("OnWithdraw", &ClanMember::OnWithdraw);
+  callback("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
+  callback("OnCleanApplyList", &ClanMember::OnCleanApplyList);
+  callback("OnClanAppoint", &ClanMember::OnClanAppoint);
+  callback("OnPopupClick", &ClanMember::OnPopupClick);
+
+  // The relation window takes the panel as its sub-panel: without it there is no panel, and the
+  // rest of the clans still works.
+  if (!host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd)) {
+    trace_error("clanMember: the relation window 360 is missing, so the clan member panel is not built");
+    return;
+  }
+  host::IWindow& w = create_window(kClanLayout, kWndID, false);
   host().WndSystem().OnEvent(kRelationWnd, host::WW_ADD_SUB_PANEL, 0, kWndID);
 
-  host::IWindow& w = *wnd_;
   member_list_ = &need<host::IListBox>(w, "clan_member_list");
   member_page_ = &need<host::ILabel>(w, "clan_memberlist_page");
   apply_list_ = &need<host::IListBox>(w, "clan_apply_list");
@@ -71,20 +89,9 @@ void ClanMember::load() {
   on_click(page_left, [this](const Event&) { clanmemberListPage(-1); });
   on_click(page_right, [this](const Event&) { clanmemberListPage(1); });
 
-  auto callback = [this](std::string_view name, void (ClanMember::*handle)(const Args&)) {
-    global(name, [this, handle](const Args& a) {
-      (this->*handle)(a);
-      return Value();
-    });
-  };
-  callback("OnKick", &ClanMember::OnKick);
-  callback("OnWithdraw", &ClanMember::OnWithdraw);
-  callback("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
-  callback("OnCleanApplyList", &ClanMember::OnCleanApplyList);
-  callback("OnClanAppoint", &ClanMember::OnClanAppoint);
-  callback("OnPopupClick", &ClanMember::OnPopupClick);
-
   w.SetVisible(false);
+  // Last: the handlers act on a panel built whole.
+  wnd_ = &w;
 }
 
 // ---- what the replies draw ------------------------------------------------------------------------

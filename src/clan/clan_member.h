@@ -34,6 +34,8 @@ class ClanMember : public core::Module {
   /// Ticks or clears the auto-accept box.
   void updateAutoJoinCheckbox(bool ticked);
 
+  /// Whether the panel is built (the host's relation window was there to take it).
+  bool built() const noexcept { return wnd_ != nullptr; }
   /// The panel.
   host::IWindow& window() const noexcept { return *wnd_; }
 
