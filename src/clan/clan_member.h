@@ -40,19 +40,20 @@ class ClanMember : public core::Module {
   host::IWindow& window() const noexcept { return *wnd_; }
 
  private:
-  void clanMemberOnshow();
+  // The handlers by name take the arguments the host calls them with.
+  void clanMemberOnshow(const Args&);
   void OnSelListboxMember();
-  void OnMemberPopList();
-  void OnViewInfo();
-  void OnKickMess();
+  void OnMemberPopList(const Args&);
+  void OnViewInfo(const Args&);
+  void OnKickMess(const Args&);
   void OnKick(const Args& a);
-  void OnAppointPopList();
+  void OnAppointPopList(const Args&);
   void OnClanAppoint(const Args& a);
-  void OnWithdrawMess();
+  void OnWithdrawMess(const Args&);
   void OnWithdraw(const Args& a);
-  void OnCheckAutoJoin(const Event& e);
-  void OnMouseDownListbox();
-  void OnMouseUpListbox();
+  void OnCheckAutoJoin(const Args& a);
+  void OnMouseDownListbox(const Args&);
+  void OnMouseUpListbox(const Args&);
   void OnApplyPopList();
   void OnPopupClick(const Args& a);
   void OnAllowJoinClan();
