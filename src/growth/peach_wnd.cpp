@@ -1,6 +1,7 @@
 #include "growth/peach_wnd.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/message_ask_box.h"
 
@@ -232,8 +233,13 @@ FreePick PeachWnd::free_pick(std::int64_t last, std::int64_t count, std::int64_t
                              bool same_day) noexcept {
   if (!same_day) return {FreePick::State::Available, 0};
   if (count >= kFreePerDay) return {FreePick::State::UsedUp, 0};
-  // A last pick ahead of the clock counts as made this second: the wait never exceeds the interval.
-  if (last > now) return {FreePick::State::Waiting, kFreeInterval};
+  // A last pick stamped ahead of the clock waits what the formula gives: the interval and the
+  // time ahead (saturated, so no stamp overflows it).
+  if (last > now) {
+    const std::uint64_t ahead = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(now);
+    const std::uint64_t most = static_cast<std::uint64_t>(INT64_MAX - kFreeInterval);
+    return {FreePick::State::Waiting, kFreeInterval + static_cast<std::int64_t>(std::min(ahead, most))};
+  }
   // Unsigned, so two far-apart times cannot overflow the difference.
   const std::uint64_t since = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(last);
   if (since >= static_cast<std::uint64_t>(kFreeInterval)) return {FreePick::State::Available, 0};

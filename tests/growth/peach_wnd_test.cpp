@@ -86,7 +86,7 @@ TEST_F(PeachWndTest, FreePickStateFollowsTheDayTheCountAndTheInterval) {
       {"5 seconds left", today - 1195, 3, today, "#(color,pinzhiblue)00:05#(color,restore)"},
       {"this very second", today, 3, today, "#(color,pinzhiblue)20:00#(color,restore)"},
       {"twenty minutes ago", today - 1200, 9, today, ""},
-      {"ahead of the clock", today + 30, 3, today, "#(color,pinzhiblue)20:00#(color,restore)"},
+      {"thirty seconds ahead of the clock", today + 30, 3, today, "#(color,pinzhiblue)20:30#(color,restore)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +97,11 @@ TEST_F(PeachWndTest, FreePickStateFollowsTheDayTheCountAndTheInterval) {
     EXPECT_EQ(control(kFreeButton).enabled, available);
     EXPECT_EQ(control(kFreeButton).playing, available);
   }
+  // Stamps at the ends of the range neither overflow the wait nor turn it into a pick.
+  using growth::FreePick;
+  using growth::PeachWnd;
+  EXPECT_EQ(PeachWnd::free_pick(INT64_MAX, 0, INT64_MIN, true), (FreePick{FreePick::State::Waiting, INT64_MAX}));
+  EXPECT_EQ(PeachWnd::free_pick(INT64_MIN, 0, INT64_MAX, true), (FreePick{FreePick::State::Available, 0}));
 }
 
 TEST_F(PeachWndTest, RefreshRunsExactlyWhileTheGardenIsShownAndNeedsAHero) {
