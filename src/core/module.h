@@ -181,6 +181,15 @@ class Module {
     rt_.reg_routes(module, std::move(bound), unknown);
   }
 
+  /// Publishes the handler registered under a message module as a global of a name as well: the
+  /// host calls it with one message (a record, or its JSON text).
+  void global_msg_handler(std::string_view name, std::string_view module) {
+    global(name, [&rt = rt_, m = std::string(module)](const Args& a) {
+      rt.dispatch_to(m, a[0]);
+      return Value();
+    });
+  }
+
   /// Binds a handler to an event kind of a window or control as an owned function value.
   void on(host::IWindow& window, host::XWinEvent kind, std::function<void(const Event&)> handler);
   /// A click handler.
