@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,6 +97,7 @@ struct WindowFunction::Entry {
   std::vector<Entry> subwnd;
   std::vector<std::pair<host::XWinEvent, std::string>> events;
   std::vector<std::pair<std::string, std::int64_t>> props;
+  std::vector<std::string> skipped_props;  // numeric keys outside 64-bit integers, as "key (value)"
   // The kinds' own keys.
   std::optional<std::string> upimg, downimg, hoverimg;
   std::optional<std::int64_t> tag1, tag2, resID;
@@ -143,6 +145,23 @@ std::optional<std::string> text(const core::Msg& m, std::string_view key) {
   return core::optional_field<std::string>(m, key);
 }
 
+// A numeric key as the integer property it is kept as: a whole number as it is, a fraction
+// truncated toward zero; nothing for a number outside 64-bit integers.
+std::optional<std::int64_t> property_value(const core::MsgField& f, double& given) {
+  given = f.as<double>();
+  constexpr double kTwo53 = 9007199254740992.0;  // below it every whole double is exact
+  if (std::fabs(given) < kTwo53) return static_cast<std::int64_t>(std::trunc(given));
+  // Beyond 2^53 only a whole number written as an integer keeps every digit.
+  if (std::trunc(given) == given) {
+    try {
+      return f.as<std::int64_t>();
+    } catch (const core::FieldError&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 // The id a child without an `id` takes from its key: a list position from 1, or a record key that
 // is a 32-bit integer.
 std::int64_t id_of_key(const core::Msg& collection, std::string_view key) {
@@ -179,7 +198,12 @@ void read_body(const core::Msg& m, Entry& e) {
   for (const EventKey& k : kEventKeys)
     if (auto handler = text(m, k.key)) e.events.emplace_back(k.kind, std::move(*handler));
   core::for_fields(m, [&e](const core::MsgField& f) {
-    if (f.kind() == core::MsgKind::Number) e.props.emplace_back(std::string(f.name()), f.as<std::int64_t>());
+    if (f.kind() != core::MsgKind::Number) return;
+    double given = 0;
+    if (const std::optional<std::int64_t> v = property_value(f, given))
+      e.props.emplace_back(std::string(f.name()), *v);
+    else
+      e.skipped_props.push_back(std::string(f.name()) + " (" + format_number(given) + ")");
   });
 
   switch (e.type) {
@@ -204,7 +228,8 @@ void read_body(const core::Msg& m, Entry& e) {
       if (const auto panel = core::optional_field<core::Msg>(m, "sub_panel")) {
         const std::int64_t rows = std::max(core::field<int>(m, "rowsize"), 0);
         const std::int64_t cols = std::max(core::field<int>(m, "colsize"), 0);
-        e.panels = std::min(rows * cols, WindowFunction::kMaxPanels);
+        // Both factors are ints, so the count fits; the control limit below bounds the build.
+        e.panels = rows * cols;
         // Every panel is a panel window, whatever type the shared entry names.
         e.sub_panel = std::make_unique<Entry>();
         e.sub_panel->type = WndType::PanelWnd;
@@ -219,7 +244,12 @@ void read_body(const core::Msg& m, Entry& e) {
   e.controls = 1;
   for (const Entry& child : e.subwnd)
     e.controls = std::min(e.controls + child.controls, limit + 1);
-  if (e.sub_panel) e.controls = std::min(e.controls + e.panels * e.sub_panel->controls, limit + 1);
+  if (e.sub_panel) {
+    // Each panel builds at least itself: more panels than the limit are too many, and below it
+    // the product stays small.
+    const std::int64_t panels = e.panels > limit ? limit + 1 : std::min(e.panels * e.sub_panel->controls, limit + 1);
+    e.controls = std::min(e.controls + panels, limit + 1);
+  }
   if (e.controls > limit)
     throw core::FieldError((m.path().empty() ? std::string("the window config") : std::string(m.path())) +
                            " builds more than " + std::to_string(limit) + " controls");
@@ -295,7 +325,16 @@ void WindowFunction::load() {
   });
 }
 
+void WindowFunction::not_applied(std::string_view key, const Entry& e) {
+  bool& traced = key == "caption" ? caption_traced_ : forecolor_traced_;
+  if (traced) return;
+  traced = true;
+  trace_error("window_function: " + std::string(key) + " is not applied to " + e.wndtype + " " +
+              std::to_string(e.id) + ", whose kind has no call for it");
+}
+
 host::IWindow* WindowFunction::create_main(const Value& config) {
+  caption_traced_ = forecolor_traced_ = false;
   const core::MsgDecoder::Decoded decoded =
       rt().decode(config_text(config, "api_create_wnd: the window config"));
   const core::Msg* m = decoded.record();
@@ -324,6 +363,7 @@ host::IWindow* WindowFunction::create_main(const Value& config) {
 }
 
 void WindowFunction::create_items(host::IWindow& parent, const Value& collection) {
+  caption_traced_ = forecolor_traced_ = false;
   const std::string given = config_text(collection, "create_window_item: the entries");
   std::vector<Entry> entries;
   bool keyed = false;
@@ -376,7 +416,8 @@ void WindowFunction::apply(host::IWindow& w, const Entry& e) {
   if (e.name) w.SetName(*e.name);
   if (e.split9) w.Set9SplitParam((*e.split9)[0], (*e.split9)[1], (*e.split9)[2], (*e.split9)[3], true);
   if (e.font) w.SetFont(*e.font);
-  // Captions and text colours go to the kinds that show a text; rich text parses its caption below.
+  // Captions and text colours go to the kinds whose host interface has the call; rich text also
+  // parses its caption below. A kind without the call has the key traced.
   if (e.caption) {
     if (auto* label = dynamic_cast<host::ILabel*>(&w))
       label->setText(*e.caption);
@@ -384,12 +425,18 @@ void WindowFunction::apply(host::IWindow& w, const Entry& e) {
       button->setText(*e.caption);
     else if (auto* edit = dynamic_cast<host::IEdit*>(&w))
       edit->setText(*e.caption);
+    else if (auto* html = dynamic_cast<host::IHtml*>(&w))
+      html->setText(*e.caption);
+    else
+      not_applied("caption", e);
   }
   if (e.forecolor) {
     if (auto* label = dynamic_cast<host::ILabel*>(&w))
       label->SetForeColor(*e.forecolor);
     else if (auto* button = dynamic_cast<host::IButton*>(&w))
       button->SetForeColor(*e.forecolor);
+    else
+      not_applied("forecolor", e);
   }
   if (e.backcolor) w.SetBackColor(e.backcolor->r, e.backcolor->g, e.backcolor->b);
   if (e.align) w.SetAlign(*e.align, host::AS_CENTERY);
@@ -406,6 +453,9 @@ void WindowFunction::apply(host::IWindow& w, const Entry& e) {
     w.SetLuaEvent(kind, handler);
   for (const auto& [key, value] : e.props)
     w.SetPropertyInt32(key, value);
+  for (const std::string& skipped : e.skipped_props)
+    trace_error("window_function: the property " + skipped + " of " + e.wndtype + " " + std::to_string(e.id) +
+                " lies outside 64-bit integers and is not kept");
 
   switch (e.type) {
     case WndType::XButton:

@@ -18,8 +18,6 @@ namespace fl::base {
 /// The declarative window builder (`api_create_wnd`, `create_window_item`).
 class WindowFunction : public core::Module {
  public:
-  /// The most panels one panel manager is given (rowsize times colsize is clamped to it).
-  static constexpr std::int64_t kMaxPanels = 256;
   /// The most controls one call builds: nested panel managers multiply, and a short config must
   /// not build without end.
   static constexpr std::int64_t kMaxControls = 10000;
@@ -42,6 +40,12 @@ class WindowFunction : public core::Module {
   host::IWindow* build_child(host::IWindow& parent, const Entry& entry);
   void apply(host::IWindow& w, const Entry& entry);
   host::IWindow& new_control(const Entry& entry, host::WindowId id);
+  /// Traces, once per build, a key that a window's kind has no call for.
+  void not_applied(std::string_view key, const Entry& entry);
+
+  // The keys traced in the build under way, so each is traced once.
+  bool caption_traced_ = false;
+  bool forecolor_traced_ = false;
 };
 
 }  // namespace fl::base

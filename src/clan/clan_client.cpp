@@ -240,7 +240,9 @@ void ClanClient::on_all_clan_basic_info(const core::Msg& msg) {
 // ---- the operations -------------------------------------------------------------------------------
 
 ClanMember* ClanClient::member_panel() const {
-  return rt().module<ClanMember>();
+  // Without the host's relation window the panel module loads but builds no panel.
+  ClanMember* panel = rt().module<ClanMember>();
+  return panel && panel->built() ? panel : nullptr;
 }
 
 std::optional<std::int64_t> ClanClient::hero_clan_id() const {

@@ -89,6 +89,15 @@ std::string members_text(const ClanListEntry& e) {
   return core::slash_text(e.memberSize, e.actorUpperLimit);
 }
 
+// Whether what a close call carries asks for the clan caches to be cleared: the close button
+// hands over its window, the server's close reply a record whose `bIsClear` is true.
+bool asks_clear(core::Runtime& rt, const Value& given) {
+  if (!given.is_record()) return false;
+  const auto decoded = rt.decode(core::json_text(given));
+  const core::Msg* msg = decoded.record();
+  return msg && core::optional_field<bool>(*msg, "bIsClear").value_or(false);
+}
+
 }  // namespace
 
 // ---- loading --------------------------------------------------------------------------------------
@@ -113,14 +122,23 @@ void ClanList::load() {
   core::set_columns(*list_, kWidths);
   list_->SetLineHeight(kLineHeight);
 
-  on_show(w, [this](const Event&) { clanListShow(); });
-  on(*list_, host::XWIN_EVENT_MOUSEDOWN, [this](const Event&) { OnMouseDownClanListbox(); });
-  on(*list_, host::XWIN_EVENT_MOUSEUP, [this](const Event&) { OnMouseUpClanListbox(); });
+  w.SetShowEventHandler("clanListShow");
+  list_->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownClanListbox");
+  list_->SetLuaEvent(host::XWIN_EVENT_MOUSEUP, "OnMouseUpClanListbox");
   on(*list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { updateClanListInfo(); });
-  on_click(apply, [this](const Event&) { OnApplyClan(); });
-  on_click(create, [this](const Event&) { OnClanCreate(); });
-  on_click(close, [this](const Event&) { OnCloseClanList(false); });
+  apply.SetClickEventHandler("OnApplyClan");
+  create.SetClickEventHandler("OnClanCreate");
+  close.SetClickEventHandler("OnCloseClanList");
 
+  global_action("clanListShow", [this] { clanListShow(); });
+  global_action("OnMouseDownClanListbox", [this] { OnMouseDownClanListbox(); });
+  global_action("OnMouseUpClanListbox", [this] { OnMouseUpClanListbox(); });
+  global_action("OnApplyClan", [this] { OnApplyClan(); });
+  global_action("OnClanCreate", [this] { OnClanCreate(); });
+  global("OnCloseClanList", [this](const Args& a) {
+    OnCloseClanList(asks_clear(rt(), a[0]));
+    return Value();
+  });
   global("OnClanCreateCallBack", [this](const Args& a) {
     OnClanCreateCallBack(a);
     return Value();

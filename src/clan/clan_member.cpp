@@ -34,15 +34,42 @@ void confirm_naming(host::IHost& host, std::string_view before, std::string_view
 void ClanMember::load() {
   client_ = rt().module<ClanClient>();
   if (!client_) throw ScriptError("clanMember: the clan client is not loaded");
+  // The protocol first: the clan list, creation and the lookups need it with or without the panel.
   client_->reg_clan_msg_handler();
 
-  // The relation window takes the panel as its sub-panel; the panel is useless without it.
-  if (!host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd))
-    throw ScriptError("clanMember: the relation window 360 is missing");
-  wnd_ = &create_window(kClanLayout, kWndID);
+  // The panel's handlers, called by name by its controls and by the boxes and popups it opens.
+  auto handler = [this](std::string_view name, void (ClanMember::*handle)(const Args&)) {
+    global(name, [this, handle](const Args& a) {
+      if (!wnd_) throw ScriptError("the clan member panel is not built");
+      (this->*handle)(a);
+      return Value();
+    });
+  };
+  handler("clanMemberOnshow", &ClanMember::clanMemberOnshow);
+  handler("OnMemberPopList", &ClanMember::OnMemberPopList);
+  handler("OnMouseDownListbox", &ClanMember::OnMouseDownListbox);
+  handler("OnMouseUpListbox", &ClanMember::OnMouseUpListbox);
+  handler("OnViewInfo", &ClanMember::OnViewInfo);
+  handler("OnKickMess", &ClanMember::OnKickMess);
+  handler("OnAppointPopList", &ClanMember::OnAppointPopList);
+  handler("OnWithdrawMess", &ClanMember::OnWithdrawMess);
+  handler("OnCheckAutoJoin", &ClanMember::OnCheckAutoJoin);
+  handler("OnKick", &ClanMember::OnKick);
+  handler("OnWithdraw", &ClanMember::OnWithdraw);
+  handler("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
+  handler("OnCleanApplyList", &ClanMember::OnCleanApplyList);
+  handler("OnClanAppoint", &ClanMember::OnClanAppoint);
+  handler("OnPopupClick", &ClanMember::OnPopupClick);
+
+  // The relation window takes the panel as its sub-panel: without it there is no panel, and the
+  // rest of the clans still works.
+  if (!host().WndSystem().GetGameDesktop().FindWindowByID(kRelationWnd)) {
+    trace_error("clanMember: the relation window 360 is missing, so the clan member panel is not built");
+    return;
+  }
+  host::IWindow& w = create_window(kClanLayout, kWndID, false);
   host().WndSystem().OnEvent(kRelationWnd, host::WW_ADD_SUB_PANEL, 0, kWndID);
 
-  host::IWindow& w = *wnd_;
   member_list_ = &need<host::IListBox>(w, "clan_member_list");
   member_page_ = &need<host::ILabel>(w, "clan_memberlist_page");
   apply_list_ = &need<host::IListBox>(w, "clan_apply_list");
@@ -55,36 +82,25 @@ void ClanMember::load() {
   host::IButton& page_left = need<host::IButton>(w, "clan_page_left");
   host::IButton& page_right = need<host::IButton>(w, "clan_page_right");
 
-  on_show(w, [this](const Event&) { clanMemberOnshow(); });
+  w.SetShowEventHandler("clanMemberOnshow");
   core::set_columns(*member_list_, kMemberWidths);
   member_list_->SetLineHeight(kMemberLineHeight);
   core::set_columns(*apply_list_, kApplyWidths);
   on(*member_list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { OnSelListboxMember(); });
-  on_click(*member_list_, [this](const Event&) { OnMemberPopList(); });
-  on(*apply_list_, host::XWIN_EVENT_MOUSEDOWN, [this](const Event&) { OnMouseDownListbox(); });
-  on(*apply_list_, host::XWIN_EVENT_MOUSEUP, [this](const Event&) { OnMouseUpListbox(); });
-  on_click(*view_, [this](const Event&) { OnViewInfo(); });
-  on_click(*kick_, [this](const Event&) { OnKickMess(); });
-  on_click(*appoint_, [this](const Event&) { OnAppointPopList(); });
-  on_click(withdraw, [this](const Event&) { OnWithdrawMess(); });
-  on(*auto_join_, host::XWIN_EVENT_CHECK_CHANGED, [this](const Event& e) { OnCheckAutoJoin(e); });
+  member_list_->SetClickEventHandler("OnMemberPopList");
+  apply_list_->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownListbox");
+  apply_list_->SetLuaEvent(host::XWIN_EVENT_MOUSEUP, "OnMouseUpListbox");
+  view_->SetClickEventHandler("OnViewInfo");
+  kick_->SetClickEventHandler("OnKickMess");
+  appoint_->SetClickEventHandler("OnAppointPopList");
+  withdraw.SetClickEventHandler("OnWithdrawMess");
+  auto_join_->SetLuaEvent(host::XWIN_EVENT_CHECK_CHANGED, "OnCheckAutoJoin");
   on_click(page_left, [this](const Event&) { clanmemberListPage(-1); });
   on_click(page_right, [this](const Event&) { clanmemberListPage(1); });
 
-  auto callback = [this](std::string_view name, void (ClanMember::*handle)(const Args&)) {
-    global(name, [this, handle](const Args& a) {
-      (this->*handle)(a);
-      return Value();
-    });
-  };
-  callback("OnKick", &ClanMember::OnKick);
-  callback("OnWithdraw", &ClanMember::OnWithdraw);
-  callback("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
-  callback("OnCleanApplyList", &ClanMember::OnCleanApplyList);
-  callback("OnClanAppoint", &ClanMember::OnClanAppoint);
-  callback("OnPopupClick", &ClanMember::OnPopupClick);
-
   w.SetVisible(false);
+  // Last: the handlers act on a panel built whole.
+  wnd_ = &w;
 }
 
 // ---- what the replies draw ------------------------------------------------------------------------
@@ -152,7 +168,7 @@ void ClanMember::updateAutoJoinCheckbox(bool ticked) {
 
 // ---- the panel's own events -----------------------------------------------------------------------
 
-void ClanMember::clanMemberOnshow() {
+void ClanMember::clanMemberOnshow(const Args&) {
   client_->updateClanMemberListUI();
   client_->updateClanApplyListUI();
   client_->getHeroAppoint();
@@ -168,14 +184,14 @@ void ClanMember::OnSelListboxMember() {
   view_->SetEnabled(actor != *hero);
 }
 
-void ClanMember::OnMemberPopList() {
+void ClanMember::OnMemberPopList(const Args&) {
   const ClanMemberEntry* m = selected_member();
   if (!m) return;
   const host::XPoint at = core::pointer(host());
   host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(m->actorID, host::XPoint{at.x + 15, at.y});
 }
 
-void ClanMember::OnViewInfo() {
+void ClanMember::OnViewInfo(const Args&) {
   const ClanMemberEntry* m = selected_member();
   const std::optional<std::int64_t> hero = hero_actor_id();
   if (!m || !hero) return;
@@ -185,7 +201,7 @@ void ClanMember::OnViewInfo() {
     host().API_ViewActorInfo(m->actorID);
 }
 
-void ClanMember::OnKickMess() {
+void ClanMember::OnKickMess(const Args&) {
   const ClanMemberEntry* m = selected_member();
   if (!m) return;
   // The box carries the member it names: the selection may change before it is answered.
@@ -204,7 +220,7 @@ void ClanMember::OnKick(const Args& a) {
   send_clan("kickActor", {{"actorID", *actor}, {"clanID", client_->hero_clan_id().value_or(0)}});
 }
 
-void ClanMember::OnAppointPopList() {
+void ClanMember::OnAppointPopList(const Args&) {
   const std::array<core::PopupEntry, 3> entries{
       {{"会长", 1, {}, {}}, {"副会长", 2, {}, {}}, {"取消职务", 3, {}, {}}}};
   core::open_popup_list(host(), "OnClanAppoint", kPopupLineHeight, entries);
@@ -219,7 +235,7 @@ void ClanMember::OnClanAppoint(const Args& a) {
   send_clan("appoint", {{"appoint", kAppointments[*choice - 1]}, {"actorID", m->actorID}, {"clanID", *clan}});
 }
 
-void ClanMember::OnWithdrawMess() {
+void ClanMember::OnWithdrawMess(const Args&) {
   core::confirm_box(host(), "您确定脱离公会？", "OnWithdraw");
 }
 
@@ -229,17 +245,18 @@ void ClanMember::OnWithdraw(const Args& a) {
     send_clan("withdrawFromClan", {{"clanID", *clan}});
 }
 
-void ClanMember::OnCheckAutoJoin(const Event& e) {
-  if (setting_auto_join_) return;
-  const bool flag = core::integer_arg(e.arg(2)) == 1;
+void ClanMember::OnCheckAutoJoin(const Args& a) {
+  // Only this check box's own event counts.
+  if (setting_auto_join_ || a[0].if_object() != auto_join_) return;
+  const bool flag = core::integer_arg(a[2]) == 1;
   if (client_->hero_clan_id()) send_clan("setAutoAllowJoinIn", {{"setFlag", flag}});
 }
 
-void ClanMember::OnMouseDownListbox() {
+void ClanMember::OnMouseDownListbox(const Args&) {
   apply_swipe_.press(core::pointer(host()).x);
 }
 
-void ClanMember::OnMouseUpListbox() {
+void ClanMember::OnMouseUpListbox(const Args&) {
   const std::optional<int> dx = apply_swipe_.release(core::pointer(host()).x);
   if (!dx) return;
   if (const int step = core::Swipe::page_step(*dx))

@@ -34,23 +34,26 @@ class ClanMember : public core::Module {
   /// Ticks or clears the auto-accept box.
   void updateAutoJoinCheckbox(bool ticked);
 
+  /// Whether the panel is built (the host's relation window was there to take it).
+  bool built() const noexcept { return wnd_ != nullptr; }
   /// The panel.
   host::IWindow& window() const noexcept { return *wnd_; }
 
  private:
-  void clanMemberOnshow();
+  // The handlers by name take the arguments the host calls them with.
+  void clanMemberOnshow(const Args&);
   void OnSelListboxMember();
-  void OnMemberPopList();
-  void OnViewInfo();
-  void OnKickMess();
+  void OnMemberPopList(const Args&);
+  void OnViewInfo(const Args&);
+  void OnKickMess(const Args&);
   void OnKick(const Args& a);
-  void OnAppointPopList();
+  void OnAppointPopList(const Args&);
   void OnClanAppoint(const Args& a);
-  void OnWithdrawMess();
+  void OnWithdrawMess(const Args&);
   void OnWithdraw(const Args& a);
-  void OnCheckAutoJoin(const Event& e);
-  void OnMouseDownListbox();
-  void OnMouseUpListbox();
+  void OnCheckAutoJoin(const Args& a);
+  void OnMouseDownListbox(const Args&);
+  void OnMouseUpListbox(const Args&);
   void OnApplyPopList();
   void OnPopupClick(const Args& a);
   void OnAllowJoinClan();

@@ -21,10 +21,13 @@ void CreateClan::load() {
   host::IWindow& w = *wnd_;
   name_ = &need<host::IEdit>(w, "create_clan_name");
   tenet_ = &need<host::IEdit>(w, "create_clan_tenet");
-  on_click(need<host::IButton>(w, "create_clan_btn_create"), [this](const Event&) { OnCreateClan(); });
-  on_click(need<host::IButton>(w, "create_clan_btn_cancel"), [this](const Event&) { OnCreateClanCancel(); });
-  on_click(need<host::IButton>(w, "create_clan_btn_close"), [this](const Event&) { OnCreateClanCancel(); });
-  on_show(w, [this](const Event&) { clanWndOnshow(); });
+  need<host::IButton>(w, "create_clan_btn_create").SetClickEventHandler("OnCreateClan");
+  need<host::IButton>(w, "create_clan_btn_cancel").SetClickEventHandler("OnCreateClanCancel");
+  need<host::IButton>(w, "create_clan_btn_close").SetClickEventHandler("OnCreateClanCancel");
+  w.SetShowEventHandler("clanWndOnshow");
+  global_action("clanWndOnshow", [this] { clanWndOnshow(); });
+  global_action("OnCreateClan", [this] { OnCreateClan(); });
+  global_action("OnCreateClanCancel", [this] { OnCreateClanCancel(); });
   w.SetVisible(false);
 }
 

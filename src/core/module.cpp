@@ -35,18 +35,27 @@ void TimerHook::stop(std::int64_t id) const {
   rt_->stop_timer(name_, id);
 }
 
-host::IWindow& Module::create_window(std::string_view layout, host::WindowId id) {
-  host::IWindow* w = host().core().createWindow(layout, id);
+namespace {
+
+// A window the host built, or the fault naming what it could not build.
+host::IWindow& built_window(host::IWindow* w, std::string_view layout, host::WindowId id) {
   if (!w)
     throw ScriptError("window " + std::to_string(id) + " could not be built from " + std::string(layout));
   return *w;
 }
 
+}  // namespace
+
+host::IWindow& Module::create_window(std::string_view layout, host::WindowId id) {
+  return built_window(host().core().createWindow(layout, id), layout, id);
+}
+
+host::IWindow& Module::create_window(std::string_view layout, host::WindowId id, bool top_level) {
+  return built_window(host().core().createWindow(layout, id, top_level), layout, id);
+}
+
 host::IWindow& Module::create_window(std::string_view layout, host::WindowId id, host::IWindow& parent) {
-  host::IWindow* w = host().core().createWindow(layout, id, false, &parent);
-  if (!w)
-    throw ScriptError("window " + std::to_string(id) + " could not be built from " + std::string(layout));
-  return *w;
+  return built_window(host().core().createWindow(layout, id, false, &parent), layout, id);
 }
 
 void Module::on(host::IWindow& window, host::XWinEvent kind, std::function<void(const Event&)> handler) {

@@ -162,6 +162,9 @@ class Module {
 
   /// Builds a top-level window from its layout; a fault when the host cannot build it.
   host::IWindow& create_window(std::string_view layout, host::WindowId id);
+  /// Builds a window with the top-level flag and no parent (`createWindow(layout, id, false)`: a
+  /// panel on the desktop that another window then takes in).
+  host::IWindow& create_window(std::string_view layout, host::WindowId id, bool top_level);
   /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
   host::IWindow& create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
 
@@ -176,6 +179,15 @@ class Module {
       bound.push_back(BoundRoute{std::string(r.code), [self, h = r.handle](const Msg& m) { (self->*h)(m); },
                                  std::string(r.sample)});
     rt_.reg_routes(module, std::move(bound), unknown);
+  }
+
+  /// Publishes the handler registered under a message module as a global of a name as well: the
+  /// host calls it with one message (a record, or its JSON text).
+  void global_msg_handler(std::string_view name, std::string_view module) {
+    global(name, [&rt = rt_, m = std::string(module)](const Args& a) {
+      rt.dispatch_to(m, a[0]);
+      return Value();
+    });
   }
 
   /// Binds a handler to an event kind of a window or control as an owned function value.

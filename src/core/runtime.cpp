@@ -233,11 +233,34 @@ void Runtime::dispatch(std::string_view text) {
   if (module.data() == nullptr) return;
   const Handler* handler = lookup(module);
   if (!handler) return;
+  route_as(text, *handler, *record, module, code);
+}
 
+void Runtime::dispatch_to(std::string_view module, const Value& message) {
+  std::string json;
+  if (const std::string* given = message.if_text())
+    json = *given;
+  else if (message.is_record())
+    json = json_text(message);
+  else
+    throw ScriptError(std::string(module) + ": the message is no record (got " +
+                      std::string(message.kind_name()) + ")");
+  const Handler* handler = lookup(module);
+  if (!handler) throw ScriptError(std::string(module) + " has no message handler");
+  const MsgDecoder::Decoded decoded = decoder_.decode(json);
+  const Msg* record = decoded.record();
+  if (!record) throw ScriptError(std::string(module) + ": the message is no record");
+  std::string_view named, code;
+  detail::envelope(*record, named, code);
+  route_as(json, *handler, *record, module, code);
+}
+
+void Runtime::route_as(std::string_view text, const Handler& handler, const Msg& record, std::string_view module,
+                       std::string_view code) {
   // A plain pointer is enough: a handler replaced during its own call is retired, not freed.
   const std::string_view outer = std::exchange(message_text_, text);
   try {
-    route(*handler, *record, code);
+    route(handler, record, code);
   } catch (const std::exception& e) {
     message_text_ = outer;
     throw ScriptError(std::string(module) + "/" + std::string(code.data() ? code : "?") + ": " + e.what());

@@ -194,6 +194,10 @@ class Runtime {
   /// `api_dispatch_script_msg`: decodes one text and calls its module's handler. A text that is
   /// not valid JSON is a fault; a non-object, a missing `module` or an unknown one is dropped.
   void dispatch(std::string_view text);
+  /// Hands one message, given as a value (a record, as handlers registered by name get one, or its
+  /// JSON text), to the handler of a module, whatever module the record names: a handler the host
+  /// calls by name. Anything else, or a module without a handler, is a fault.
+  void dispatch_to(std::string_view module, const Value& message);
   /// The text of the script message whose handler is running, as it arrived (empty outside one).
   std::string_view message_text() const noexcept { return message_text_; }
   /// Decodes a JSON text handed over by the host (a query's argument): valid while the result lives.
@@ -264,6 +268,9 @@ class Runtime {
   void journaled_assign(Map& map, std::string_view key, V value);
   const ModuleRow* find_row(std::string_view path) const;
   void route(const Handler& handler, const Msg& msg, std::string_view code);
+  // Routes a decoded record to a handler, the module and code naming the fault of the call.
+  void route_as(std::string_view text, const Handler& handler, const Msg& record, std::string_view module,
+                std::string_view code);
   void set_handler(std::string_view module, HandlerEntry entry);
 
   host::IHost& host_;

@@ -2,6 +2,8 @@
 // message boxes and the arguments of box and popup callbacks.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,18 +24,19 @@ inline std::string slash_text(std::int64_t a, std::int64_t b) {
   return out;
 }
 
-/// The pointer's x at a press on a list, read back at the release that follows it. A release
-/// without a press gives nothing, and each press serves one release.
+/// The pointer's x at the last press on a list, read back at each release until the next press.
+/// A release before any press gives nothing.
 class Swipe {
  public:
-  /// Remembers the pointer at a press.
+  /// Remembers the pointer at a press, until the next press.
   void press(int x) noexcept { x_ = x; }
-  /// The distance from the press to a release (right is positive), or nothing without a press.
-  std::optional<int> release(int x) noexcept {
+  /// The distance from the last press to a release (right is positive), or nothing before the
+  /// first press. A release does not forget the press.
+  std::optional<int> release(int x) const noexcept {
     if (!x_) return std::nullopt;
-    const int dx = x - *x_;
-    x_.reset();
-    return dx;
+    // Wide, so two far-apart points cannot overflow; a distance past an int's range is as far.
+    const long long dx = static_cast<long long>(x) - *x_;
+    return static_cast<int>(std::clamp<long long>(dx, INT_MIN, INT_MAX));
   }
   /// The page a swipe turns to: far to the right goes back a page (-1), far to the left
   /// forward (1), anything shorter stays (0).

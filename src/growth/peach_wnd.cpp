@@ -1,6 +1,7 @@
 #include "growth/peach_wnd.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/message_ask_box.h"
 
@@ -78,6 +79,7 @@ const core::Route<PeachWnd> PeachWnd::kRoutes[] = {
 
 void PeachWnd::load() {
   routes("peach", kRoutes, core::UnknownCode::ignore());
+  global_msg_handler("Peach_msg_handler", "peach");
   refresh_ = timer("peach_flush_time", [this](std::int64_t) { refresh_free_pick(); });
   build_peach_window();
   build_reward_window();
@@ -92,6 +94,14 @@ void PeachWnd::load() {
   });
   global("Peach_OnBtnGetReward3", [this](const Args& a) {
     paid_pick_answered(3, a[0]);
+    return Value();
+  });
+  global("Peach_OnShowReward", [this](const Args& a) {
+    show_reward_value(a[1]);
+    return Value();
+  });
+  global("OnPeachWndEvent", [this](const Args& a) {
+    on_peach_event(Event(a).event_id());
     return Value();
   });
   global_action("Reward_OnClose", [this] { close_reward(); });
@@ -127,14 +137,10 @@ void PeachWnd::build_peach_window() {
   free_button_ = buttons[0];
   free_state_->Clear();
 
-  on_click(*buttons[0], [this](const Event&) { pick(1); });
-  on_click(*buttons[1], [this](const Event&) { ask_paid_pick(2); });
-  on_click(*buttons[2], [this](const Event&) { ask_paid_pick(3); });
-  on_event(*peach_, [this](const Event& e) {
-    const std::int64_t id = e.event_id();
-    if (id == kEventPick6K) ask_paid_pick(2);
-    if (id == kEventPick9K) ask_paid_pick(3);
-  });
+  buttons[0]->SetClickEventHandler("Peach_OnBtnGetReward1");
+  buttons[1]->SetClickEventHandler("Peach_OnGetReward2Ask");
+  buttons[2]->SetClickEventHandler("Peach_OnGetReward3Ask");
+  peach_->SetLuaEvent(host::XWIN_EVENT_ON_EVENT, "OnPeachWndEvent");
   // The free-pick state is refreshed exactly while the garden is shown.
   on_show(*peach_, [this](const Event&) { refresh_.start(kTimerId, kTimerPeriodMs); });
   on_hide(*peach_, [this](const Event&) { refresh_.stop(kTimerId); });
@@ -142,7 +148,7 @@ void PeachWnd::build_peach_window() {
 
 void PeachWnd::build_reward_window() {
   reward_ = &create_window(kLayout, kRewardWnd);
-  on_click(need<host::IButton>(*reward_, "关闭"), [this](const Event&) { close_reward(); });
+  need<host::IButton>(*reward_, "关闭").SetClickEventHandler("Reward_OnClose");
   host::IViewBoxMgr& pair = need<host::IViewBoxMgr>(*reward_, "物品1");
   host::IViewBoxMgr& one = need<host::IViewBoxMgr>(*reward_, "物品2");
   single_ = {&box_of(one, "物品2", 0), &need<host::ILabel>(*reward_, "奖励物品名")};
@@ -161,7 +167,7 @@ void PeachWnd::build_launch_icon() {
   if (!button) throw ScriptError("window 1099 has no child 10990");
   icon_ = icon;
   on_click(*button, [this](const Event&) { on_icon_clicked(); });
-  on_show(*icon, [this](const Event&) { on_icon_shown(); });
+  icon->SetShowEventHandler("SetGodsShopAnimate");
 }
 
 // ---- the reward ---------------------------------------------------------------------------------
@@ -177,6 +183,25 @@ void PeachWnd::on_show_reward(const core::Msg& msg) {
     goods[i] = PeachGoods{pair.at<host::GoodsId>(0), pair.at<std::int64_t>(1)};
   }
   show_reward(std::span<const PeachGoods>(goods, n));
+}
+
+void PeachWnd::show_reward_value(const Value& pairs) {
+  // Read whole before the window changes, as a reply is; only the first two pairs are shown.
+  const List& list = pairs.to_list("Peach_OnShowReward: goods list");
+  PeachGoods goods[2] = {};
+  const std::size_t n = std::min<std::size_t>(list.size(), 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const List& pair = list[i].to_list("Peach_OnShowReward: goods pair");
+    if (pair.size() < 2) throw ScriptError("Peach_OnShowReward: a goods pair has no count");
+    goods[i] = PeachGoods{pair[0].to_integer("Peach_OnShowReward: goods id"),
+                          pair[1].to_integer("Peach_OnShowReward: count")};
+  }
+  show_reward(std::span<const PeachGoods>(goods, n));
+}
+
+void PeachWnd::on_peach_event(std::int64_t id) {
+  if (id == kEventPick6K) ask_paid_pick(2);
+  if (id == kEventPick9K) ask_paid_pick(3);
 }
 
 void PeachWnd::show_reward(std::span<const PeachGoods> goods) {
@@ -232,8 +257,13 @@ FreePick PeachWnd::free_pick(std::int64_t last, std::int64_t count, std::int64_t
                              bool same_day) noexcept {
   if (!same_day) return {FreePick::State::Available, 0};
   if (count >= kFreePerDay) return {FreePick::State::UsedUp, 0};
-  // A last pick ahead of the clock counts as made this second: the wait never exceeds the interval.
-  if (last > now) return {FreePick::State::Waiting, kFreeInterval};
+  // A last pick stamped ahead of the clock waits what the formula gives: the interval and the
+  // time ahead (saturated, so no stamp overflows it).
+  if (last > now) {
+    const std::uint64_t ahead = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(now);
+    const std::uint64_t most = static_cast<std::uint64_t>(INT64_MAX - kFreeInterval);
+    return {FreePick::State::Waiting, kFreeInterval + static_cast<std::int64_t>(std::min(ahead, most))};
+  }
   // Unsigned, so two far-apart times cannot overflow the difference.
   const std::uint64_t since = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(last);
   if (since >= static_cast<std::uint64_t>(kFreeInterval)) return {FreePick::State::Available, 0};

@@ -76,6 +76,8 @@ class PeachWnd : public core::Module {
   void ask_paid_pick(int type);
   void paid_pick_answered(int type, const Value& button) const;
   void show_reward(std::span<const PeachGoods> goods);
+  void show_reward_value(const Value& pairs);
+  void on_peach_event(std::int64_t id);
   void fill_slot(const Slot& slot, const PeachGoods& goods);
   void close_reward();
   void on_icon_shown();

@@ -73,8 +73,9 @@ void TipWnds::load() {
     host::IHtml& text = need<host::IHtml>(wnd, kText);
     text.Clear();
     text.ParseContext(tip.markup);
-    // The layer never opens a tip; it only closes one that loses the focus or is closed.
-    auto close = [w = &wnd](const Event&) { w->SetVisible(false); };
+    // The layer never opens a tip; it only closes one that loses the focus or is closed, through
+    // the window system as any window the host shows by id.
+    auto close = [this, id = tip.id](const Event&) { host().WndSystem().ShowWnd(id, 0); };
     on(wnd, host::XWIN_EVENT_DEACTIVATE, close);
     on_click(need<host::IButton>(wnd, kClose), close);
   }

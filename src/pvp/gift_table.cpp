@@ -38,7 +38,71 @@ void read_row(const core::Msg& row, GiftRow& into) {
   into.viplevel = core::optional_field<std::int64_t>(row, "viplevel");
 }
 
+// The whole part of an amount as a box's count, saturated at the ends of the range.
+std::int64_t whole_count(double nums) noexcept {
+  if (std::isnan(nums)) return 0;
+  if (nums >= 9.2e18) return INT64_MAX;
+  if (nums <= -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(std::trunc(nums));
+}
+
 }  // namespace
+
+host::GoodsId currency_display_goods(std::int64_t money_kind) noexcept {
+  switch (money_kind) {
+    case host::enNumResourceType_Gold: return 20040;
+    case host::enNumResourceType_Silver: return 20041;
+    case host::enNumResourceType_Exp: return 20042;
+    case host::enNumResourceType_GoldIngot: return 20043;
+    case host::enNumResourceType_Coffer_Gold: return 20044;
+    case 30: return 20045;  // honour
+    default: return money_kind;
+  }
+}
+
+void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules, std::vector<RewardBox>& out) {
+  out.clear();
+  // The fit test asks for the hero's occupation and sex once; without a hero nothing is refused.
+  const host::IHero* hero = rules.hide_unfit_equipment ? host.core().getHero() : nullptr;
+  const std::int64_t occupation = hero ? hero->GetCrtProp(host::enProp_Actor_Occupation) : 0;
+  const std::int64_t sex = hero ? hero->GetCrtProp(host::enProp_Sex) : 0;
+  for (std::size_t i = rules.after_first ? 1 : 0; i < row.rewards.size(); ++i) {
+    const GiftReward& r = row.rewards[i];
+    if (rules.never && rules.never(r)) continue;
+    host::GoodsId goods = 0;
+    if (r.rewardtype == GiftReward::Type::Goods) {
+      goods = r.id;
+      if (hero) {
+        const host::GoodsConfig* config = host.core().getGoodsConfig(goods);
+        if (config && config->lClass == host::enGoodsCategory_Equip_Actor &&
+            !host.g_pGlobal().GetGoodsClient().NeedCompare(goods, occupation, sex))
+          continue;
+      }
+    } else if (r.rewardtype == GiftReward::Type::Money && !rules.goods_only) {
+      goods = currency_display_goods(r.id);
+    } else {
+      continue;
+    }
+    std::optional<std::int64_t> quality = r.quality;
+    if (!rules.own_frame && !quality) quality = -1;
+    if (rules.own_frame && quality == -1) quality.reset();
+    out.push_back(RewardBox{goods, whole_count(r.nums), quality});
+  }
+}
+
+void show_reward_boxes(std::span<host::IItemViewBox* const> boxes, std::span<const RewardBox> shown) {
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    host::IItemViewBox* box = boxes[k];
+    if (!box) continue;
+    if (k >= shown.size()) {
+      box->ClearItem();
+    } else if (const RewardBox& b = shown[k]; b.quality) {
+      box->SetItem(b.goods, b.count, false, *b.quality);
+    } else {
+      box->SetItem(b.goods, b.count);
+    }
+  }
+}
 
 const GiftRow* GiftTable::row(std::int64_t panel) const noexcept {
   if (!cached_ || panel < 1 || static_cast<std::uint64_t>(panel) > cache_.gifts.size()) return nullptr;

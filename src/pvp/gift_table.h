@@ -60,6 +60,37 @@ struct GiftRow {
   std::optional<std::int64_t> viplevel;      ///< VIP rows
 };
 
+/// The display rules of the goods boxes in which a member shows a row's rewards; each member sets
+/// those that apply to it.
+struct RewardRules {
+  bool after_first = false;  ///< the first entry is the headline: the boxes show the entries after it
+  bool goods_only = false;   ///< only "goods" entries take a box; otherwise a "money" entry shows as its
+                             ///< currency display goods
+  bool hide_unfit_equipment = false;  ///< hero equipment that `NeedCompare` rejects for the hero's
+                                      ///< occupation and sex takes no box
+  bool own_frame = false;  ///< a quality of -1 or none shows the goods' own frame; otherwise the quality
+                           ///< goes to the box as it is (-1 for none)
+  bool (*never)(const GiftReward&) = nullptr;  ///< a member's own entries that never show
+};
+
+/// One reward as a goods box shows it.
+struct RewardBox {
+  host::GoodsId goods = 0;
+  std::int64_t count = 0;               ///< the whole part of the amount
+  std::optional<std::int64_t> quality;  ///< the frame; none: the goods' own
+  friend bool operator==(const RewardBox&, const RewardBox&) = default;
+};
+
+/// The goods a money kind shows as in a goods box: gold coin 20040, game money 20041, experience
+/// 20042, ingot 20043, bound ingot 20044, honour (30) 20045; any other kind as its own number.
+host::GoodsId currency_display_goods(std::int64_t money_kind) noexcept;
+/// The goods boxes of a row's rewards under a member's rules, in box order: an entry that is not
+/// shown leaves no gap, the next shown entry takes its box.
+void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules, std::vector<RewardBox>& out);
+/// Shows rewards in goods boxes, the k-th in box k; the boxes after the last are emptied, and
+/// rewards beyond the boxes are not shown.
+void show_reward_boxes(std::span<host::IItemViewBox* const> boxes, std::span<const RewardBox> shown);
+
 /// A gift table: the markup shown above the list and the rows in display order.
 struct GiftTableData {
   std::string description;

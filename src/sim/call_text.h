@@ -75,6 +75,12 @@ inline void arg_text(std::string& out, const host::TreeNodeItemData* d) {
 inline void arg_text(std::string& out, const host::IPet* p) {
   out += p ? "pet " + p->GetUID().ToString() : "nil";
 }
+inline void arg_text(std::string& out, const Value& v) {
+  if (v.is_text())
+    arg_text(out, *v.if_text());
+  else
+    out += to_text(v);
+}
 inline void arg_text(std::string& out, const Function& f) {
   out += f ? "function" : "nil";
 }

@@ -177,6 +177,10 @@ class SimHtml final : public WindowImpl<host::IHtml> {
     markup.clear();
   }
   void ParseContext(std::string_view m) override;
+  void setText(std::string_view t) override {
+    FL_SIM_CALL(t);
+    text.assign(t);
+  }
   void SetPlainText(std::string_view t) override;
   void SetMargin(int a, int b) override {
     FL_SIM_CALL(a, b);

@@ -143,7 +143,7 @@ void SimHost::ShowBuyConfirmDlg(host::GoodsId goods, int pay_type, std::int64_t 
 
 void SimHost::ShowQuickPayShopDlg(host::GoodsId goods, int pay_type, std::int64_t price,
                                   std::string_view tips, bool nosell, std::string_view callback,
-                                  std::int64_t param1, std::int64_t param2) {
+                                  const Value& param1, const Value& param2) {
   FL_HOST_SEEN("goodsClient", goods, pay_type, price, tips, nosell, callback, param1, param2);
 }
 

@@ -332,8 +332,8 @@ class SimHost final : public host::IHost,
   void ShowBuyConfirmDlg(host::GoodsId goods, int pay_type, std::int64_t price,
                          std::string_view callback) override;
   void ShowQuickPayShopDlg(host::GoodsId goods, int pay_type, std::int64_t price, std::string_view tips,
-                           bool nosell, std::string_view callback, std::int64_t param1,
-                           std::int64_t param2) override;
+                           bool nosell, std::string_view callback, const Value& param1,
+                           const Value& param2) override;
   void ShowPreviewWnd(const host::SPreView& preview, host::IWindow* anchor) override;
 
   // ---- host::IMainUI ------------------------------------------------------------------------

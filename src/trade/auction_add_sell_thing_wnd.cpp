@@ -12,6 +12,17 @@ namespace {
 
 constexpr std::string_view kPetSelCallback = "auction_add_pet_sel_cb";
 
+// The globals the window's controls and the bag call by name.
+constexpr std::string_view kOnShow = "auction_add_sell_thing_onshow";
+constexpr std::string_view kOnHide = "auction_add_sell_thing_onhide";
+constexpr std::string_view kOnClose = "auction_add_sell_thing_btn_close";
+constexpr std::string_view kOnSlotDblClick = "auction_add_sell_vb_dclick";
+constexpr std::string_view kOnPriceChange = "auction_add_sell_thing_fixprice";
+constexpr std::string_view kOnPacket = "auction_add_sell_packet_click";
+constexpr std::string_view kOnPet = "auction_add_sell_pet_click";
+constexpr std::string_view kOnSell = "auction_add_sell_sellthing_click";
+constexpr std::string_view kPacketListen = "auction_add_sell_packet_listen";
+
 }  // namespace
 
 std::optional<host::UID> try_uid(const Value& value) noexcept {
@@ -38,6 +49,16 @@ void AuctionAddSellThingWnd::load() {
     pet_sel_cb(uid_from_value(a[0], "auction_add_pet_sel_cb: pet"));
     return Value();
   });
+  built_action(kOnShow, [this] { onshow(); });
+  built_action(kOnHide, [this] { onhide(); });
+  built_action(kOnClose, [this] { this_wnd_->SetVisible(false); });
+  built_action(kOnSlotDblClick, [this] { clear_vb(); });
+  // The list step reads whatever price the edit holds: a change needs nothing.
+  global_action(kOnPriceChange, [] {});
+  built_action(kOnPacket, [this] { host().WndSystem().ToggleWnd(kPacketWndID); });
+  built_action(kOnPet, [this] { pet_click(); });
+  built_action(kOnSell, [this] { sellthing_click(); });
+  global(kPacketListen, [this](const Args& a) { return Value(packet_listen(a[0])); });
 }
 
 void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
@@ -46,14 +67,14 @@ void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
   auc_thing_vb_ = &need<host::IItemViewBox>(wnd, "拍卖品vb");
   fix_price_medit_ = &need<host::IMoneyEdit>(wnd, "一口价值");
 
-  on_show(wnd, [this](const Event&) { onshow(); });
-  on_hide(wnd, [this](const Event&) { onhide(); });
-  on_click(need<host::IButton>(wnd, "关闭按钮"), [this](const Event&) { this_wnd_->SetVisible(false); });
-  on(*auc_thing_vb_, host::XWIN_EVENT_DBCLK, [this](const Event&) { clear_vb(); });
-  on_click(need<host::IButton>(wnd, "背包"),
-           [this](const Event&) { host().WndSystem().ToggleWnd(kPacketWndID); });
-  on_click(need<host::IButton>(wnd, "伙伴"), [this](const Event&) { pet_click(); });
-  on_click(need<host::IButton>(wnd, "上架"), [this](const Event&) { sellthing_click(); });
+  wnd.SetShowEventHandler(kOnShow);
+  wnd.SetHideEventHandler(kOnHide);
+  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(kOnClose);
+  auc_thing_vb_->SetLuaEvent(host::XWIN_EVENT_DBCLK, kOnSlotDblClick);
+  fix_price_medit_->SetLuaEvent(host::XWIN_EVENT_EDIT_CHANGED, kOnPriceChange);
+  need<host::IButton>(wnd, "背包").SetClickEventHandler(kOnPacket);
+  need<host::IButton>(wnd, "伙伴").SetClickEventHandler(kOnPet);
+  need<host::IButton>(wnd, "上架").SetClickEventHandler(kOnSell);
   on_click(need<host::IButton>(wnd, "一口价加"), [this](const Event&) {
     const std::int64_t price = fix_price_medit_->GetMoney();
     if (price < std::numeric_limits<std::int64_t>::max())
@@ -67,11 +88,7 @@ void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
   // The trading house loads before the other features that listen to bag double-clicks, so this
   // listener comes first: a double-click it takes reaches no other feature and not the bag.
   listen(core::ListenerList::PacketDblClick, [this](const Args& a) { return Value(packet_listen(a[0])); });
-}
-
-host::IWindow& AuctionAddSellThingWnd::this_wnd() const {
-  if (!this_wnd_) throw ScriptError("the trading-house sell window is not built");
-  return *this_wnd_;
+  built_ = true;
 }
 
 void AuctionAddSellThingWnd::onshow() {

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/module.h"
+#include "trade/auction_wnd.h"
 
 namespace fl::trade {
 
 class AuctionClient;
 
 /// The sell window `AuctionAddSellThingWnd`.
-class AuctionAddSellThingWnd : public core::Module {
+class AuctionAddSellThingWnd : public AuctionWnd {
  public:
   /// The sell window.
   static constexpr host::WindowId kWndID = 596;
@@ -33,7 +33,7 @@ class AuctionAddSellThingWnd : public core::Module {
     friend bool operator==(const SlotValues&, const SlotValues&) = default;
   };
 
-  using Module::Module;
+  using AuctionWnd::AuctionWnd;
   void load() override;
 
   /// Builds the window's handlers and registers the bag double-click listener
@@ -54,7 +54,6 @@ class AuctionAddSellThingWnd : public core::Module {
   const std::optional<SlotValues>& slot_values() const noexcept { return values_; }
 
  private:
-  host::IWindow& this_wnd() const;
   bool packet_listen(const Value& uid);
   void pet_click();
   void update_pet_list(std::optional<host::UID> pet);
@@ -65,7 +64,6 @@ class AuctionAddSellThingWnd : public core::Module {
   host::IContainerGoods* bag_entry(host::UID uid);
   bool check_is_monster(host::UID uid);
 
-  host::IWindow* this_wnd_ = nullptr;
   host::IItemViewBox* auc_thing_vb_ = nullptr;
   host::IMoneyEdit* fix_price_medit_ = nullptr;
   AuctionClient* client_ = nullptr;

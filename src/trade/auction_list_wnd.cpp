@@ -7,6 +7,31 @@
 
 namespace fl::trade {
 
+void AuctionListWnd::publish_list_handlers(const ListTexts& texts) {
+  built_action(texts.on_sell, [this] { host().WndSystem().ToggleWnd(AuctionAddSellThingWnd::kWndID); });
+  built_action(texts.on_prev, [this] { prev_page(); });
+  built_action(texts.on_next, [this] { next_page(); });
+  // No row is ever shown as chosen: a press on one hides every marker.
+  built_action(texts.on_panel, [this] {
+    for (const Row& row : rows_)
+      row.marker->SetVisible(false);
+  });
+  if (!texts.on_row_action.empty()) {
+    global(texts.on_row_action, [this, name = texts.on_row_action](const Args& a) {
+      require_built();
+      // The clicked control names its row.
+      const host::IButton& clicked = Event(a).button();
+      for (int r = 0; r < kRows; ++r) {
+        if (rows_[r].action == &clicked) {
+          on_action(r);
+          return Value();
+        }
+      }
+      throw ScriptError(std::string(name) + ": the clicked control is no row's button");
+    });
+  }
+}
+
 void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, ListingCache& cache,
                                 std::string_view action, const ListTexts& texts) {
   this_wnd_ = &wnd;
@@ -16,10 +41,9 @@ void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, Listi
   pagenum_label_ = &need<host::ILabel>(wnd, "页码");
 
   on_click(need<host::IButton>(wnd, "btnclose"), [this](const Event&) { this_wnd_->SetVisible(false); });
-  on_click(need<host::IButton>(wnd, "出售"),
-           [this](const Event&) { host().WndSystem().ToggleWnd(AuctionAddSellThingWnd::kWndID); });
-  on_click(need<host::IButton>(wnd, "左边按钮"), [this](const Event&) { prev_page(); });
-  on_click(need<host::IButton>(wnd, "右边按钮"), [this](const Event&) { next_page(); });
+  need<host::IButton>(wnd, "出售").SetClickEventHandler(texts.on_sell);
+  need<host::IButton>(wnd, "左边按钮").SetClickEventHandler(texts.on_prev);
+  need<host::IButton>(wnd, "右边按钮").SetClickEventHandler(texts.on_next);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "滚动管理");
   host::IPanelMgr& list = need<host::IPanelMgr>(scroll, "物品列表");
@@ -38,18 +62,12 @@ void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, Listi
                    &need<host::IMoneyLabel>(*panel, "一口价"),
                    &need<host::IItemViewBox>(*panel, "物品图标")};
     panel->SetEventToWindow(&scroll);
-    // No row is ever shown as chosen: a press on one hides every marker.
-    on(*panel, host::XWIN_EVENT_MOUSEDOWN, [this](const Event&) {
-      for (const Row& row : rows_)
-        row.marker->SetVisible(false);
-    });
-    on_click(*rows_[r].action, [this, r](const Event&) { on_action(r); });
+    panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, texts.on_panel);
+    if (texts.on_row_action.empty())
+      on_click(*rows_[r].action, [this, r](const Event&) { on_action(r); });
+    else
+      rows_[r].action->SetClickEventHandler(texts.on_row_action);
   }
-}
-
-host::IWindow& AuctionListWnd::this_wnd() const {
-  if (!this_wnd_) throw ScriptError("the trading-house window is not built");
-  return *this_wnd_;
 }
 
 void AuctionListWnd::flash_auction_things(std::int64_t page) {

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/module.h"
 #include "trade/auction_client.h"
+#include "trade/auction_wnd.h"
 
 namespace fl::trade {
 
 /// The shared part of the two list windows of the trading house.
-class AuctionListWnd : public core::Module {
+class AuctionListWnd : public AuctionWnd {
  public:
-  using Module::Module;
+  using AuctionWnd::AuctionWnd;
 
   /// Texts and ways in which the two lists differ.
   struct ListTexts {
@@ -27,14 +27,19 @@ class AuctionListWnd : public core::Module {
     std::string_view type;          ///< the page type of "request_thing"
     bool empties_label_first;       ///< the redraw empties the page label before it looks at the cache
     bool hides_markers;             ///< the redraw hides the row markers
+    // The globals the window's controls call by name.
+    std::string_view on_sell;   ///< "出售": toggles the sell window
+    std::string_view on_prev;   ///< "左边按钮": the page before
+    std::string_view on_next;   ///< "右边按钮": the page after
+    std::string_view on_panel;  ///< a mouse-down on a row: hides every marker
+    std::string_view on_row_action;  ///< a row's action button (clicked control), or "" when it is
+                                     ///< bound as a function value
   };
 
   /// Redraws the list at a page (from 1) from the window's cache (`flash_auction_things`).
   void flash_auction_things(std::int64_t page);
   /// The page shown, or nothing until the first page is drawn.
   std::optional<std::int64_t> cur_page_num() const noexcept { return cur_page_num_; }
-  /// The window; a fault before it is built (a callback the host calls too early).
-  host::IWindow& this_wnd() const;
 
  protected:
   /// The controls of one row.
@@ -49,6 +54,9 @@ class AuctionListWnd : public core::Module {
   };
   static constexpr int kRows = static_cast<int>(ListingCache::kPageRowCount);
 
+  /// Publishes the globals the list's controls call by name (at load, so they exist before the
+  /// window is built; until then they fail their call).
+  void publish_list_handlers(const ListTexts& texts);
   /// Finds the list's controls and binds them: close, sell, the page buttons, a mouse-down on a
   /// row (which hides every marker), a drag on a row (which scrolls the list) and each row's
   /// action button (`on_action`).
@@ -78,7 +86,6 @@ class AuctionListWnd : public core::Module {
     host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
   }
 
-  host::IWindow* this_wnd_ = nullptr;
   host::ILabel* pagenum_label_ = nullptr;
   std::array<Row, kRows> rows_{};
   AuctionClient* client_ = nullptr;

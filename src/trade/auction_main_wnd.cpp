@@ -26,8 +26,22 @@ constexpr QualityRow kQualityList[] = {
     {"全部", -1, {255, 255, 255}, host::enGoodsQuality_Common},
 };
 
-constexpr AuctionListWnd::ListTexts kTexts{"", "auction_main_btn_next  vUID size == 0 ", AuctionClient::kFind,
-                                           false, true};
+constexpr AuctionListWnd::ListTexts kTexts{"",
+                                           "auction_main_btn_next  vUID size == 0 ",
+                                           AuctionClient::kFind,
+                                           false,
+                                           true,
+                                           "auction_main_btn_sell",
+                                           "auction_main_btn_prev",
+                                           "auction_main_btn_next",
+                                           "auction_main_sel_panel",
+                                           "auction_main_btn_fixprice"};
+
+// The globals the window's own controls call by name.
+constexpr std::string_view kOnShow = "auction_main_onshow";
+constexpr std::string_view kOnFind = "auction_main_btn_find";
+constexpr std::string_view kOnQuality = "auction_main_btn_quality";
+constexpr std::string_view kOnTreeExpand = "auction_main_tree_expand";
 
 // The icon lower tree items show in place of their image.
 constexpr std::int64_t kTreeChildIcon = 46400;
@@ -81,6 +95,16 @@ void AuctionMainWnd::load() {
   for (const QualityRow& q : kQualityList)
     quality_list_.push_back(core::PopupEntry{std::string(q.text), q.data, q.color, q.quality});
 
+  publish_list_handlers(kTexts);
+  built_action(kOnShow, [this] { onshow(); });
+  built_action(kOnFind, [this] { find(); });
+  built_action(kOnQuality,
+               [this] { core::open_popup_list(host(), "auction_main_pop_cb", kQualityLineHeight, quality_list_); });
+  global(kOnTreeExpand, [this](const Args& a) {
+    require_built();
+    on_tree_expand(Event(a));
+    return Value();
+  });
   global("auction_main_pop_cb", [this](const Args& a) {
     pop_cb(a[0].to_integer("auction_main_pop_cb: selIndex"), a[1]);
     return Value();
@@ -103,17 +127,15 @@ void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const Aucti
   host::IScrollMgr& tree_scroll = need<host::IScrollMgr>(wnd, "分类树滚动管理");
   sort_tree_ = &need<host::ITreeCtrl>(need<host::IWindow>(tree_scroll, "面板框"), "分类树");
 
-  on_show(wnd, [this](const Event&) { onshow(); });
+  wnd.SetShowEventHandler(kOnShow);
   on_click(need<host::IButton>(wnd, "出售记录"), [this](const Event&) {
     // Hidden first, so its show handler runs (and asks for the list) even when it was open.
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 0);
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 1);
   });
-  on_click(need<host::IButton>(wnd, "查找"), [this](const Event&) { find(); });
-  on_click(*btn_quality_, [this](const Event&) {
-    core::open_popup_list(host(), "auction_main_pop_cb", kQualityLineHeight, quality_list_);
-  });
-  on(*sort_tree_, host::XWIN_EVENT_TREE_EXPAND, [this](const Event& e) { on_tree_expand(e); });
+  need<host::IButton>(wnd, "查找").SetClickEventHandler(kOnFind);
+  btn_quality_->SetClickEventHandler(kOnQuality);
+  sort_tree_->SetLuaEvent(host::XWIN_EVENT_TREE_EXPAND, kOnTreeExpand);
   sort_tree_->SetEventToWindow(&tree_scroll);
 
   for (const Row& row : rows_)
@@ -127,6 +149,7 @@ void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const Aucti
         if (this_wnd_->IsVisible() && changed && changed->IsHero()) refresh_money();
         return Value();
       }));
+  built_ = true;
 }
 
 void AuctionMainWnd::build_tree(const AuctionTreeNode& tree) {
@@ -181,7 +204,7 @@ void AuctionMainWnd::pop_cb(std::int64_t sel_index, const Value& user_data) {
     trace_error("auction_main_pop_cb error.selIndex:" + std::to_string(sel_index));
     return;
   }
-  if (!btn_quality_) throw ScriptError("auction_main_pop_cb: the browse window is not built");
+  require_built();
   btn_quality_->setText(entry->text);
   btn_quality_->SetForeColor(*entry->color);
   // The host hands back the entry's user value: a real quality, or -1 for every quality.

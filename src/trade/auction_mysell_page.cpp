@@ -4,8 +4,19 @@ namespace fl::trade {
 
 namespace {
 
-constexpr AuctionListWnd::ListTexts kTexts{"AuctionMySellWnd ", "auction_mysell_btn_next  vUID size == 0 ",
-                                           AuctionClient::kMySell, true, false};
+// The withdraw button of a row is bound as a function value.
+constexpr AuctionListWnd::ListTexts kTexts{"AuctionMySellWnd ",
+                                           "auction_mysell_btn_next  vUID size == 0 ",
+                                           AuctionClient::kMySell,
+                                           true,
+                                           false,
+                                           "auction_mysell_btn_sell",
+                                           "auction_mysell_btn_prev",
+                                           "auction_mysell_btn_next",
+                                           "auction_mysell_panel",
+                                           ""};
+
+constexpr std::string_view kOnShow = "auction_mysell_onshow";
 
 }  // namespace
 
@@ -23,6 +34,8 @@ std::int64_t AuctionMySellWnd::minutes_left(std::int64_t off_time, std::int64_t 
 }
 
 void AuctionMySellWnd::load() {
+  publish_list_handlers(kTexts);
+  built_action(kOnShow, [this] { client_->find_mysell(); });
   global("auction_mysell_cancel_sell_cb", [this](const Args& a) {
     cancel_sell_cb(a[0].to_integer("auction_mysell_cancel_sell_cb: msgid"),
                    a[1].to_integer("auction_mysell_cancel_sell_cb: wparam"));
@@ -34,10 +47,11 @@ void AuctionMySellWnd::init(host::IWindow& wnd, AuctionClient& client) {
   build_list(wnd, client, client.mysell_auction_things(), "取消", kTexts);
   for (int r = 0; r < kRows; ++r)
     extra_[r] = RowExtra{&need<host::IHtml>(*rows_[r].panel, "剩余时间")};
-  on_show(wnd, [this](const Event&) { client_->find_mysell(); });
+  wnd.SetShowEventHandler(kOnShow);
   for (const Row& row : rows_)
     row.marker->SetVisible(false);
   flash_auction_things(1);
+  built_ = true;
 }
 
 void AuctionMySellWnd::draw_row_extra(int row, const Listing& listing, bool on_sale) {

@@ -69,11 +69,6 @@ std::optional<std::int64_t> buy_count(const Value& v) {
   return n;
 }
 
-// A quick-pay parameter: an integer, or 0 when the caller gave none.
-std::int64_t quick_param(const Value& v, std::string_view what) {
-  return v.is_nil() ? 0 : v.to_integer(what);
-}
-
 // Reads a goods record, in one walk over its fields, into a row kept from an earlier reply, so
 // every field is set. The discount price and the preview's traits are read only where the record
 // says they apply, so they are held until the walk is done.
@@ -359,11 +354,10 @@ void IbShop::send_buy_goods_request(const Args& a) {
 
 void IbShop::show_quick_pay_ui(const Args& a) {
   const std::int64_t goods = a[0].to_integer("ibshop_show_quick_pay_ui: goods id");
-  const std::int64_t param1 = quick_param(a[2], "ibshop_show_quick_pay_ui: param1");
-  const std::int64_t param2 = quick_param(a[3], "ibshop_show_quick_pay_ui: param2");
+  // The parameters are the caller's: kept as given and handed back unchanged.
   pay_callback_ = a[1];
-  quick_param1_ = param1;
-  quick_param2_ = param2;
+  quick_param1_ = a[2];
+  quick_param2_ = a[3];
   send("ibshop", "quickPayView", {{"goodsID", goods}});
 }
 

@@ -113,8 +113,8 @@ class IbShop : public core::Module {
   std::vector<MallGoods> incoming_;  // a reply's rows, read whole before they replace a tab's list
   std::int64_t current_tab_ = 0;
   Value pay_callback_;  // a function, a global's name or nothing; replaced by each request
-  std::int64_t quick_param1_ = 0;
-  std::int64_t quick_param2_ = 0;
+  Value quick_param1_;  // the quick-pay caller's two parameters, as given (nothing when absent)
+  Value quick_param2_;
 };
 
 }  // namespace fl::trade

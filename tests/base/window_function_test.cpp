@@ -74,6 +74,7 @@ TEST_F(WindowFunctionTest, AMainWindowGetsItsKeysAndChildrenAndStandsOnTheDeskto
 }
 
 TEST_F(WindowFunctionTest, KeysApplyInTheirOrderChildrenBeforeEventsAndProperties) {
+  expectError("window_function: caption is not applied to mainwnd 5001, whose kind has no call for it");
   recordHostCalls();
   const std::size_t before = mark();
   ASSERT_TRUE(
@@ -127,7 +128,6 @@ TEST_F(WindowFunctionTest, ABadConfigFailsItsCallAndBuildsNothing) {
       R"({"wndtype":"mainwnd","id":5003,"subwnd":{"ok":{"wndtype":"xlabel"}}})",
       R"({"wndtype":"mainwnd","id":5003,"subwnd":{"99999999999":{"wndtype":"xlabel"}}})",
       R"({"wndtype":"mainwnd","id":5003,"subwnd":[{"wndtype":"xlabel","id":1},{"wndtype":"xlabel","erect":[1,2,3]}]})",
-      R"({"wndtype":"mainwnd","id":5003,"subwnd":[{"wndtype":"xlabel","weight":1.5}]})",
       R"({"wndtype":"mainwnd","id":5003,"caption":7})",
       R"({"wndtype":"mainwnd","id":5003,"subwnd":5})",
       R"({"wndtype":"mainwnd","id":5003,"subwnd":[{"wndtype":"xpanelmgr","sub_panel":{}}]})",
@@ -152,7 +152,8 @@ TEST_F(WindowFunctionTest, PanelManagersGetRowsTimesColumnsPanelsFromTheirSubPan
     int rows, cols;
     std::size_t panels;
   };
-  const Case cases[] = {{2, 3, 6}, {1, 1, 1}, {0, 5, 0}, {-2, 3, 0}, {100000, 100000, 256}};
+  // No cap of its own: 20 by 15 builds 300 panels (the limit on controls per call still holds).
+  const Case cases[] = {{2, 3, 6}, {1, 1, 1}, {0, 5, 0}, {-2, 3, 0}, {20, 15, 300}};
   host::WindowId id = 5100;
   for (const Case& c : cases) {
     SCOPED_TRACE(id);
@@ -189,7 +190,74 @@ TEST_F(WindowFunctionTest, NestedPanelManagersCannotBuildWithoutEnd) {
     many +=
         std::string(i > 1 ? "," : "") + R"({"wndtype":"xpanelmgr","rowsize":16,"colsize":16,"sub_panel":{}})";
   EXPECT_FALSE(items(60, many + "]").ok()) << "forty managers of 257 controls each";
+  EXPECT_FALSE(items(60, R"([{"wndtype":"xpanelmgr","rowsize":100000,"colsize":100000,"sub_panel":{}}])").ok())
+      << "ten billion panels";
   EXPECT_EQ(host().window_count(), windows);
+}
+
+TEST_F(WindowFunctionTest, NumericKeysAreKeptAsWholeIntegerPropertiesAndTheRestIsBuilt) {
+  struct Case {
+    const char* given;
+    std::optional<std::int64_t> kept;  // none: traced and not kept
+  };
+  const Case cases[] = {
+      {"7", 7},
+      {"1.5", 1},
+      {"-1.5", -1},
+      {"0.9", 0},
+      {"1e3", 1000},
+      {"4294967296", 4294967296},
+      {"9007199254740993", 9007199254740993},
+      {"-9223372036854775808", INT64_MIN},
+      {"1e19", std::nullopt},
+      {"-1.5e300", std::nullopt},
+  };
+  host::WindowId id = 5400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    const std::size_t from = mark();
+    ASSERT_TRUE(create(R"({"wndtype":"mainwnd","id":)" + std::to_string(id) +
+                       R"(,"subwnd":[{"wndtype":"xlabel","id":1,"scale":)" + c.given + R"(,"weight":2}]})")
+                    .ok());
+    const sim::SimWindow& label = control(std::to_string(id) + "/1");
+    EXPECT_EQ(label.props.at("weight"), 2) << "the other keys are kept";
+    const std::vector<std::string> errors = events("error", from);
+    if (c.kept) {
+      EXPECT_EQ(label.props.at("scale"), *c.kept);
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_FALSE(label.props.contains("scale"));
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind("window_function: the property scale (", 0), 0u) << errors[0];
+      expectError(errors[0]);
+    }
+    ++id;
+  }
+}
+
+TEST_F(WindowFunctionTest, TextKeysGoWhereTheKindHasTheCallAndAreTracedOncePerBuildElsewhere) {
+  expectError("window_function: forecolor is not applied to xwindow 2, whose kind has no call for it");
+  expectError("window_function: caption is not applied to xbitmap 4, whose kind has no call for it");
+  ASSERT_TRUE(create(R"J({"wndtype":"mainwnd","id":5500,"subwnd":[
+      {"wndtype":"xlabel","id":1,"caption":"字","forecolor":[1,2,3],"backcolor":[4,5,6]},
+      {"wndtype":"xwindow","id":2,"forecolor":[1,2,3],"backcolor":[4,5,6]},
+      {"wndtype":"xhtml","id":3,"caption":"#(color,red)红#(color,restore)","forecolor":[1,2,3]},
+      {"wndtype":"xbitmap","id":4,"caption":"图","backcolor":[4,5,6]},
+      {"wndtype":"xbutton","id":5,"caption":"买","forecolor":[7,8,9]},
+      {"wndtype":"xbitmap","id":6,"caption":"图"}]})J")
+                  .ok());
+  EXPECT_EQ(control("5500/1").text, "字");
+  EXPECT_EQ(control("5500/1").color, (host::XColor{1, 2, 3}));
+  EXPECT_EQ(control("5500/5").color, (host::XColor{7, 8, 9}));
+  for (const char* w : {"5500/1", "5500/2", "5500/4"})
+    EXPECT_EQ(control(w).back_color, (host::XColor{4, 5, 6})) << "every kind takes a back colour";
+  // Rich text takes its caption as its text and parses it.
+  EXPECT_EQ(control("5500/3").text, "#(color,red)红#(color,restore)");
+  EXPECT_EQ(control("5500/3").markup, "#(color,red)红#(color,restore)");
+  // Each key is traced once per build: the next build traces again.
+  expectError("window_function: forecolor is not applied to xwindow 1, whose kind has no call for it");
+  ASSERT_TRUE(items(5500, R"([{"wndtype":"xwindow","forecolor":[1,2,3]},{"wndtype":"xwindow","forecolor":[1,2,3]}])")
+                  .ok());
 }
 
 TEST_F(WindowFunctionTest, EachKindGetsItsOwnKeys) {
@@ -215,6 +283,7 @@ TEST_F(WindowFunctionTest, EachKindGetsItsOwnKeys) {
   EXPECT_TRUE(control("5200/3").playing);
   const sim::SimWindow& html = control("5200/4");
   EXPECT_EQ(html.markup, "#(color,red)红#(color,restore)");
+  EXPECT_EQ(html.text, "#(color,red)红#(color,restore)") << "a caption is the text, and parsed";
   EXPECT_EQ(std::vector<int>(std::begin(html.margin), std::end(html.margin)), (std::vector<int>{3, 5}));
   EXPECT_TRUE(html.auto_wrap);
   EXPECT_EQ(control("5200/5").element_count(), 2u) << "both button kinds are pages, the label is not";

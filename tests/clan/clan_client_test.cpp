@@ -37,7 +37,7 @@ TEST_F(ClanClientTest, LoadsItsThreeModulesFirstAndTheMemberPanelRegistersTheHan
   EXPECT_NO_THROW(control("1041/104110"));
 }
 
-TEST(ClanClientLoad, WithoutTheRelationWindowOnlyTheMemberPanelFails) {
+TEST(ClanClientLoad, WithoutTheRelationWindowOnlyThePanelIsMissingAndTheProtocolWorks) {
   // The bundled clan layouts, without the host's relation window.
   boost::json::object data =
       boost::json::parse(sim::read_text_file(sim::SimHost::default_data_dir() + "/host/clan.json").value())
@@ -45,15 +45,57 @@ TEST(ClanClientLoad, WithoutTheRelationWindowOnlyTheMemberPanelFails) {
   data.erase("windows");
   sim::SimRig rig(boost::json::serialize(data), "");
   ASSERT_TRUE(rig.started.ok());
-  std::vector<std::string> failures;  // of the clan modules: the other features lack their windows here
+  std::vector<std::string> clan_lines;  // the other features lack their windows here
   for (const auto& e : rig.host.transcript().events())
-    if (e.kind == "failure" && e.text.find("/clan/") != std::string::npos) failures.push_back(e.text);
-  EXPECT_EQ(failures, (std::vector<std::string>{"load Data/Scp/logic/window/clan/clanMember: clanMember: the "
-                                                "relation window 360 is missing"}));
-  EXPECT_NE(rig.host.window(1041), nullptr) << "the clan list still loads";
-  EXPECT_TRUE(rig.layer.has_global("DealClanWhenLogin"));
-  EXPECT_TRUE(rig.layer.runtime().message_samples("CLAN_MODULE").empty())
-      << "the panel's registration is gone";
+    if ((e.kind == "failure" || e.kind == "error") && e.text.find("clan") != std::string::npos)
+      clan_lines.push_back(e.kind + " " + e.text);
+  EXPECT_EQ(clan_lines, (std::vector<std::string>{"error clanMember: the relation window 360 is missing, so "
+                                                  "the clan member panel is not built"}));
+  EXPECT_EQ(rig.host.window(1040), nullptr);
+
+  // The protocol, the caches and the lookups work without the panel.
+  const auto ask = [&](std::string_view reply) { return rig.host.server(reply).ok(); };
+  EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"updateAllClanBasicInfo",)"
+                  R"("allClanBasicInfo":{"7001":{"clanName":"青云门"}}})"));
+  EXPECT_EQ(rig.host.call("API_GetClanName", {7001}).value, Value("青云门"));
+  EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"clanMemberData","page":2,"pageCount":3,"list":[)"
+                  R"({"actorID":10002,"actorName":"云中子","appointName":"副会长","occupation":4,"level":45,)"
+                  R"("MapName":"青云山"}]})"));
+  EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"heroAppoint","appoint":"member"})"));
+  EXPECT_EQ(rig.layer.module<clan::ClanClient>()->listMemberCurrentPage(), 2);
+  // The clan list fills, and founding reaches its second request.
+  EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"clanListData","page":1,"pageCount":1,"list":[)"
+                  R"({"clanID":"7001","rankNum":1,"clanName":"青云门","level":5,"prosperity":8800,)"
+                  R"("activityValue":640,"memberSize":12,"actorUpperLimit":50,"clanTenet":"斩妖除魔"}]})"));
+  ASSERT_NE(rig.host.find("1041/clan_list"), nullptr);
+  EXPECT_EQ(rig.host.find("1041/clan_list")->rows.size(), 1u);
+  rig.host.ShowWnd(1042, 1);
+  rig.host.type_text("1042/create_clan_name", "青云");
+  rig.host.type_text("1042/create_clan_tenet", "修仙");
+  EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"setClanID","clanID":9001})"));
+  ASSERT_FALSE(rig.host.sent().empty());
+  EXPECT_EQ(rig.host.sent().back(),
+            R"({"module":"CLAN_MODULE","msg_code":"createClan","clanName":"青云","clanTenet":"修仙","clanID":9001})");
+  // The panel's own handlers say why they cannot act.
+  const CallResult kick = rig.host.call("OnKick", {host::WE_AW_BTN1_CLICKED, 10002, 0});
+  EXPECT_NE(kick.error.find("the clan member panel is not built"), std::string::npos) << kick.error;
+}
+
+TEST(ClanClientLoad, TheMemberPanelIsBuiltNotTopLevelAndTheOthersAsTopLevelWindows) {
+  // Host calls are recorded from before the start, so the building calls are seen.
+  sim::SimHost host;
+  host.set_record_host_calls(true);
+  Layer layer(host);
+  host.attach(layer);
+  ASSERT_TRUE(layer.start().ok());
+  std::vector<std::string> built;
+  for (const auto& e : host.transcript().events())
+    if (e.kind == "hostcall" && e.text.rfind(R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp")", 0) == 0)
+      built.push_back(e.text);
+  EXPECT_EQ(built, (std::vector<std::string>{
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1040, false, nil))",
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1041, true, nil))",
+                       R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1042, true, nil))"}));
 }
 
 TEST_F(ClanClientTest, LoginLooksUpTheClanWithoutShowingAWindow) {

@@ -148,6 +148,10 @@ TEST_F(ClanListTest, ABadClanRowChangesNothing) {
 
 TEST_F(ClanListTest, SwipingPagesFarDragsOnly) {
   clans(clan_row("7001", 1, "青云门"));
+  // A release before any press does nothing.
+  auto from = sent_mark();
+  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{900, 200});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
   struct Case {
     int dx;
     std::vector<std::string> sent;
@@ -161,14 +165,14 @@ TEST_F(ClanListTest, SwipingPagesFarDragsOnly) {
       {3, {}},
   };
   for (const Case& c : cases) {
-    const auto from = sent_mark();
+    from = sent_mark();
     drag(c.dx);
     EXPECT_EQ(sent_since(from), c.sent) << c.dx;
   }
-  // A release without a press before it does nothing.
-  const auto from = sent_mark();
-  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{900, 200});
-  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
+  // The press is kept until the next one: a release 200 px right of it asks again.
+  from = sent_mark();
+  host().pointer_event(kList, host::XWIN_EVENT_MOUSEUP, host::XPoint{700, 200});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{clan_msg("getClanData", R"("page":0)")});
 }
 
 TEST_F(ClanListTest, ApplyingNeedsASelectionNoClanAndLevelTwenty) {
@@ -374,6 +378,56 @@ TEST_F(ClanListTest, APageKeepsNothingOfAnEarlierOne) {
   pick(0);
   EXPECT_EQ(details(), (std::vector<std::string>{"鬼王宗", "12/50", "", "", "", "", "640",
                                                  "#(color,%%0,255,255%%)#(color,restore)"}));
+}
+
+// Each entry point the two windows' controls call by name is a global of that name, bound there by
+// name.
+TEST_F(ClanListTest, ItsEntryPointsAreGlobalsTheControlsCallByName) {
+  clans(clan_row("7001", 1, "青云门"), R"("page":1,"pageCount":3,)");
+  in_clan(0);
+  setLevel(30);
+  setProp(host::enProp_Actor_M_Silver, 2000000);
+  const auto last_trace = [this] {
+    const std::vector<std::string> traces = events("trace");
+    return traces.empty() ? std::string() : traces.back();
+  };
+  const Value clear_reply(std::make_shared<const boost::json::value>(
+      boost::json::parse(R"({"module":"CLAN_MODULE","msg_code":"closeClanMemberWnd","bIsClear":true})")));
+  const ByName cases[] = {
+      {"clanListShow", "1041", host::XWIN_EVENT_SHOW, {}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE"), msg(clan_msg("getClanData", R"("page":1)"))); }},
+      {"OnMouseDownClanListbox", std::string(kList), host::XWIN_EVENT_MOUSEDOWN, {},
+       [this] { host().set_pointer({500, 200}); }, {}},
+      {"OnMouseUpClanListbox", std::string(kList), host::XWIN_EVENT_MOUSEUP, {},
+       [this] { host().set_pointer({650, 200}); },
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE"), msg(clan_msg("getClanData", R"("page":0)"))); }},
+      {"OnApplyClan", "1041/clan_list_btn_apply", host::XWIN_EVENT_CLICK, {}, [this] { pick(0); },
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "applyToJoinClan"); }},
+      {"OnClanCreate", "1041/clan_list_btn_create", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(host().boxes().back().callback, "OnClanCreateCallBack"); }},
+      {"clanWndOnshow", "1042", host::XWIN_EVENT_SHOW, {},
+       [this] { control("1042/create_clan_name").text = "青云"; },
+       [this] { EXPECT_EQ(control("1042/create_clan_name").text, ""); }},
+      {"OnCreateClan", "1042/create_clan_btn_create", host::XWIN_EVENT_CLICK, {},
+       [this] {
+         control("1042/create_clan_name").text = "青云";
+         control("1042/create_clan_tenet").text = "修仙";
+       },
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "getClanID"); }},
+      {"OnCreateClanCancel", "1042/create_clan_btn_cancel", host::XWIN_EVENT_CLICK, {},
+       [this] { window(1042).iface().SetVisible(true); }, [this] { EXPECT_FALSE(window(1042).visible); }},
+      {"OnCreateClanCancel", "1042/create_clan_btn_close", host::XWIN_EVENT_CLICK, {},
+       [this] { window(1042).iface().SetVisible(true); }, [this] { EXPECT_FALSE(window(1042).visible); }},
+      {"OnCloseClanList", "1041/clan_list_btn_close", host::XWIN_EVENT_CLICK, {}, {},
+       [&] {
+         EXPECT_FALSE(window(1041).visible);
+         EXPECT_NE(last_trace(), "ClearClanClientData");
+       }},
+      // Called with the server's close reply, it clears as the reply asks.
+      {"OnCloseClanList", "", host::XWIN_EVENT_CLICK, {clear_reply}, {},
+       [&] { EXPECT_EQ(last_trace(), "ClearClanClientData"); }},
+  };
+  callEachByName(cases);
 }
 
 }  // namespace

@@ -122,6 +122,12 @@ TEST_F(ClanMemberTest, MemberPagesStepFromTheCurrentPageWithoutBounds) {
 
 TEST_F(ClanMemberTest, TheApplicantListPagesOnFarSwipesAndOpensItsPopupOnAClick) {
   applicants();
+  // A release before any press does nothing.
+  auto from = sent_mark();
+  const auto hosted = events("host").size();
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{400, 420});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
+  EXPECT_EQ(events("host").size(), hosted);
   struct Case {
     int dx;
     std::vector<std::string> sent;
@@ -150,9 +156,14 @@ TEST_F(ClanMemberTest, TheApplicantListPagesOnFarSwipesAndOpensItsPopupOnAClick)
     EXPECT_EQ(opened, c.popup ? 1u : 0u) << c.dx;
   }
   EXPECT_EQ(popup(), std::vector<std::string>{"popup list [同意入会] [拒绝入会] [清空列表]"});
-  // A release without a press does nothing; nor does a click with no applicant selected.
+  // The press is kept until the next one: a second release far to the right pages back again.
+  from = sent_mark();
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{600, 420});
+  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{600, 420});
+  EXPECT_EQ(sent_since(from), (std::vector<std::string>{clan_msg("getClanApplyData", R"("page":0,"clanID":9001)"),
+                                                        clan_msg("getClanApplyData", R"("page":0,"clanID":9001)")}));
+  // A click with no applicant selected opens nothing.
   const auto popups = events("host").size();
-  host().pointer_event(kApplicants, host::XWIN_EVENT_MOUSEUP, host::XPoint{400, 420});
   reply("clanApplyData", R"("list":[])");
   drag(0);
   EXPECT_EQ(events("host").size(), popups);
@@ -351,6 +362,61 @@ TEST_F(ClanMemberTest, WithoutAHeroNothingIsSent) {
   EXPECT_EQ(sent_since(from), std::vector<std::string>{clan_msg("getHeroAppoint")})
       << "the one request without a test";
   EXPECT_TRUE(enabled("clan_btn_viewinfo"));
+}
+
+// Each entry point the panel's controls, boxes and popups call by name is a global of that name,
+// bound there by name.
+TEST_F(ClanMemberTest, ItsEntryPointsAreGlobalsTheControlsCallByName) {
+  members();
+  applicants();
+  const auto last_host = [this] { return events("host").back(); };
+  const auto last_box = [this] { return host().boxes().back().text + " " + host().boxes().back().callback; };
+  const ByName cases[] = {
+      {"clanMemberOnshow", "360/1040", host::XWIN_EVENT_SHOW, {}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "getClanBasicInfo"); }},
+      {"OnMemberPopList", std::string(kMembers), host::XWIN_EVENT_CLICK, {},
+       [this] {
+         pick(kMembers, 1);
+         host().set_pointer({300, 200});
+       },
+       [&] { EXPECT_EQ(last_host(), "ShowCreaturePopMenu 10002, XPoint(315, 200)"); }},
+      {"OnViewInfo", "360/1040/clan_btn_viewinfo", host::XWIN_EVENT_CLICK, {}, {},
+       [&] { EXPECT_EQ(last_host(), "API_ViewActorInfo 10002"); }},
+      {"OnKickMess", "360/1040/clan_btn_kick", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(host().boxes().back().callback, "OnKick"); }},
+      {"OnKick", "", host::XWIN_EVENT_CLICK, {host::WE_AW_BTN1_CLICKED, 10002, 0}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "kickActor"); }},
+      {"OnAppointPopList", "360/1040/clan_btn_appoint", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(popup(), std::vector<std::string>{"popup list [会长] [副会长] [取消职务]"}); }},
+      {"OnClanAppoint", "", host::XWIN_EVENT_CLICK, {1, 2}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").text("appoint"), "viceChairman"); }},
+      {"OnWithdrawMess", "360/1040/clan_btn_withdraw", host::XWIN_EVENT_CLICK, {}, {},
+       [&] { EXPECT_EQ(last_box(), "您确定脱离公会？ OnWithdraw"); }},
+      {"OnWithdraw", "", host::XWIN_EVENT_CLICK, {host::WE_AW_BTN1_CLICKED, 0, 0}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "withdrawFromClan"); }},
+      {"OnCheckAutoJoin", "360/1040/clan_btn_autojoin", host::XWIN_EVENT_CHECK_CHANGED, {1}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE"), msg(clan_msg("setAutoAllowJoinIn", R"("setFlag":true)"))); }},
+      {"OnMouseDownListbox", std::string(kApplicants), host::XWIN_EVENT_MOUSEDOWN, {},
+       [this] {
+         pick(kApplicants, 0);
+         host().set_pointer({400, 420});
+       },
+       {}},
+      {"OnMouseUpListbox", std::string(kApplicants), host::XWIN_EVENT_MOUSEUP, {},
+       [this] { host().set_pointer({403, 420}); },
+       [this] { EXPECT_EQ(popup(), std::vector<std::string>{"popup list [同意入会] [拒绝入会] [清空列表]"}); }},
+      {"OnPopupClick", "", host::XWIN_EVENT_CLICK, {1, 2}, {},
+       [&] { EXPECT_EQ(last_box(), "您确定拒绝[碧瑶]加入公会？ OnRefuseJoinClan"); }},
+      {"OnRefuseJoinClan", "", host::XWIN_EVENT_CLICK, {host::WE_AW_BTN1_CLICKED, 10008, 0}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").integer("actorID"), 10008); }},
+      {"OnCleanApplyList", "", host::XWIN_EVENT_CLICK, {host::WE_AW_BTN1_CLICKED, 0, 0}, {},
+       [this] { EXPECT_EQ(lastSent("CLAN_MODULE").code(), "cleanApplyList"); }},
+  };
+  callEachByName(cases);
+  // The check box's handler acts on that check box's own event only.
+  const auto from = sent_mark();
+  call("OnCheckAutoJoin", {Value(&control("360/1040/clan_btn_kick").iface()), 12, 1});
+  EXPECT_EQ(sent_since(from), std::vector<std::string>{});
 }
 
 }  // namespace

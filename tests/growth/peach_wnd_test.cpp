@@ -86,7 +86,7 @@ TEST_F(PeachWndTest, FreePickStateFollowsTheDayTheCountAndTheInterval) {
       {"5 seconds left", today - 1195, 3, today, "#(color,pinzhiblue)00:05#(color,restore)"},
       {"this very second", today, 3, today, "#(color,pinzhiblue)20:00#(color,restore)"},
       {"twenty minutes ago", today - 1200, 9, today, ""},
-      {"ahead of the clock", today + 30, 3, today, "#(color,pinzhiblue)20:00#(color,restore)"},
+      {"thirty seconds ahead of the clock", today + 30, 3, today, "#(color,pinzhiblue)20:30#(color,restore)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +97,11 @@ TEST_F(PeachWndTest, FreePickStateFollowsTheDayTheCountAndTheInterval) {
     EXPECT_EQ(control(kFreeButton).enabled, available);
     EXPECT_EQ(control(kFreeButton).playing, available);
   }
+  // Stamps at the ends of the range neither overflow the wait nor turn it into a pick.
+  using growth::FreePick;
+  using growth::PeachWnd;
+  EXPECT_EQ(PeachWnd::free_pick(INT64_MAX, 0, INT64_MIN, true), (FreePick{FreePick::State::Waiting, INT64_MAX}));
+  EXPECT_EQ(PeachWnd::free_pick(INT64_MIN, 0, INT64_MAX, true), (FreePick{FreePick::State::Available, 0}));
 }
 
 TEST_F(PeachWndTest, RefreshRunsExactlyWhileTheGardenIsShownAndNeedsAHero) {
@@ -332,6 +337,39 @@ TEST_F(PeachWndTest, LaunchIconClickOpensTheShopAndStopsTheFlash) {
   click("2014/201401/1099/10990");
   EXPECT_TRUE(window(1032).visible);
   EXPECT_FALSE(control(kFlash).playing);
+}
+
+// Each handler the host calls by name is a global of that name, bound by name where a control's
+// event calls it.
+TEST_F(PeachWndTest, ItsHandlersAreGlobalsTheControlsCallByName) {
+  free_picks(0, 0, kDay + 10 * kHour);
+  const auto last_host = [this] { return events("host").back(); };
+  const Value one_pair(List{Value(List{Value(25705), Value(3)})});
+  const Value reply(std::make_shared<const boost::json::value>(boost::json::parse(
+      R"({"module":"peach","msg_code":"OnShowReward","RewardDesc":"x","goodsList":[[28031,20],[28034,1]]})")));
+  const ByName cases[] = {
+      {"Peach_OnBtnGetReward1", std::string(kFreeButton), host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(sent().back(), kPick1); }},
+      {"Peach_OnGetReward2Ask", std::string(k6KButton), host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(control("792/Html控件").markup, kAsk6K); }},
+      {"Peach_OnGetReward3Ask", std::string(k9KButton), host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(control("792/Html控件").markup, kAsk9K); }},
+      {"OnPeachWndEvent", "822", host::XWIN_EVENT_ON_EVENT, {82201, 0, 0},
+       [this] { control("792/Html控件").markup.clear(); },
+       [this] { EXPECT_EQ(control("792/Html控件").markup, kAsk6K); }},
+      {"Peach_msg_handler", "", host::XWIN_EVENT_CLICK, {reply}, {},
+       [this] { EXPECT_EQ(control("826/物品1/[1]").item_goods, 28034); }},
+      {"Peach_OnShowReward", "", host::XWIN_EVENT_CLICK, {"x", one_pair}, {},
+       [this] { EXPECT_EQ(control("826/物品2/[0]").item_goods, 25705); }},
+      {"Reward_OnClose", "826/关闭", host::XWIN_EVENT_CLICK, {}, {},
+       [&] { EXPECT_EQ(last_host(), "OnEvent 985 985003 0 0"); }},
+      {"SetGodsShopAnimate", std::string(kIcon), host::XWIN_EVENT_SHOW, {}, {},
+       [this] { EXPECT_TRUE(control(kFlash).playing); }},
+  };
+  callEachByName(cases);
+  // The handler by name takes one message: anything else fails that call.
+  expectFailure("peach: the message is no record (got integer)");
+  call("Peach_msg_handler", {5});
 }
 
 TEST(PeachWndLayout, AGardenLayoutWithoutItsFreePickStateFailsTheModulesLoadOnly) {

@@ -26,12 +26,23 @@ TEST_F(TipWndsTest, EachTipIsBuiltHiddenWithItsTextAndClosesItself) {
     EXPECT_FALSE(window(tip.id).visible) << "the host and the layouts open the tips";
     EXPECT_EQ(control(id + "/tip1").markup, tip.markup);
 
-    host().ShowWnd(tip.id, 1);
-    click(id + "/btn_close");
-    EXPECT_FALSE(window(tip.id).visible) << "closed by its button";
-    host().ShowWnd(tip.id, 1);
-    host().host_window(id, host::XWIN_EVENT_DEACTIVATE);
-    EXPECT_FALSE(window(tip.id).visible) << "closed when it loses the focus";
+    // Each closes through the window system: the host sees ShowWnd(id, 0), not the window's own call.
+    const std::string show_wnd = "WndSystem ShowWnd(" + id + ", 0)";
+    const std::string set_visible = id + " SetVisible(false)";
+    for (const bool by_button : {true, false}) {
+      host().ShowWnd(tip.id, 1);
+      recordHostCalls();
+      const std::size_t from = mark();
+      if (by_button)
+        click(id + "/btn_close");
+      else
+        host().host_window(id, host::XWIN_EVENT_DEACTIVATE);
+      recordHostCalls(false);
+      EXPECT_FALSE(window(tip.id).visible) << (by_button ? "closed by its button" : "closed when it loses the focus");
+      const std::vector<std::string> calls = events("hostcall", from);
+      EXPECT_NE(std::find(calls.begin(), calls.end(), show_wnd), calls.end());
+      EXPECT_EQ(std::find(calls.begin(), calls.end(), set_visible), calls.end());
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // A member of the gift table protocol that exists only for tests and benchmarks: a page of five
-// gift panels (the hegemony titles' panel layout) with an entry button that flashes while a gift
-// is claimable. Its layout is added to the host's data before the member is built.
+// gift panels (the hegemony titles' panel layout, with three reward boxes) with an entry button
+// that flashes while a gift is claimable, and reward display rules a test sets. Its layout is
+// added to the host's data before the member is built.
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,10 @@ inline constexpr std::string_view kGiftPageLayout = R"({"layouts": [{
         {"name": "条件", "kind": "html", "rect": [130, 10, 300, 60]},
         {"name": "金币值", "kind": "html", "rect": [440, 10, 140, 30]},
         {"name": "已领图片", "kind": "bitmap", "rect": [600, 10, 60, 60]},
-        {"name": "领取按钮", "kind": "button", "text": "领取", "rect": [660, 20, 80, 34]}
+        {"name": "领取按钮", "kind": "button", "text": "领取", "rect": [660, 20, 80, 34]},
+        {"name": "奖励1", "kind": "itembox", "rect": [130, 74, 40, 40]},
+        {"name": "奖励2", "kind": "itembox", "rect": [174, 74, 40, 40]},
+        {"name": "奖励3", "kind": "itembox", "rect": [218, 74, 40, 40]}
       ]}
     ]}
   ]}]})";
@@ -41,8 +46,11 @@ class GiftMemberProbe : public core::Module {
     entry_ = &need<host::IButton>(*wnd_, "称号");
     gifts_.build_panels(need<host::IPanelMgr>(need<host::IScrollMgr>(*wnd_, "滚动管理"), "礼包列表"),
                         {"条件", "金币值", "已领图片", "领取按钮"});
-    for (const pvp::GiftTable::Panel& p : gifts_.panels())
+    for (const pvp::GiftTable::Panel& p : gifts_.panels()) {
       on_click(*p.claim, [this](const Event& e) { gifts_.claim(host().g_pGlobal(), e.tag1()); });
+      boxes_.push_back({&need<host::IItemViewBox>(*p.window, "奖励1"), &need<host::IItemViewBox>(*p.window, "奖励2"),
+                        &need<host::IItemViewBox>(*p.window, "奖励3")});
+    }
     on_show(*wnd_, [this](const Event&) { gifts_.request(host().g_pGlobal()); });
     routes(kMember.module, kRoutes);
   }
@@ -50,8 +58,12 @@ class GiftMemberProbe : public core::Module {
   void on_get_gift_cfg(const core::Msg& msg) {
     if (gifts_.apply(msg) == pvp::GiftTable::Applied::Dropped) return;
     filled_.clear();
-    const pvp::GiftTable::Drawn d = gifts_.draw(
-        kIcon, [this](const pvp::GiftRow& row, const pvp::GiftTable::Panel&) { filled_.push_back(row.id); });
+    const pvp::GiftTable::Drawn d =
+        gifts_.draw(kIcon, [this](const pvp::GiftRow& row, const pvp::GiftTable::Panel& panel) {
+          filled_.push_back(row.id);
+          pvp::reward_boxes(host(), row, rules, shown_);
+          pvp::show_reward_boxes(boxes_[static_cast<std::size_t>(&panel - gifts_.panels().data())], shown_);
+        });
     entry_->PlayAni(d.claimable > 0);
   }
 
@@ -60,6 +72,9 @@ class GiftMemberProbe : public core::Module {
        R"({"module":"ACT_TEST_GIFT","msg_code":"get_gift_cfg","test_table":{"gifts":[{"id":1,"canget":1,)"
        R"("description":"击杀10人","rewards":[{"rewardtype":"money","id":30,"nums":500}]}]}})"},
   };
+
+  /// The reward display rules the member applies to its boxes.
+  pvp::RewardRules rules;
 
   const pvp::GiftTable& gifts() const { return gifts_; }
   /// The ids of the rows the last drawing handed to the member's own fill.
@@ -70,6 +85,8 @@ class GiftMemberProbe : public core::Module {
   host::IButton* entry_ = nullptr;
   pvp::GiftTable gifts_{kMember};
   std::vector<std::int64_t> filled_;
+  std::vector<std::array<host::IItemViewBox*, 3>> boxes_;  // each panel's reward boxes
+  std::vector<pvp::RewardBox> shown_;
 };
 
 using TargetGiftMember = GiftMemberProbe<pvp::GiftRefresh::StatusOnly>;

@@ -249,6 +249,67 @@ TEST_F(GiftTableTest, AFullEveryReplyMemberReplacesOnEveryReplyAndEmptiesWithout
   EXPECT_EQ(panel(1), kHidden);
 }
 
+// The reward display rules, each member setting its own: which entries take the row's goods
+// boxes, in which order, under which goods and frame.
+TEST_F(GiftTableTest, RewardBoxesFollowTheMembersDisplayRules) {
+  using pvp::RewardRules;
+  addGoods(15001, "玄铁甲", 30, host::enGoodsCategory_Equip_Actor);  // the hero cannot wear it
+  addGoods(15002, "青铜甲", 30, host::enGoodsCategory_Equip_Actor);
+  addGoods(24006, "强化石");
+  hostData(R"({"answers": {"NeedCompare": {"15001": false}}})");
+  // Honour as the headline, a stone in its own frame, ingots, the two armours, an unknown money kind.
+  const std::string mixed =
+      R"([{"rewardtype":"money","id":30,"nums":500},{"rewardtype":"goods","id":24006,"nums":3,"quality":-1},)"
+      R"({"rewardtype":"money","id":4,"nums":50},{"rewardtype":"goods","id":15001,"nums":1,"quality":3},)"
+      R"({"rewardtype":"goods","id":15002,"nums":1},{"rewardtype":"money","id":99,"nums":7}])";
+  struct Case {
+    const char* member;
+    RewardRules rules;
+    std::string rewards;
+    std::vector<std::string> boxes;  // goods×count, then /quality for a frame of its own
+  };
+  const auto no_ingots = [](const pvp::GiftReward& r) { return r.id == host::enNumResourceType_GoldIngot; };
+  const Case cases[] = {
+      {"ladder: goods after the headline, own frames",
+       {.after_first = true, .goods_only = true, .own_frame = true},
+       mixed,
+       {"24006×3", "15001×1/3", "15002×1"}},
+      {"first recharge: money as currency goods, unfit equipment and ingots left out",
+       {.hide_unfit_equipment = true, .never = no_ingots},
+       mixed,
+       {"20045×500", "24006×3", "15002×1"}},
+      {"an unfit armour's box goes to the next shown entry",
+       {.after_first = true, .hide_unfit_equipment = true},
+       mixed,
+       {"24006×3", "20043×50", "15002×1"}},
+      {"VIP: every entry, money as currency goods", {.own_frame = true}, mixed, {"20045×500", "24006×3", "20043×50"}},
+      {"whole counts; an unknown money kind shows as its number; boxes after the last are emptied",
+       {},
+       R"([{"rewardtype":"money","id":99,"nums":7.9},{"rewardtype":"money","id":1,"nums":1.5},)"
+       R"({"rewardtype":"gift","id":5,"nums":1}])",
+       {"99×7", "20040×1", "-"}},
+      {"every currency display goods",
+       {},
+       R"([{"rewardtype":"money","id":2,"nums":1},{"rewardtype":"money","id":3,"nums":1},)"
+       R"({"rewardtype":"money","id":5,"nums":1}])",
+       {"20041×1", "20042×1", "20044×1"}},
+  };
+  show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    member_->rules = c.rules;
+    ASSERT_TRUE(reply(R"([{"id":1,"canget":1,"rewards":)" + c.rewards + "}]").ok());
+    std::vector<std::string> boxes;
+    for (const char* name : {"奖励1", "奖励2", "奖励3"}) {
+      const sim::SimWindow& box = control(std::string("9901/礼包列表/[0]/") + name);
+      boxes.push_back(box.item_goods == 0 ? "-"
+                                          : std::to_string(box.item_goods) + "×" + std::to_string(box.item_count) +
+                                                (box.item_quality == -1 ? "" : "/" + std::to_string(box.item_quality)));
+    }
+    EXPECT_EQ(boxes, c.boxes);
+  }
+}
+
 TEST(GiftHeadline, TheWholePartOfTheFirstRewardThenTheIcon) {
   const std::pair<double, const char*> cases[] = {
       {12.7, "12+"}, {1500.5, "1500+"}, {0, "0+"}, {-0.0, "0+"}, {7, "7+"}, {1e20, "100000000000000000000+"}};

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,36 @@ class LayerTest : public ::testing::Test {
   void play(std::string_view steps) { sim::play_session(*host_, steps); }
   /// Applies host data (a JSON record, as in host.json) over what the host has.
   void hostData(std::string_view json) { host_->apply_host_data(boost::json::parse(json).as_object()); }
+
+  /// A global the host calls by name: the control whose event binds it by name ("" for a callback
+  /// or entry point no control binds), the event kind, the arguments after (control, event kind)
+  /// or, without a control, all of them, what to set up before the call and what to check after.
+  struct ByName {
+    std::string_view name;
+    std::string control;
+    host::XWinEvent kind = host::XWIN_EVENT_CLICK;
+    Args args;
+    std::function<void()> prepare;
+    std::function<void()> check;
+  };
+  /// For each: checks the control binds the global by name, calls it through the layer (the call
+  /// must succeed) and checks its effect.
+  void callEachByName(std::span<const ByName> cases) {
+    for (const ByName& c : cases) {
+      SCOPED_TRACE(std::string(c.name));
+      Args args;
+      if (!c.control.empty()) {
+        EXPECT_EQ(control(c.control).handlers[c.kind].by_name, c.name);
+        args = {Value(&control(c.control).iface()), Value(static_cast<int>(c.kind))};
+      }
+      for (const Value& v : c.args)
+        args.push_back(v);
+      if (c.prepare) c.prepare();
+      const CallResult result = call(c.name, args);
+      EXPECT_TRUE(result.ok()) << result.error;
+      if (c.check) c.check();
+    }
+  }
 
   // ---- the hero ----
   void setLevel(std::int64_t level) { host_->hero().props[host::enProp_Level] = level; }

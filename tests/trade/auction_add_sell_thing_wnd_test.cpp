@@ -249,5 +249,36 @@ TEST_F(AuctionSellWndTest, HidingTheWindowUnlocksTheGoodsAndHidesTheBagAndThePic
   EXPECT_FALSE(wnd().slot_uid());
 }
 
+// Each handler the window's controls and the bag call by name is a global of that name, bound
+// there by name.
+TEST_F(AuctionSellWndTest, ItsHandlersAreGlobalsTheControlsCallByName) {
+  const ByName cases[] = {
+      {"auction_add_sell_thing_onshow", "596", host::XWIN_EVENT_SHOW, {},
+       [this] { window(596).visible = true; }, [this] { EXPECT_TRUE(window(68).visible); }},
+      {"auction_add_sell_packet_listen", "", host::XWIN_EVENT_CLICK, {kSword}, {},
+       [this] { EXPECT_TRUE(locked(kSword)); }},
+      {"auction_add_sell_vb_dclick", "596/拍卖品vb", host::XWIN_EVENT_DBCLK, {}, {},
+       [this] { EXPECT_FALSE(locked(kSword)); }},
+      {"auction_add_sell_thing_fixprice", "596/一口价值", host::XWIN_EVENT_EDIT_CHANGED, {},
+       [this] { control("596/一口价值").money = 70; }, [this] { EXPECT_EQ(price(), 70); }},
+      {"auction_add_sell_sellthing_click", "596/上架", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(last("notice"), "float 请先放入要交易的物品"); }},
+      {"auction_add_sell_packet_click", "596/背包", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_FALSE(window(68).visible); }},
+      {"auction_add_sell_pet_click", "596/伙伴", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_TRUE(window(kPicker).visible); }},
+      {"auction_add_sell_thing_btn_close", "596/关闭按钮", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_FALSE(window(596).visible); }},
+      {"auction_add_sell_thing_onhide", "596", host::XWIN_EVENT_HIDE, {},
+       [this] {
+         show(596);
+         dblclick(kSword);
+         window(596).visible = false;
+       },
+       [this] { EXPECT_FALSE(locked(kSword)); }},
+  };
+  callEachByName(cases);
+}
+
 }  // namespace
 }  // namespace fl::test

@@ -321,5 +321,45 @@ TEST_F(AuctionMainWndTest, TheConfirmationActsOnlyOnTheListingItNamed) {
   EXPECT_TRUE(sentSince(before).empty());
 }
 
+// Each handler the window's controls call by name is a global of that name, bound there by name;
+// called by name, it does what the control does.
+TEST_F(AuctionMainWndTest, ItsHandlersAreGlobalsTheControlsCallByName) {
+  show(591);
+  found(12);
+  ingots(1000);
+  sim::SimTree& t = tree();
+  const host::HXTreeItem equip = t.GetChildByIndex(host::HXTreeRoot, 1);
+  const host::HXTreeItem material = t.GetChildByIndex(host::HXTreeRoot, 2);
+  const ByName cases[] = {
+      {"auction_main_onshow", "591", host::XWIN_EVENT_SHOW, {}, {},
+       [this] { EXPECT_EQ(lastSent("Auction").code(), "find_thing_common_use"); }},
+      {"auction_main_btn_find", "591/查找", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(lastSent("Auction").code(), "find_thing_by_id"); }},
+      {"auction_main_btn_quality", "591/品质2", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(last("host"), "popup list [白色] [绿色] [蓝色] [紫色] [橙色] [全部]"); }},
+      {"auction_main_btn_prev", "591/左边按钮", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(last("notice"), "float 当前已经是首页"); }},
+      {"auction_main_btn_next", "591/右边按钮", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(lastSent("Auction").integer("page"), 2); }},
+      {"auction_main_btn_sell", "591/出售", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_TRUE(window(596).visible); }},
+      {"auction_main_sel_panel", row(591, 3), host::XWIN_EVENT_MOUSEDOWN, {},
+       [this] { control(row(591, 3, "选中")).visible = true; },
+       [this] { EXPECT_FALSE(control(row(591, 3, "选中")).visible); }},
+      {"auction_main_tree_expand", "591/分类树", host::XWIN_EVENT_TREE_EXPAND, {material, 1},
+       [&] { host().tree_item("591/分类树", boost::json::value(equip), true); },
+       [&] { EXPECT_FALSE(t.tree_item(equip)->expanded); }},
+      {"auction_main_btn_fixprice", row(591, 1, "购买"), host::XWIN_EVENT_CLICK, {}, {},
+       [this] {
+         ASSERT_NE(last_box(), nullptr);
+         EXPECT_EQ(last_box()->text, "花#(GoldIngot,20)买下物品2");
+       }},
+  };
+  callEachByName(cases);
+  // A purchase names its row by the clicked control: another control names none.
+  expectFailure("auction_main_btn_fixprice: the clicked control is no row's button");
+  call("auction_main_btn_fixprice", {Value(&control("591/查找").iface()), Value(1)});
+}
+
 }  // namespace
 }  // namespace fl::test

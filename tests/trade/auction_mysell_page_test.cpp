@@ -160,5 +160,25 @@ TEST_F(AuctionMySellTest, TheConfirmationDropsAWithdrawalThatNoLongerHolds) {
   }
 }
 
+// Each handler the window's controls call by name is a global of that name, bound there by name.
+TEST_F(AuctionMySellTest, ItsHandlersAreGlobalsTheControlsCallByName) {
+  show(594);
+  found(12, "mysell");  // the pushes end on page 2
+  const ByName cases[] = {
+      {"auction_mysell_onshow", "594", host::XWIN_EVENT_SHOW, {}, {},
+       [this] { EXPECT_EQ(lastSent("Auction").code(), "find_mysell"); }},
+      {"auction_mysell_btn_next", "594/右边按钮", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(last("notice"), "float 当前已经是最后一页"); }},
+      {"auction_mysell_btn_prev", "594/左边按钮", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_EQ(control("594/页码").text, "1/2"); }},
+      {"auction_mysell_btn_sell", "594/出售", host::XWIN_EVENT_CLICK, {}, {},
+       [this] { EXPECT_TRUE(window(596).visible); }},
+      {"auction_mysell_panel", row(594, 2), host::XWIN_EVENT_MOUSEDOWN, {},
+       [this] { control(row(594, 2, "选中")).visible = true; },
+       [this] { EXPECT_FALSE(control(row(594, 2, "选中")).visible); }},
+  };
+  callEachByName(cases);
+}
+
 }  // namespace
 }  // namespace fl::test

@@ -381,11 +381,25 @@ TEST_F(IbShopTest, TheQuickPayViewOpensTheHostDialogWithTheServerPrice) {
                 R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "caller_cb", 11, 1099511627776)"}));
 
   // A caller that gave a function value is called back by the buy reply; the dialog gets no name.
-  call("ibshop_show_quick_pay_ui", {21026, Function([](const Args&) { return Value(); })});
-  m = mark();
-  serverSends(reply);
-  EXPECT_EQ(host_lines(m, "ShowQuickPayShopDlg"),
-            (std::vector<std::string>{R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "", 0, 0)"}));
+  // The parameters are the caller's: whatever they are, absent ones too, they reach the dialog as
+  // they were given.
+  struct Case {
+    Args given;
+    std::string dialog;
+  };
+  const Function fn([](const Args&) { return Value(); });
+  const Case cases[] = {
+      {{21026, fn}, R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "", nil, nil)"},
+      {{21026, "caller_cb", "slot 3", 2.5}, R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "caller_cb", "slot 3", 2.5)"},
+      {{21026, "caller_cb", Value(), true}, R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "caller_cb", nil, true)"},
+      {{21026, "caller_cb", -7, 0}, R"(ShowQuickPayShopDlg 21026, 3, 15, "玉牌不足", true, "caller_cb", -7, 0)"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(call("ibshop_show_quick_pay_ui", c.given).ok()) << c.dialog;
+    m = mark();
+    serverSends(reply);
+    EXPECT_EQ(host_lines(m, "ShowQuickPayShopDlg"), std::vector<std::string>{c.dialog});
+  }
 
   host().set_hero_present(false);
   m = mark();

@@ -182,10 +182,11 @@ class IGoodsClient {
   /// Opens the count-choosing dialog; calls the named global (goodsId, count, payType, price).
   virtual void ShowBuyConfirmDlg(GoodsId goods, int pay_type, std::int64_t price,
                                  std::string_view callback_name) = 0;
-  /// Opens the quick-pay dialog at a server price; calls the named global (param1, param2).
+  /// Opens the quick-pay dialog at a server price; calls the named global (param1, param2). The
+  /// two parameters are the caller's, any value (nothing included), handed back as they came.
   virtual void ShowQuickPayShopDlg(GoodsId goods, int pay_type, std::int64_t price, std::string_view tips,
-                                   bool nosell, std::string_view callback_name, std::int64_t param1,
-                                   std::int64_t param2) = 0;
+                                   bool nosell, std::string_view callback_name, const Value& param1,
+                                   const Value& param2) = 0;
   /// Opens the goods preview by a button.
   virtual void ShowPreviewWnd(const SPreView& preview, IWindow* anchor) = 0;
 };

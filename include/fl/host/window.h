@@ -322,6 +322,8 @@ class IHtml : public IWindow {
   virtual void Clear() = 0;
   /// Appends the given markup.
   virtual void ParseContext(std::string_view markup) = 0;
+  /// Sets the control's text, as every text control keeps one (parsing it is `ParseContext`).
+  virtual void setText(std::string_view text) = 0;
   /// Shows a text as it is, unparsed (player names).
   virtual void SetPlainText(std::string_view text) = 0;
   /// Sets the text margins.
