@@ -28,25 +28,33 @@ void read_reward(const core::Msg& entry, GiftReward& into) {
 }
 
 // Fills a row in place, so the strings and lists of a row read before keep serving.
-void read_row(const core::Msg& row, GiftRow& into) {
+void read_row(const core::Msg& row, const GiftMember& member, GiftRow& into) {
   into.id = core::field<std::int64_t>(row, "id");
   into.canget = core::field<std::int64_t>(row, "canget");
   into.description.assign(core::optional_field<std::string_view>(row, "description").value_or(""));
   core::read_rows(row, "rewards", into.rewards, read_reward);
   into.iconId = core::optional_field<std::int64_t>(row, "iconId");
-  into.recharge_val = core::optional_field<std::int64_t>(row, "recharge_val");
+  if (member.needs_recharge_val)
+    into.recharge_val = core::field<std::int64_t>(row, "recharge_val");
+  else
+    into.recharge_val = core::optional_field<std::int64_t>(row, "recharge_val");
   into.viplevel = core::optional_field<std::int64_t>(row, "viplevel");
 }
 
-// The whole part of an amount as a box's count, saturated at the ends of the range.
-std::int64_t whole_count(double nums) noexcept {
+// The gifts list of a table; an absent one is empty for a member that allows it.
+std::optional<core::MsgList> gifts_of(const core::Msg& table, const GiftMember& member) {
+  if (member.gifts_optional) return core::optional_field<core::MsgList>(table, "gifts");
+  return core::field<core::MsgList>(table, "gifts");
+}
+
+}  // namespace
+
+std::int64_t reward_count(double nums) noexcept {
   if (std::isnan(nums)) return 0;
   if (nums >= 9.2e18) return INT64_MAX;
   if (nums <= -9.2e18) return INT64_MIN;
   return static_cast<std::int64_t>(std::trunc(nums));
 }
-
-}  // namespace
 
 host::GoodsId currency_display_goods(std::int64_t money_kind) noexcept {
   switch (money_kind) {
@@ -60,7 +68,14 @@ host::GoodsId currency_display_goods(std::int64_t money_kind) noexcept {
   }
 }
 
-void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules, std::vector<RewardBox>& out) {
+bool unfit_equipment(host::IHost& host, host::GoodsId goods, std::int64_t occupation, std::int64_t sex) {
+  const host::GoodsConfig* config = host.core().getGoodsConfig(goods);
+  return config && config->lClass == host::enGoodsCategory_Equip_Actor &&
+         !host.g_pGlobal().GetGoodsClient().NeedCompare(goods, occupation, sex);
+}
+
+void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules,
+                  std::vector<RewardBox>& out) {
   out.clear();
   // The fit test asks for the hero's occupation and sex once; without a hero nothing is refused.
   const host::IHero* hero = rules.hide_unfit_equipment ? host.core().getHero() : nullptr;
@@ -72,12 +87,7 @@ void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rule
     host::GoodsId goods = 0;
     if (r.rewardtype == GiftReward::Type::Goods) {
       goods = r.id;
-      if (hero) {
-        const host::GoodsConfig* config = host.core().getGoodsConfig(goods);
-        if (config && config->lClass == host::enGoodsCategory_Equip_Actor &&
-            !host.g_pGlobal().GetGoodsClient().NeedCompare(goods, occupation, sex))
-          continue;
-      }
+      if (hero && unfit_equipment(host, goods, occupation, sex)) continue;
     } else if (r.rewardtype == GiftReward::Type::Money && !rules.goods_only) {
       goods = currency_display_goods(r.id);
     } else {
@@ -86,7 +96,7 @@ void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rule
     std::optional<std::int64_t> quality = r.quality;
     if (!rules.own_frame && !quality) quality = -1;
     if (rules.own_frame && quality == -1) quality.reset();
-    out.push_back(RewardBox{goods, whole_count(r.nums), quality});
+    out.push_back(RewardBox{goods, reward_count(r.nums), quality});
   }
 }
 
@@ -125,22 +135,24 @@ bool GiftTable::claim(host::IGlobal& global, std::int64_t panel) const {
 
 void GiftTable::read_table(const core::Msg& table, GiftTableData& into) const {
   into.description.assign(core::optional_field<std::string_view>(table, "description").value_or(""));
-  const core::MsgList gifts = core::field<core::MsgList>(table, "gifts");
-  into.gifts.resize(gifts.size());
+  const std::optional<core::MsgList> gifts = gifts_of(table, member_);
+  into.gifts.resize(gifts ? gifts->size() : 0);
+  if (!gifts) return;
   std::size_t i = 0;
-  for (const core::Msg row : gifts)
-    read_row(row, into.gifts[i++]);
+  for (const core::Msg row : *gifts)
+    read_row(row, member_, into.gifts[i++]);
 }
 
 GiftTable::Applied GiftTable::apply(const core::Msg& reply) {
   const bool status_only = member_.refresh == GiftRefresh::StatusOnly && reply.has(kStatusOnly);
   if (status_only) {
     if (!cached_) return Applied::Dropped;
-    const core::MsgList gifts =
-        core::field<core::MsgList>(core::field<core::Msg>(reply, member_.table_key), "gifts");
+    const std::optional<core::MsgList> gifts =
+        gifts_of(core::field<core::Msg>(reply, member_.table_key), member_);
     states_.clear();
-    for (const core::Msg row : gifts)
-      states_.push_back(core::field<std::int64_t>(row, "canget"));
+    if (gifts)
+      for (const core::Msg row : *gifts)
+        states_.push_back(core::field<std::int64_t>(row, "canget"));
     // By position, as the server lists them: ids are not matched.
     const std::size_t n = std::min(states_.size(), cache_.gifts.size());
     for (std::size_t i = 0; i < n; ++i)

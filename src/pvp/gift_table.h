@@ -84,9 +84,17 @@ struct RewardBox {
 /// The goods a money kind shows as in a goods box: gold coin 20040, game money 20041, experience
 /// 20042, ingot 20043, bound ingot 20044, honour (30) 20045; any other kind as its own number.
 host::GoodsId currency_display_goods(std::int64_t money_kind) noexcept;
+/// The whole part of a reward's amount as a goods box's count, saturated at the ends of the
+/// 64-bit range (0 for a NaN).
+std::int64_t reward_count(double nums) noexcept;
+/// Whether a goods is hero equipment (`enGoodsCategory_Equip_Actor` in its goods record) that
+/// `NeedCompare` rejects for an occupation and sex. A goods without a record is no equipment.
+bool unfit_equipment(host::IHost& host, host::GoodsId goods, std::int64_t occupation, std::int64_t sex);
+
 /// The goods boxes of a row's rewards under a member's rules, in box order: an entry that is not
 /// shown leaves no gap, the next shown entry takes its box.
-void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules, std::vector<RewardBox>& out);
+void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rules,
+                  std::vector<RewardBox>& out);
 /// Shows rewards in goods boxes, the k-th in box k; the boxes after the last are emptied, and
 /// rewards beyond the boxes are not shown.
 void show_reward_boxes(std::span<host::IItemViewBox* const> boxes, std::span<const RewardBox> shown);
@@ -107,11 +115,23 @@ enum class GiftRefresh {
   FullEveryReply,
 };
 
-/// A member of the protocol: its message module, its table key and how it refreshes.
+/// A member of the protocol: its message module, its table key, how it refreshes, and what its
+/// table must carry beyond what every member reads (a row's `id` and `canget`, a reward's
+/// `rewardtype`, `id` and `nums`):
+///
+///   GiftMember{.module = "ACT_FR_GIFT", .table_key = "first_recharge2_gift_table",
+///              .refresh = GiftRefresh::FullEveryReply, .gifts_optional = true,
+///              .needs_recharge_val = true}
 struct GiftMember {
   std::string_view module;
   std::string_view table_key;
   GiftRefresh refresh = GiftRefresh::StatusOnly;
+  /// A table without `gifts` holds no rows (first recharge); otherwise a missing `gifts` is a
+  /// fault of the reply.
+  bool gifts_optional = false;
+  /// A row without `recharge_val` is a fault of the reply (first recharge); otherwise the field
+  /// is optional.
+  bool needs_recharge_val = false;
 };
 
 /// The page side of the gift table protocol: cache, requests, reply merging and drawing.
