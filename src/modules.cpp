@@ -49,6 +49,7 @@
 #include "trade/auction_client.h"
 #include "trade/auction_main_wnd.h"
 #include "trade/auction_mysell_page.h"
+#include "trade/gift_extend.h"
 #include "trade/ibshop.h"
 
 namespace fl {
@@ -78,7 +79,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/chumo", nullptr},
     {"Data/Scp/logic/window/clan/clanClient", &core::load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &core::load_module_class<trade::AuctionClient>},
-    {"Data/Scp/logic/window/gift_extend", nullptr},
+    {trade::kGiftExtendPath, &trade::load_gift_extend},
     {"Data/Scp/logic/window/FreshHelpWnd", &core::load_module_class<guide::FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", &core::load_module_class<activity::RewardAndDropBox>},
     {"Data/Scp/logic/window/peach", &core::load_module_class<growth::PeachWnd>},

@@ -190,6 +190,8 @@ class SimHost final : public host::IHost,
   void add_csv(std::string_view name, std::string_view csv_text);
   /// Adds or replaces a static goods record.
   void add_goods(host::GoodsConfig config);
+  /// Removes a static goods record: the host then knows no such goods.
+  void remove_goods(host::GoodsId goods) { goods_.erase(goods); }
   /// Sets a host answer for a key ("*" for every key): IsLegalString, NeedCompare, ...
   void set_answer(std::string_view name, std::string_view key, boost::json::value answer);
   /// Queues answers of `RandomInt`: each call takes the next one (clamped to its range) until

@@ -2,6 +2,8 @@
 // guidance chain played step by step in the simulated host from its start to its end.
 #include "guide/fresh_help.h"
 
+#include "base/frame.h"
+#include "base/main_module.h"
 #include "guide/fresh_help_wnd.h"
 #include "support/fixture.h"
 
@@ -503,7 +505,7 @@ TEST_F(FreshHelpTest, TrackerHintsOnAcceptanceAndCompletion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    if (c.gift_shown) hostData(R"({"windows": [{"id": 491, "visible": true}]})");
+    if (c.gift_shown) window(491).visible = true;
     const std::size_t from = mark();
     switch (c.hook) {
       case Accept: accept(c.task); break;
@@ -520,7 +522,8 @@ TEST_F(FreshHelpTest, TrackerHintsOnAcceptanceAndCompletion) {
 }
 
 TEST_F(FreshHelpTest, AnAcceptedTaskArmsItsChainEvenWhenTheGiftWindowHidesTheHint) {
-  hostData(R"({"windows": [{"id": 491, "visible": true}], "tasks": {"held": [1420]}})");
+  window(491).visible = true;
+  hostData(R"({"tasks": {"held": [1420]}})");
   const std::size_t from = mark();
   accept(1420);
   host().host_window("971", host::XWIN_EVENT_SHOW);
@@ -617,6 +620,16 @@ TEST_F(FreshHelpTest, SignInIconFlashesUnlessSignedInTodayAndOneClickStopsIt) {
   EXPECT_FALSE(flash.playing);
 }
 
+// The guidance alone: without the gifts feature nothing publishes the gift window.
+constexpr core::ModuleRow kGuideHost[] = {
+    {"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
+constexpr core::ModuleRow kGuideLoad[] = {
+    {"Data/Scp/logic/frame", &core::load_module_class<base::Frame>},
+    {"Data/Scp/logic/FreshHelp", &core::load_module_class<guide::FreshHelp>},
+};
+constexpr core::ModuleTable kGuideOnly{kGuideHost, kGuideLoad, {}};
+
+// The gifts feature's own window 491 shows; the window's refresh is the gifts feature's test.
 TEST_F(FreshHelpTest, NewHandGiftTipGoesByTheLowestGiftHeld) {
   struct Case {
     const char* name;
@@ -633,14 +646,17 @@ TEST_F(FreshHelpTest, NewHandGiftTipGoesByTheLowestGiftHeld) {
   for (bool published : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (published ? "" : ", gift window not published"));
-      restart();
-      hostData(R"({"windows": [{"id": 491}]})");
-      if (published) runtime().set_global(guide::kNewHandGiftWindow, Value(&window(491).iface()));
+      if (published)
+        restart();
+      else
+        restart(&kGuideOnly);
       hero(std::string(R"({"bag": )") + c.bag + "}");
       host().API_ShowWndRect("70/7004/70040", 100, 0, 0, 0);
       setLevel(c.level);
       call("OnLevelUp_FreshmanGiftTip");
-      EXPECT_EQ(window(491).visible, c.shown && published);
+      const sim::SimWindow* gift = host().window(491);
+      EXPECT_EQ(gift != nullptr, published);
+      EXPECT_EQ(gift && gift->visible, c.shown && published);
       EXPECT_EQ(host().highlight().empty(), c.highlight_removed);
     }
   }
@@ -662,7 +678,7 @@ TEST_F(FreshHelpTest, HooksThatReadTheHeroDoNothingWithoutOne) {
 // ---- the quick-upgrade guide --------------------------------------------------------------------
 
 TEST_F(FreshHelpTest, DoubleClickOnTheGuideItemOpensTheQuickUpgradeGuide) {
-  hero(R"({"bag": [{"goods": 20046, "uid": 4001}, {"goods": 29001, "uid": 4002}]})");
+  hero(R"({"bag": [{"goods": 20046, "uid": 4001}, {"goods": 21003, "uid": 4002}]})");
   struct Case {
     Value uid;
     bool consumed;

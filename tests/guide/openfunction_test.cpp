@@ -309,8 +309,10 @@ TEST_F(OpenFunctionTest, TheRulesOverrideWhatFeaturesSetAndLeaveOtherIconsToThei
   ASSERT_TRUE(control("2013/201301/1047").visible) << "login step 6 shows the money-management icon";
   host::IFlowCtrlMgr* set0 = host::CastToFlowCtrlMgr(host().GetSystemIconSet(0, true));
   host::IFlowCtrlMgr* set1 = host::CastToFlowCtrlMgr(host().GetSystemIconSet(1, true));
-  set1->SetChildVisible(905, true);   // the activity centre shows its own icon
-  set0->SetChildVisible(830, false);  // the first-recharge feature hides its own
+  set1->SetChildVisible(905, true);  // the activity centre shows its own icon
+  // The first-recharge feature builds its icon into set 0 (it is not in this table) and hides it.
+  ASSERT_NE(host().createWindow("Data/Scp/Windows/Windows_ActivityGift.scp", 830, false, set0), nullptr);
+  set0->SetChildVisible(830, false);
   call("On_HeroAllDataReady");
   EXPECT_FALSE(control("2014/201401/905").visible) << "OpenFun_Activity is 0";
   EXPECT_TRUE(control("2013/201301/830").visible);
