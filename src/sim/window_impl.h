@@ -104,7 +104,7 @@ class WindowImpl : public Base, public SimWindow {
   }
   void SetBitmap(std::string_view path) override {
     FL_SIM_CALL(path);
-    bitmap = std::string(path);
+    bitmap.assign(path);  // keeps its storage: an icon is set again at every reply
   }
   void SetName(std::string_view n) override {
     FL_SIM_CALL(n);
