@@ -8,7 +8,35 @@ void no_control(host::IWindow& w, std::string_view word, std::string_view name) 
   throw ScriptError((id != 0 ? "window " + std::to_string(id) : std::string("a control")) + " has no " +
                     std::string(word) + " " + std::string(name));
 }
+void ref_gone(std::string_view holder, host::WindowId window) {
+  std::string text(holder);
+  if (!text.empty()) text += ": ";
+  text += window != 0 ? "window " + std::to_string(window) : std::string("a window");
+  throw ScriptError(text + " is gone");
+}
+
+void ref_empty(std::string_view holder) {
+  std::string text(holder);
+  if (!text.empty()) text += ": ";
+  throw ScriptError(text + "the handle holds no window or control");
+}
+
+host::WindowId window_of(const host::IWindow& w) {
+  for (const host::IWindow* at = &w; at != nullptr; at = at->GetParent())
+    if (const host::WindowId id = at->GetID(); id != 0) return id;
+  return 0;
+}
 }  // namespace detail
+
+namespace {
+// The last part of a module path: "peach" of "Data/Scp/logic/window/peach".
+std::string_view last_part(std::string_view path) noexcept {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+Module::Module(Runtime& rt) noexcept : rt_(rt), name_(last_part(rt.loading_path())) {}
 
 host::IWindow& Event::window() const {
   host::IObject* o = args_[0].if_object();

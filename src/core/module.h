@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/msg.h"
+#include "core/ref.h"
 #include "core/runtime.h"
 #include "fl/host/host.h"
 #include "fl/value.h"
@@ -134,7 +135,8 @@ class TimerHook {
 /// registered is rolled back.
 class Module {
  public:
-  explicit Module(Runtime& rt) noexcept : rt_(rt) {}
+  /// Made while its row loads: the module takes its name from that row's path.
+  explicit Module(Runtime& rt) noexcept;
   virtual ~Module() = default;
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
@@ -145,9 +147,24 @@ class Module {
   Runtime& rt() const noexcept { return rt_; }
   /// The host client.
   host::IHost& host() const noexcept { return rt_.host(); }
+  /// The module's name as its faults give it: the last part of its path in the module table
+  /// ("peach" for "Data/Scp/logic/window/peach").
+  std::string_view name() const noexcept { return name_; }
 
  protected:
   using Event = core::Event;
+
+  /// A window or control the host handed out, as a handle the module may keep (see `core::Ref`).
+  /// Every window and control a module keeps past the call that gave it is kept this way.
+  template <class T>
+  core::Ref<T> hold(T& object) const {
+    return core::Ref<T>(object, core::detail::window_of(object), name_);
+  }
+  /// The same for a pointer; an empty handle for null.
+  template <class T>
+  core::Ref<T> hold(T* object) const {
+    return object ? hold(*object) : core::Ref<T>();
+  }
 
   /// A control the module needs (see `core::need`).
   template <class T>
@@ -252,6 +269,7 @@ class Module {
 
  private:
   Runtime& rt_;
+  std::string_view name_;  // a view of the module table's path, which outlives the runtime
 };
 
 /// Loader of a module class: creates it, keeps it, runs its load-time work.

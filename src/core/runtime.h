@@ -239,6 +239,8 @@ class Runtime {
     m.load();
     return m;
   }
+  /// The table path of the module loading now, innermost first ("" outside a load).
+  std::string_view loading_path() const noexcept { return loading_.empty() ? std::string_view() : loading_.back(); }
   /// A loaded module by type, or null.
   template <class T>
   T* module() const {

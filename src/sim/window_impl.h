@@ -21,6 +21,7 @@ class WindowImpl : public Base, public SimWindow {
   WindowImpl(SimHost& host, ControlKind kind, host::WindowId id, std::string name)
       : SimWindow(host, *this, kind, id, std::move(name)) {}
 
+  std::weak_ptr<const void> GetLifetime() const override { return lifetime(); }
   void SetVisible(bool v) override;
   bool IsVisible() const override {
     FL_SIM_CALL();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ class SimWindow {
   SimWindow* parent() const noexcept { return parent_; }
   const std::vector<SimWindow*>& children() const noexcept { return children_; }
   std::uint64_t serial() const noexcept { return serial_; }
+  /// The liveness token the host hands out for this window: it expires when the window is
+  /// destroyed (with its subtree, each window destroyed expires its own).
+  std::weak_ptr<const void> lifetime() const noexcept { return life_; }
 
   /// The path from the desktop: ids where a window has one, names for controls without, "[n]"
   /// for the n-th panel of a panel manager or box of a goods-box manager.
@@ -234,6 +238,7 @@ class SimWindow {
   std::vector<SimWindow*> children_;
   const bool* record_calls_;
   std::uint64_t serial_;
+  std::shared_ptr<const char> life_ = std::make_shared<const char>('\0');  // goes with the window
 };
 
 /// A window's path as transcripts print it: "desktop" for the desktop, "(detached)" for a window

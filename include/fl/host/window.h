@@ -1,5 +1,21 @@
-// Windows and controls of the host client. The host owns every window it hands out; the layer
-// keeps plain pointers to the windows it built and drops them when it rebuilds one.
+// Windows and controls of the host client. The host owns every window it hands out.
+//
+// Window lifetime. A window or control can be destroyed while the layer runs: `createWindow` of an
+// id that already stands under that parent destroys the window standing there, and a host may
+// rebuild one of its own windows (a system icon set, a frame) whenever it likes. Either way the
+// window goes with its whole subtree and every handler bound on them; a function value bound on a
+// destroyed window goes with it and is never called again. The host does not call the layer
+// about it: every window and control hands out a liveness token (`GetLifetime`), and the layer
+// keeps that token beside every pointer it keeps past the call that gave it (`core::Ref`) and
+// checks it before each use. A host must keep these rules for the token:
+// - `GetLifetime` answers a `std::weak_ptr<const void>` that stays unexpired while the object
+//   stands and expires at the latest when it is destroyed, alone or as part of a destroyed
+//   subtree. It never revives: an object built later, even at the same address or under the same
+//   id, has a token of its own.
+// - Every call of `GetLifetime` on one object answers the same token, without allocating; the
+//   layer checks a token with one load (`expired()`), with no lock and no lookup.
+// - A pointer to a destroyed object is dead: the layer never calls it, and the host must not
+//   hand it out again.
 //
 // Rulings every host must keep (the simulated host does):
 // - Show and hide handlers fire when a window's own visibility flag changes, at once, before the
@@ -28,9 +44,9 @@
 // - Windows are found by id under a parent (the desktop for top-level windows); one id may stand
 //   under two parents. A path ("1032/822/8221/0/2") walks from the desktop through child ids and
 //   control names; "[n]" is the n-th panel of a panel manager or box of a goods-box manager (from
-//   0), and hosts print paths in that form. `createWindow` with an id that already stands under that parent
-//   replaces the old window: it and its whole subtree, with every handler bound on them, are destroyed, and
-//   the new one takes its place. Pointers to the old window are dead from then on.
+//   0), and hosts print paths in that form. `createWindow` with an id that already stands under
+//   that parent replaces the old window: it and its whole subtree, with every handler bound on
+//   them, are destroyed (their liveness tokens expire), and the new one takes its place.
 // - Rectangles are {left, top, width, height}; `SetWindowRect` and `MoveWindowTo` place a window
 //   relative to its parent; `GetWindowXRect` answers on the desktop.
 // - Animated moves: `MoveToWithAni` starts a move to a parent-relative point at the speed of
@@ -52,6 +68,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -94,6 +111,8 @@ class IDesktop;
 /// A window or control. Handler argument forms are in this file's header comment.
 class IWindow : public IObject {
  public:
+  /// The liveness token: expires when this object is destroyed, its subtree's destruction included.
+  virtual std::weak_ptr<const void> GetLifetime() const = 0;
   /// Shows or hides the window; fires its show or hide handlers when its own flag changes.
   virtual void SetVisible(bool visible) = 0;
   /// The window's own visibility flag.
