@@ -186,8 +186,17 @@ void SimHost::apply_host_data(const json::object& data) {
     destroy(probe);
     layouts_[{l.need_text("file"), l.need_int("id")}] = std::move(layout);
   }
-  // The host's own windows exist from the start, hidden unless the data shows them.
-  build_controls(*desktop_, root, "windows");
+  // The host's own windows exist from the start, hidden unless the data shows them; each keeps
+  // its record, so the host can build it again.
+  for (const jr::Rec& c : root.recs("windows")) {
+    build_control(*desktop_, c);
+    if (SimWindow* w = desktop_->child_by_id(c.opt_int("id").value_or(0))) {
+      auto record = std::make_shared<Layout>();
+      record->data = c.object();
+      record->where = c.path();
+      recipes_[w] = Recipe{std::move(record), true};
+    }
+  }
   if (auto sets = root.opt_rec("icon_sets")) {
     for (int which : {0, 1}) {
       if (auto path = sets->opt_text(std::to_string(which))) {
@@ -195,9 +204,11 @@ void SimHost::apply_host_data(const json::object& data) {
         if (!w || w->kind() != ControlKind::IconSet)
           throw SimError("icon set " + *path + " is not an iconset");
         icon_sets_[which] = w;
+        icon_set_paths_[which] = *path;
       }
     }
   }
+  find_icon_sets();
   if (auto hero = root.opt_rec("hero")) apply_hero(hero->object());
   for (const jr::Rec& g : root.recs("goods")) {
     check_keys(g, {"id", "szName", "lNeedLevel", "strDescDetail", "lClass", "lSubClass", "lThirdSubClass"});
@@ -280,6 +291,37 @@ void SimHost::apply_host_data(const json::object& data) {
   if (const json::array* random = root.opt_list("random")) {
     for (std::size_t i = 0; i < random->size(); ++i)
       random_queue_.push_back(jr::to_int((*random)[i], "random[" + std::to_string(i) + "]"));
+  }
+}
+
+void SimHost::rebuild_window(std::string_view path) {
+  SimWindow& old = need(path);
+  auto it = recipes_.find(&old);
+  if (it == recipes_.end() || !old.parent() || old.id() == 0)
+    throw SimError(std::string(path) + " is not a window the host built from a layout or its data");
+  const Recipe recipe = it->second;  // the destruction below takes the entry
+  SimWindow& parent = *old.parent();
+  const host::WindowId id = old.id();
+  destroy(old);
+  SimWindow* w = nullptr;
+  if (recipe.host_record) {
+    build_control(parent, jr::Rec(recipe.layout->data.get_object(), recipe.layout->where));
+    w = parent.child_by_id(id);
+  } else {
+    w = &make_control(ControlKind::Window, id, "", &parent);
+    apply_layout(*w, *recipe.layout);
+  }
+  if (!w) throw SimError(std::string(path) + " could not be built again");
+  recipes_[w] = recipe;
+  find_icon_sets();
+  if (transcript_.recording()) transcript_.add("host", "rebuild " + w->path());
+}
+
+void SimHost::find_icon_sets() {
+  for (const auto& [which, at] : icon_set_paths_) {
+    if (icon_sets_.count(which) != 0) continue;
+    SimWindow* w = find(at);
+    if (w && w->kind() == ControlKind::IconSet) icon_sets_[which] = w;
   }
 }
 

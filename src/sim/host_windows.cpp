@@ -87,8 +87,10 @@ void SimHost::destroy(SimWindow& w) {
   std::erase_if(popups_, [&](const SimWindow* p) { return dying.count(p) != 0; });
   for (const auto& other : windows_)
     if (other->event_target && dying.count(other->event_target)) other->event_target = nullptr;
-  for (const SimWindow* d : dying)
+  for (const SimWindow* d : dying) {
     live_.erase(d);
+    recipes_.erase(d);
+  }
   std::erase_if(windows_, [&](const std::unique_ptr<SimWindow>& p) { return dying.count(p.get()) != 0; });
 }
 
@@ -162,6 +164,7 @@ host::IWindow* SimHost::createWindow(std::string_view layout_path, host::WindowI
   }
   SimWindow& w = make_control(ControlKind::Window, id, "", under);
   apply_layout(w, *layout);
+  recipes_[&w] = Recipe{layout, false};
   if (transcript_.recording())
     transcript_.add("host", "createWindow " + w.path() + (replaced ? " (replaced)" : ""));
   return &w.iface();

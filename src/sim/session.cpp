@@ -135,6 +135,7 @@ const StepKind kSteps[] = {
     {"popup", {}},
     {"tree", {"item", "expand"}},
     {"move_done", {}},
+    {"rebuild", {}},
     {"advance", {}},
     {"clock", {}},
     {"timer", {"id"}},
@@ -292,6 +293,8 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     host.tree_item(text_of(arg, "tree"), *item, r.opt_bool("expand"));
   } else if (action == "move_done") {
     host.complete_move(text_of(arg, "move_done"));
+  } else if (action == "rebuild") {
+    host.rebuild_window(text_of(arg, "rebuild"));
   } else if (action == "advance") {
     double seconds = 0;
     if (arg.is_int64() || arg.is_uint64() || arg.is_double())

@@ -156,6 +156,11 @@ class SimHost final : public host::IHost,
   void pick_popup(int index);
   /// The player picks a tree item (selection) or expands or collapses it (its handlers run).
   void tree_item(std::string_view path, const boost::json::value& item, std::optional<bool> expand);
+  /// The host rebuilds one of its windows at a path (one it built from a layout, or one of its own
+  /// windows of the host data): the window and its subtree are destroyed, with what the layer
+  /// built or bound in them, and it is built anew in its place as it first was. A system icon
+  /// set inside it is the host's icon set again. A path the host did not build so is a `SimError`.
+  void rebuild_window(std::string_view path);
   /// Completes the animated move of the window at a path (its end callbacks run).
   void complete_move(std::string_view path);
   /// Calls a timer's callback with its id, as its due time would.
@@ -427,12 +432,19 @@ class SimHost final : public host::IHost,
   };
   struct Layout;
   struct Answers;
+  // How the host built a window, so it can build it again: a layout, or a record of its data.
+  struct Recipe {
+    std::shared_ptr<const Layout> layout;
+    bool host_record = false;
+  };
 
   template <class W>
   W& make_window(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
   void apply_layout(SimWindow& w, const Layout& layout);
   void build_controls(SimWindow& parent, const jr::Rec& container, std::string_view key);
   void build_control(SimWindow& parent, const jr::Rec& c);
+  /// Registers again the icon sets the host data named whose window was built anew.
+  void find_icon_sets();
   void load_host_data_text(std::string_view text, const std::string& where, int depth);
   void include(const std::string& entry, int depth);
   std::int64_t day_of(std::int64_t time) const noexcept {
@@ -473,6 +485,8 @@ class SimHost final : public host::IHost,
   SimDesktop* desktop_ = nullptr;
   std::map<std::pair<std::string, host::WindowId>, std::shared_ptr<const Layout>, NameIdLess> layouts_;
   std::map<int, SimWindow*> icon_sets_;
+  std::map<int, std::string> icon_set_paths_;  // as the host data names them, found again after a rebuild
+  std::unordered_map<const SimWindow*, Recipe> recipes_;  // the windows the host can rebuild
   std::vector<SimWindow*> popups_;  // popup lists in creation order
   SimHero hero_;
   bool hero_present_ = true;

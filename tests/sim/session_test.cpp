@@ -96,6 +96,7 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       {R"({"call": "api_log", "args": [1e309]})", "field 'args[0]' is a number beyond the double range"},
       {R"({"clock": "2027-13-01"})", "\"clock\" takes a time \"YYYY-MM-DD HH:MM:SS\" (got \"2027-13-01\")"},
       {R"({"click": "60", "text": "x"})", "\"text\" belongs to a type step"},
+      {R"({"rebuild": "60/600"})", "60/600 is not a window the host built from a layout or its data"},
       {R"({"pick": "60", "row": 0})", "60 is not a list box"},
       {R"({"type": "60"})", "60 is not an edit box"},
       {R"({"popup": 0})", "no popup list is shown"},
@@ -121,6 +122,17 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
     EXPECT_EQ(p.host.transcript().events().front().text, "before");
     EXPECT_NE(p.host.transcript().events().back().text, "after") << c.step;
   }
+}
+
+TEST(SessionReplay, TheHostRebuildsOneOfItsWindows) {
+  Played p;
+  SimWindow* old = p.host.find("2013/201301");
+  ASSERT_NE(old, nullptr);
+  const std::weak_ptr<const void> token = old->lifetime();
+  play_session(p.host, "{\"rebuild\": \"2013\"}\n");
+  EXPECT_TRUE(token.expired());
+  EXPECT_NE(p.host.find("2013/201301"), nullptr);
+  EXPECT_EQ(test::texts_of(p.host.transcript(), 0, {"host"}), (std::vector<std::string>{"rebuild 2013"}));
 }
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {

@@ -255,6 +255,59 @@ TEST_F(SimHostTest, ReplacingAWindowDestroysItsSubtreeAndEveryHandlerOnIt) {
   EXPECT_NE(host.API_GetWindowByPath("2013/201301/500/members/[2]/score"), nullptr);
 }
 
+TEST_F(SimHostTest, ADestroyedWindowExpiresTheTokensOfItsWholeSubtree) {
+  host::IButton* ok = wnd->GetButton("ok");
+  const std::weak_ptr<const void> window_token = wnd->GetLifetime();
+  const std::weak_ptr<const void> control_token = ok->GetLifetime();
+  EXPECT_FALSE(window_token.expired());
+  EXPECT_FALSE(control_token.expired());
+  // One token per object, the same at every call, shared with nothing else.
+  EXPECT_FALSE(window_token.owner_before(wnd->GetLifetime()) || wnd->GetLifetime().owner_before(window_token));
+  EXPECT_TRUE(window_token.owner_before(control_token) || control_token.owner_before(window_token));
+  host::IWindow* again = host.createWindow("ui/test.scp", 500);
+  EXPECT_TRUE(window_token.expired());
+  EXPECT_TRUE(control_token.expired());
+  EXPECT_FALSE(again->GetLifetime().expired());
+  EXPECT_FALSE(again->GetButton("ok")->GetLifetime().expired());
+}
+
+TEST_F(SimHostTest, TheHostRebuildsItsOwnWindowsAndWhatItBuiltFromLayouts) {
+  host.transcript().set_recording(true);
+  host::IWindow* set = host.GetSystemIconSet(0, true);
+  host::IWindow* inside = host.createWindow("ui/test.scp", 500, false, set);
+  const std::weak_ptr<const void> set_token = set->GetLifetime();
+  const std::weak_ptr<const void> inside_token = inside->GetLifetime();
+  host.find("2013/201301/819")->visible = true;
+
+  host.rebuild_window("2013");
+  EXPECT_TRUE(set_token.expired());
+  EXPECT_TRUE(inside_token.expired()) << "what the layer built inside goes with it";
+  EXPECT_EQ(host.find("2013/201301/500"), nullptr);
+  // Built again as the host data first described it, and again the host's icon set 0.
+  ASSERT_NE(host.find("2013/201301/819"), nullptr);
+  EXPECT_FALSE(host.find("2013/201301/819")->visible);
+  EXPECT_TRUE(host.window(2013)->visible);
+  EXPECT_EQ(host.GetSystemIconSet(0, true), &host.find("2013/201301")->iface());
+
+  // A window built from a layout is built again from it.
+  const std::weak_ptr<const void> old = wnd->GetLifetime();
+  wnd->GetButton("ok")->SetTag1(5);
+  host.rebuild_window("500");
+  EXPECT_TRUE(old.expired());
+  ASSERT_NE(host.find("500/panel/ok"), nullptr);
+  EXPECT_EQ(host.find("500/panel/ok")->tag1, 0);
+  EXPECT_EQ(host.find("500/panel/ok")->rect.width, 0);
+  EXPECT_EQ(host.window(500)->rect.width, 200);
+
+  // A control is not a window the host builds on its own.
+  EXPECT_THROW(host.rebuild_window("500/panel/ok"), SimError);
+  EXPECT_THROW(host.rebuild_window("999"), SimError);
+  std::vector<std::string> lines;
+  for (const Event& e : host.transcript().events())
+    if (e.kind == "host" && e.text.rfind("rebuild", 0) == 0) lines.push_back(e.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"rebuild 2013", "rebuild 500"}));
+}
+
 TEST_F(SimHostTest, ASubPanelEventMakesTheNamedWindowAHiddenChild) {
   // Window 60 stands in for the relation window: it adopts window 500 named by param2.
   wnd->SetVisible(true);

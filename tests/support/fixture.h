@@ -118,6 +118,8 @@ class LayerTest : public ::testing::Test {
   void answerBox(int answer) { host_->answer_box(answer); }
   /// Plays session steps (one JSON step a line) against this test's host.
   void play(std::string_view steps) { sim::play_session(*host_, steps); }
+  /// The host rebuilds one of its windows (see `SimHost::rebuild_window`).
+  void rebuildWindow(std::string_view path) { host_->rebuild_window(path); }
   /// Applies host data (a JSON record, as in host.json) over what the host has.
   void hostData(std::string_view json) { host_->apply_host_data(boost::json::parse(json).as_object()); }
 
