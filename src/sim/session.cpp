@@ -195,7 +195,15 @@ constexpr GuideEvent kGuideEvents[] = {
     {"enFreshmanHelpEvent_EquipGrade_AddEquip", host::enFreshmanHelpEvent_EquipGrade_AddEquip},
 };
 
-// "2027-01-01 08:00:00", "2027-01-01 08:00" or "2027-01-01", in the host's time zone.
+// The days of a month of the Gregorian calendar.
+int days_in_month(int year, int month) noexcept {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// "2027-01-01 08:00:00", "2027-01-01 08:00" or "2027-01-01", in the host's time zone. A date
+// the calendar does not have (2027-02-30) is refused, not carried into the next month.
 host::DateStruct parse_clock(std::string_view t) {
   host::DateStruct d;
   int* parts[] = {&d.year, &d.month, &d.day, &d.hour, &d.min, &d.sec};
@@ -219,6 +227,10 @@ host::DateStruct parse_clock(std::string_view t) {
   if (i != t.size() || (n != 3 && n != 5 && n != 6) || d.month < 1 || d.month > 12 || d.day < 1 ||
       d.day > 31 || d.hour > 23 || d.min > 59 || d.sec > 59)
     throw SimError("\"clock\" takes a time \"YYYY-MM-DD HH:MM:SS\" (got \"" + std::string(t) + "\")");
+  if (d.day > days_in_month(d.year, d.month))
+    throw SimError("\"clock\": " + std::to_string(d.year) + "-" + (d.month < 10 ? "0" : "") +
+                   std::to_string(d.month) + " has no day " + std::to_string(d.day) + " (got \"" +
+                   std::string(t) + "\")");
   return d;
 }
 

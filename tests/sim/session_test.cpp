@@ -95,6 +95,11 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
        "field 'args[1]' is an integer beyond 64 bits"},
       {R"({"call": "api_log", "args": [1e309]})", "field 'args[0]' is a number beyond the double range"},
       {R"({"clock": "2027-13-01"})", "\"clock\" takes a time \"YYYY-MM-DD HH:MM:SS\" (got \"2027-13-01\")"},
+      // Days the calendar does not have are refused, not carried into the next month.
+      {R"({"clock": "2027-02-30 08:00:00"})", "\"clock\": 2027-02 has no day 30"},
+      {R"({"clock": "2027-02-29"})", "\"clock\": 2027-02 has no day 29"},
+      {R"({"clock": "2100-02-29"})", "\"clock\": 2100-02 has no day 29"},
+      {R"({"clock": "2027-04-31"})", "\"clock\": 2027-04 has no day 31"},
       {R"({"click": "60", "text": "x"})", "\"text\" belongs to a type step"},
       {R"({"rebuild": "60/600"})", "60/600 is not a window the host built from a layout or its data"},
       {R"({"pick": "60", "row": 0})", "60 is not a list box"},
@@ -124,15 +129,16 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
   }
 }
 
-TEST(SessionReplay, TheHostRebuildsOneOfItsWindows) {
+TEST(SessionReplay, TheHostRebuildsOneOfItsWindowsAndLeapDaysAreDays) {
   Played p;
   SimWindow* old = p.host.find("2013/201301");
   ASSERT_NE(old, nullptr);
   const std::weak_ptr<const void> token = old->lifetime();
-  play_session(p.host, "{\"rebuild\": \"2013\"}\n");
+  play_session(p.host, "{\"rebuild\": \"2013\"}\n{\"clock\": \"2028-02-29 08:00:00\"}\n");
   EXPECT_TRUE(token.expired());
   EXPECT_NE(p.host.find("2013/201301"), nullptr);
-  EXPECT_EQ(test::texts_of(p.host.transcript(), 0, {"host"}), (std::vector<std::string>{"rebuild 2013"}));
+  EXPECT_EQ(test::texts_of(p.host.transcript(), 0, {"host", "clock"}),
+            (std::vector<std::string>{"rebuild 2013", "2028-02-29 08:00:00"}));
 }
 
 TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
