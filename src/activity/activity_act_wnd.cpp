@@ -54,7 +54,7 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
   thisWnd_ = nullptr;
   wnd.SetShowEventHandler(kShowHandler);
 
-  scrollmgr_ = &need<host::IScrollMgr>(wnd, "huodong_scrollmgr");
+  scrollmgr_ = need<host::IScrollMgr>(wnd, "huodong_scrollmgr");
   on(*scrollmgr_, host::XWIN_EVENT_CHUNK_TO, [this](const Event&) { OnActivityWndChunkTo(); });
   // The list's pages are the panels of "huodong_mgr"; each page holds its items in a panel
   // manager of the same name. Pages and items pass their drags on to the scroll manager.
@@ -65,7 +65,7 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
     host::IWindow* page = page_mgr.GetPanelWnd(p);
     if (!page) continue;
     page->SetEventToWindow(scrollmgr_);
-    pages_.push_back(page);
+    pages_.push_back(hold(*page));
     host::IPanelMgr& items = need<host::IPanelMgr>(*page, "huodong_mgr");
     for (int i = 0, n = items.GetPanelCount(); i < n; ++i) {
       host::IWindow* item = items.GetPanelWnd(i);
@@ -73,8 +73,8 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
       item->SetEventToWindow(scrollmgr_);
       item->SetClickEventHandler(kItemClickHandler);
       actPanelList_.push_back(
-          Slot{item, &need<host::ILabel>(*item, "act_name"), &need<host::ILabel>(*item, "act_status"),
-               &need<host::IStaticBitmap>(*item, "act_icon"), &need<host::IStaticBitmap>(*item, "selected")});
+          Slot{hold(*item), need<host::ILabel>(*item, "act_name"), need<host::ILabel>(*item, "act_status"),
+               need<host::IStaticBitmap>(*item, "act_icon"), need<host::IStaticBitmap>(*item, "selected")});
     }
   }
 
@@ -82,15 +82,15 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
   OnActivityWndChunkTo();
 
   reward_.collect(wnd);
-  activity_status_ = &need<host::ILabel>(wnd, "activity_status");
-  activity_name_ = &need<host::ILabel>(wnd, "activity_name");
-  time_left_ = &need<host::ILabel>(wnd, "time_left");
-  join_level_ = &need<host::ILabel>(wnd, "join_level");
-  join_time_ = &need<host::IHtml>(wnd, "join_time");
-  act_des_ = &need<host::IHtml>(wnd, "act_des");
-  transmit_ = &need<host::IButton>(wnd, "transmit");
+  activity_status_ = need<host::ILabel>(wnd, "activity_status");
+  activity_name_ = need<host::ILabel>(wnd, "activity_name");
+  time_left_ = need<host::ILabel>(wnd, "time_left");
+  join_level_ = need<host::ILabel>(wnd, "join_level");
+  join_time_ = need<host::IHtml>(wnd, "join_time");
+  act_des_ = need<host::IHtml>(wnd, "act_des");
+  transmit_ = need<host::IButton>(wnd, "transmit");
   transmit_->SetClickEventHandler(kJoinHandler);
-  thisWnd_ = &wnd;
+  thisWnd_ = hold(wnd);
 
   // Runs for the life of the client; it acts only while the tab is on screen with a selection.
   refresh_.start(kWndID, kTimerPeriodMs);
@@ -99,7 +99,7 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
 // ---- window handlers ----------------------------------------------------------------------------
 
 void ActivityActWnd::OnActivityWndShow() {
-  if (!thisWnd_) return;
+  if (thisWnd_.empty()) return;
   if (!activityList_) {
     // The records never change, so the list is settled once.
     activityList_ = merged_events();
@@ -132,7 +132,7 @@ void ActivityActWnd::OnActivityWndShow() {
 
 // A window that is no item showing an event selects nothing: the selection and the details stay.
 void ActivityActWnd::OnUpdateActInfo(const host::IWindow& wnd) {
-  if (!thisWnd_ || !host().core().getHero() || !activityList_) return;
+  if (thisWnd_.empty() || !host().core().getHero() || !activityList_) return;
   const std::size_t filled = filled_slots();
   std::size_t chosen = filled;
   for (std::size_t i = 0; i < filled; ++i)
@@ -164,7 +164,7 @@ void ActivityActWnd::OnActivityJoin() {
 }
 
 void ActivityActWnd::OnActivityWndChunkTo() {
-  if (scrollmgr_) pointList_.press(scrollmgr_->GetChunkNo());
+  if (!scrollmgr_.empty()) pointList_.press(scrollmgr_->GetChunkNo());
 }
 
 void ActivityActWnd::OnActivityWndTimer() {

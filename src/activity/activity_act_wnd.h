@@ -84,30 +84,30 @@ class ActivityActWnd : public core::Module {
 
  private:
   struct Slot {
-    host::IWindow* panelwnd;
-    host::ILabel* actName;
-    host::ILabel* actStatus;
-    host::IStaticBitmap* actIcon;
-    host::IStaticBitmap* actSelect;
+    core::Ref<host::IWindow> panelwnd;
+    core::Ref<host::ILabel> actName;
+    core::Ref<host::ILabel> actStatus;
+    core::Ref<host::IStaticBitmap> actIcon;
+    core::Ref<host::IStaticBitmap> actSelect;
   };
 
   std::vector<TimedEvent> merged_events() const;
   std::size_t filled_slots() const noexcept;
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
-  host::IScrollMgr* scrollmgr_ = nullptr;
-  std::vector<host::IWindow*> pages_;  // the page panels of the list
+  core::Ref<host::IWindow> thisWnd_;
+  core::Ref<host::IScrollMgr> scrollmgr_;
+  std::vector<core::Ref<host::IWindow>> pages_;  // the page panels of the list
   std::vector<Slot> actPanelList_;
   PositionDots pointList_;
   RewardSlots reward_;
-  host::ILabel* activity_status_ = nullptr;
-  host::ILabel* activity_name_ = nullptr;
-  host::ILabel* time_left_ = nullptr;
-  host::ILabel* join_level_ = nullptr;
-  host::IHtml* join_time_ = nullptr;
-  host::IHtml* act_des_ = nullptr;
-  host::IButton* transmit_ = nullptr;
+  core::Ref<host::ILabel> activity_status_;
+  core::Ref<host::ILabel> activity_name_;
+  core::Ref<host::ILabel> time_left_;
+  core::Ref<host::ILabel> join_level_;
+  core::Ref<host::IHtml> join_time_;
+  core::Ref<host::IHtml> act_des_;
+  core::Ref<host::IButton> transmit_;
   core::TimerHook refresh_;
 
   std::optional<std::vector<TimedEvent>> activityList_;  // built at the first show

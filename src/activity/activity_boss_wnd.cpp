@@ -90,9 +90,9 @@ void ActivityBossWnd::ActivityBossWndInit(host::IWindow& wnd) {
   collect(wnd, elite_, "eliteboss_scrollmgr", "elite_point_mgr", &ActivityBossWnd::OnEliteBossWndChunkTo);
   collect(wnd, world_, "worldboss_scrollmgr", "world_point_mgr", &ActivityBossWnd::OnWorldBossWndChunkTo);
 
-  BossName_ = &need<host::ILabel>(wnd, "boss_name");
-  selectBossLevel_ = &need<host::ILabel>(wnd, "select_boss_level");
-  birthplace_ = &need<host::ILabel>(wnd, "birthplace");
+  BossName_ = need<host::ILabel>(wnd, "boss_name");
+  selectBossLevel_ = need<host::ILabel>(wnd, "select_boss_level");
+  birthplace_ = need<host::ILabel>(wnd, "birthplace");
   // Never disabled here: the level range and the daily counts are not tested on this tab.
   on_click(need<host::IButton>(wnd, "transmit"), [this](const Event&) {
     if (selectBossInfo_) hub_->ActivityTransmit(selectBossInfo_->activityID);
@@ -101,7 +101,7 @@ void ActivityBossWnd::ActivityBossWndInit(host::IWindow& wnd) {
   rewardViewBoxList_.collect(wnd);
   for (host::IWindow* panel : rewardViewBoxList_.panels())
     panel->SetClickEventHandler(kSlotClickHandler);
-  thisWnd_ = &wnd;
+  thisWnd_ = hold(wnd);
 
   // Runs for the life of the client; it acts only while the tab is on screen.
   redraw_.start(kWndID, kTimerPeriodMs);
@@ -115,7 +115,7 @@ void ActivityBossWnd::collect(host::IWindow& wnd, BossList& list, std::string_vi
   list.point_mgr = find<host::IPanelMgr>(wnd, points);
   list.slots.clear();
   list.dots = PositionDots();
-  if (list.scroll) {
+  if (!list.scroll.empty()) {
     on(*list.scroll, host::XWIN_EVENT_CHUNK_TO, [this, chunk_to](const Event&) { (this->*chunk_to)(); });
     host::IPanelMgr& panels = need<host::IPanelMgr>(*list.scroll, "panelMgr");
     for (int i = 0, n = panels.GetPanelCount(); i < n; ++i) {
@@ -124,19 +124,19 @@ void ActivityBossWnd::collect(host::IWindow& wnd, BossList& list, std::string_vi
       panel->SetEventToWindow(list.scroll);
       panel->SetClickEventHandler(kSlotClickHandler);
       list.slots.push_back(BossSlot{
-          panel, &need<host::ILabel>(*panel, "level"), &need<host::ILabel>(*panel, "boss_status_live"),
-          &need<host::ILabel>(*panel, "boss_status_dead"), &need<host::ILabel>(*panel, "relive"),
-          &need<host::ILabel>(*panel, "highlight"), &need<host::ICreaturePreview>(*panel, "preview")});
+          hold(*panel), need<host::ILabel>(*panel, "level"), need<host::ILabel>(*panel, "boss_status_live"),
+          need<host::ILabel>(*panel, "boss_status_dead"), need<host::ILabel>(*panel, "relive"),
+          need<host::ILabel>(*panel, "highlight"), need<host::ICreaturePreview>(*panel, "preview")});
     }
   }
-  if (list.point_mgr) list.dots.collect(*list.point_mgr);
+  if (!list.point_mgr.empty()) list.dots.collect(*list.point_mgr);
   (this->*chunk_to)();
 }
 
 // ---- window handlers ----------------------------------------------------------------------------
 
 void ActivityBossWnd::OnActivityBossWndShow() {
-  if (!thisWnd_) return;
+  if (thisWnd_.empty()) return;
   send(ActivityClient::kModule, "getinfo", {{"updatetime", hub_->updateTime()}});
   if (!elite_.bosses) {
     // The records never change, so both lists are settled once.
@@ -148,13 +148,13 @@ void ActivityBossWnd::OnActivityBossWndShow() {
   }
   // Setting a position raises no event: the slots are drawn at the status reply or the next tick.
   for (BossList* list : {&elite_, &world_})
-    if (list->scroll) list->scroll->SetChunkNo(0);
+    if (!list->scroll.empty()) list->scroll->SetChunkNo(0);
   // Without an elite boss nothing is selected: the details, rewards and highlights stay.
   if (!elite_.bosses->empty() && !elite_.slots.empty()) OnUpdateBossInfo(*elite_.slots.front().panelwnd);
 }
 
 void ActivityBossWnd::OnUpdateBossInfo(const host::IWindow& wnd) {
-  if (!thisWnd_) return;
+  if (thisWnd_.empty()) return;
   const ActivityInfo* chosen = nullptr;
   for (BossList* list : {&elite_, &world_}) {
     const std::size_t count = list->bosses ? list->bosses->size() : 0;
@@ -175,7 +175,7 @@ void ActivityBossWnd::OnUpdateBossInfo(const host::IWindow& wnd) {
 }
 
 void ActivityBossWnd::OnActivityBossWndTimer() {
-  if (!thisWnd_ || !host().API_IsWindowVisible(kOnScreenPath)) return;
+  if (thisWnd_.empty() || !host().API_IsWindowVisible(kOnScreenPath)) return;
   redraw(elite_);
   redraw(world_);
 }
@@ -191,7 +191,7 @@ void ActivityBossWnd::OnWorldBossWndChunkTo() {
 // ---- helpers ------------------------------------------------------------------------------------
 
 void ActivityBossWnd::chunk_to(BossList& list) {
-  if (!list.scroll || !list.point_mgr) {
+  if (list.scroll.empty() || list.point_mgr.empty()) {
     trace_error(kNoScrollOrDots);
     return;
   }

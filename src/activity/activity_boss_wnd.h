@@ -61,18 +61,18 @@ class ActivityBossWnd : public core::Module {
 
  private:
   struct BossSlot {
-    host::IWindow* panelwnd;
-    host::ILabel* level;
-    host::ILabel* statusLive;
-    host::ILabel* statusDead;
-    host::ILabel* relive;
-    host::ILabel* highlight;
-    host::ICreaturePreview* preview;
+    core::Ref<host::IWindow> panelwnd;
+    core::Ref<host::ILabel> level;
+    core::Ref<host::ILabel> statusLive;
+    core::Ref<host::ILabel> statusDead;
+    core::Ref<host::ILabel> relive;
+    core::Ref<host::ILabel> highlight;
+    core::Ref<host::ICreaturePreview> preview;
   };
   struct BossList {
     bool world;                  // which countdown rule it follows
-    host::IScrollMgr* scroll;    // null when the layout lacks it
-    host::IPanelMgr* point_mgr;  // likewise
+    core::Ref<host::IScrollMgr> scroll;    // null when the layout lacks it
+    core::Ref<host::IPanelMgr> point_mgr;  // likewise
     std::vector<BossSlot> slots;
     PositionDots dots;
     std::optional<std::vector<const ActivityInfo*>> bosses;  // built at the first show
@@ -90,13 +90,13 @@ class ActivityBossWnd : public core::Module {
   std::int64_t spawn_time(const ActivityInfo& boss) const;
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
+  core::Ref<host::IWindow> thisWnd_;
   BossList elite_{false, nullptr, nullptr, {}, {}, {}};
   BossList world_{true, nullptr, nullptr, {}, {}, {}};
   RewardSlots rewardViewBoxList_;
-  host::ILabel* BossName_ = nullptr;
-  host::ILabel* selectBossLevel_ = nullptr;
-  host::ILabel* birthplace_ = nullptr;
+  core::Ref<host::ILabel> BossName_;
+  core::Ref<host::ILabel> selectBossLevel_;
+  core::Ref<host::ILabel> birthplace_;
   core::TimerHook redraw_;
   const ActivityInfo* selectBossInfo_ = nullptr;
 };

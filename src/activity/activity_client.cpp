@@ -129,8 +129,8 @@ void ActivityClient::load() {
   static const std::function<void(host::IWindow&)> kNoInit;
   for (std::size_t i = 0; i < std::size(kCentreWindows); ++i) {
     const CentreWindow& cw = kCentreWindows[i];
-    host::IWindow& w = create_window(kLayout, cw.id);
-    windows_[i] = &w;
+    windows_[i] = create_window(kLayout, cw.id);
+    host::IWindow& w = *windows_[i];
     if (cw.tag != 0)
       if (const auto* add = hook(kMainWndAt, add_tab_, "ActivityMainWndSubWnd")) (*add)(cw.tag, w);
     auto it = inits_.find(cw.module);
@@ -437,7 +437,7 @@ void ActivityClient::notice(std::string_view text) const {
 
 // ---- the centre's windows and hooks -------------------------------------------------------------
 
-host::IWindow* ActivityClient::tab(std::int64_t tag) const noexcept {
+core::Ref<host::IWindow> ActivityClient::tab(std::int64_t tag) const noexcept {
   if (tag == 0) return nullptr;
   for (std::size_t i = 0; i < std::size(kCentreWindows); ++i)
     if (kCentreWindows[i].tag == tag) return windows_[i];
@@ -445,7 +445,7 @@ host::IWindow* ActivityClient::tab(std::int64_t tag) const noexcept {
 }
 
 void ActivityClient::close_centre() const {
-  if (windows_[0]) windows_[0]->SetVisible(false);
+  if (!windows_[0].empty()) windows_[0]->SetVisible(false);
 }
 
 void ActivityClient::set_window_init(std::string_view module_path, std::function<void(host::IWindow&)> init) {

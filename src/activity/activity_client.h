@@ -156,9 +156,9 @@ class ActivityClient : public core::Module {
 
   // ---- the centre's windows and caches --------------------------------------------------------
   /// The centre's frame (866), or null before the hub built it.
-  host::IWindow* centre() const noexcept { return windows_[0]; }
+  const core::Ref<host::IWindow>& centre() const noexcept { return windows_[0]; }
   /// The tab window of a tag (1 dungeons, 2 daily, 3 guide, 4 timed events, 5 bosses), or null.
-  host::IWindow* tab(std::int64_t tag) const noexcept;
+  core::Ref<host::IWindow> tab(std::int64_t tag) const noexcept;
   /// Hides the centre (`OnActivityMainWndClose`).
   void close_centre() const;
   /// The stamp of the last "getinfo" reply (`updateTime`), sent back with the next request.
@@ -206,7 +206,7 @@ class ActivityClient : public core::Module {
   std::int64_t updateTime_ = 0;
   std::map<std::int64_t, BossStatus> bossStatusList_;
   std::vector<std::pair<std::int64_t, BossStatus>> status_rows_;  // a reply's rows, read before they apply
-  std::array<host::IWindow*, 6> windows_{};                       // as kCentreWindows
+  std::array<core::Ref<host::IWindow>, 6> windows_;                       // as kCentreWindows
   std::array<bool, 6> built_{};                                   // whether each one's module is built
   std::map<std::string, std::function<void(host::IWindow&)>, std::less<>> inits_;  // by module path
   std::function<void(std::int64_t, host::IWindow&)> add_tab_;

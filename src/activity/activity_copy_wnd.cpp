@@ -65,7 +65,7 @@ void ActivityCopyWnd::load() {
 void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
   wnd.SetShowEventHandler(kShowHandler);
 
-  scroll_ = &need<host::IScrollMgr>(wnd, "activity_copy_scrollmgr");
+  scroll_ = need<host::IScrollMgr>(wnd, "activity_copy_scrollmgr");
   host::IPanelMgr& maps = need<host::IPanelMgr>(*scroll_, "map_mgr");
   map_list_.clear();
   map_list_.reserve(static_cast<std::size_t>(std::max(maps.GetPanelCount(), 0)));
@@ -74,21 +74,21 @@ void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
     if (!panel) continue;
     panel->SetEventToWindow(scroll_);
     map_list_.push_back(Item{
-        panel, &need<host::ILabel>(*panel, "game_carbon_name"), &need<host::IButton>(*panel, "map_icon_bg"),
-        &need<host::IButton>(*panel, "map_icon"), &need<host::IButton>(*panel, "n_level_activate"),
-        &need<host::ILabel>(*panel, "n_level"), &need<host::IStaticBitmap>(*panel, "map_selected"),
-        &need<host::IStaticBitmap>(*panel, "exp_icon")});
+        hold(*panel), need<host::ILabel>(*panel, "game_carbon_name"), need<host::IButton>(*panel, "map_icon_bg"),
+        need<host::IButton>(*panel, "map_icon"), need<host::IButton>(*panel, "n_level_activate"),
+        need<host::ILabel>(*panel, "n_level"), need<host::IStaticBitmap>(*panel, "map_selected"),
+        need<host::IStaticBitmap>(*panel, "exp_icon")});
     panel->SetClickEventHandler(kItemClickHandler);
     panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
   reward_.collect(wnd);
 
-  open_level_ = &need<host::ILabel>(wnd, "open_level");
-  enter_count_ = &need<host::ILabel>(wnd, "enter_count");
-  desc_ = &need<host::IHtml>(wnd, "game_carbon_desc");
-  enter_ = &need<host::IButton>(wnd, "enter_game_carbon");
-  helpfinish_ = &need<host::IButton>(wnd, "helpfinish");
+  open_level_ = need<host::ILabel>(wnd, "open_level");
+  enter_count_ = need<host::ILabel>(wnd, "enter_count");
+  desc_ = need<host::IHtml>(wnd, "game_carbon_desc");
+  enter_ = need<host::IButton>(wnd, "enter_game_carbon");
+  helpfinish_ = need<host::IButton>(wnd, "helpfinish");
   enter_->SetClickEventHandler(kEnterHandler);
   helpfinish_->SetClickEventHandler(kHelpFinishHandler);
   on_click(need<host::IButton>(wnd, "preChunk"), [this](const Event&) { move_chunk(-1); });

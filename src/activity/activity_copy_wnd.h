@@ -64,14 +64,14 @@ class ActivityCopyWnd : public core::Module {
 
  private:
   struct Item {
-    host::IWindow* panel;
-    host::ILabel* name;
-    host::IButton* map_icon_bg;
-    host::IButton* map_icon;
-    host::IButton* n_level_activate;
-    host::ILabel* n_level;
-    host::IStaticBitmap* map_selected;
-    host::IStaticBitmap* exp_icon;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::ILabel> name;
+    core::Ref<host::IButton> map_icon_bg;
+    core::Ref<host::IButton> map_icon;
+    core::Ref<host::IButton> n_level_activate;
+    core::Ref<host::ILabel> n_level;
+    core::Ref<host::IStaticBitmap> map_selected;
+    core::Ref<host::IStaticBitmap> exp_icon;
   };
 
   void draw_item(const Item& item, const ActivityInfo& dungeon, std::int64_t level);
@@ -81,14 +81,14 @@ class ActivityCopyWnd : public core::Module {
   void on_help_finish_success();
 
   ActivityClient* hub_ = nullptr;
-  host::IScrollMgr* scroll_ = nullptr;
+  core::Ref<host::IScrollMgr> scroll_;
   std::vector<Item> map_list_;
   RewardSlots reward_;
-  host::ILabel* open_level_ = nullptr;
-  host::ILabel* enter_count_ = nullptr;
-  host::IHtml* desc_ = nullptr;
-  host::IButton* enter_ = nullptr;
-  host::IButton* helpfinish_ = nullptr;
+  core::Ref<host::ILabel> open_level_;
+  core::Ref<host::ILabel> enter_count_;
+  core::Ref<host::IHtml> desc_;
+  core::Ref<host::IButton> enter_;
+  core::Ref<host::IButton> helpfinish_;
 
   std::optional<std::vector<const ActivityInfo*>> activityList_;  // built at the first show
   std::size_t currentSelIndex_ = 0;

@@ -40,7 +40,7 @@ class ActivityDorpBox : public RewardPreviewModule {
 
   /// The launch icon's state.
   struct DropLaunch {
-    host::IWindow* thisWnd = nullptr;  ///< window 791
+    core::Ref<host::IWindow> thisWnd;  ///< window 791
   };
 
   using RewardPreviewModule::RewardPreviewModule;

@@ -40,20 +40,20 @@ void ActivityGuideWnd::GameGuideWndInit(host::IWindow& wnd) {
   for (int i = 0, n = titles.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = titles.GetPanelWnd(i);
     if (!panel) continue;
-    TitleSlot slot{panel, &need<host::ILabel>(*panel, "subtitle"),
-                   &need<host::IButton>(*panel, "subtitle_btn")};
+    TitleSlot slot{hold(*panel), need<host::ILabel>(*panel, "subtitle"),
+                   need<host::IButton>(*panel, "subtitle_btn")};
     // The chosen title's button stays pressed until another title is chosen.
     slot.subtitle_btn->SetManualRestore(true);
     panel->SetClickEventHandler(kTitleHandler);
     subtitlewnds_.push_back(slot);
   }
-  html_content_ = &need<host::IHtml>(wnd, "content");
+  html_content_ = need<host::IHtml>(wnd, "content");
 }
 
 // ---- window handlers ----------------------------------------------------------------------------
 
 void ActivityGuideWnd::OnGameGuideWndShow() {
-  if (!html_content_) return;
+  if (html_content_.empty()) return;
   if (!gameGuideList_) {
     const ActivityConfigAPI* records = hub_->records();
     gameGuideList_ = records ? records->GetGameGuideList() : std::vector<GameGuideInfo>{};
@@ -72,7 +72,7 @@ void ActivityGuideWnd::OnGameGuideWndShow() {
 // A window that is no slot showing an entry chooses nothing: the content and the pressed button
 // stay those of the title chosen before.
 void ActivityGuideWnd::OnUpdateGuideContent(const host::IWindow& wnd) {
-  if (!html_content_ || !gameGuideList_) return;
+  if (html_content_.empty() || !gameGuideList_) return;
   const std::size_t shown = std::min(subtitlewnds_.size(), gameGuideList_->size());
   std::size_t chosen = shown;
   for (std::size_t i = 0; i < shown; ++i)

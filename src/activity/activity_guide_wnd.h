@@ -37,14 +37,14 @@ class ActivityGuideWnd : public core::Module {
 
  private:
   struct TitleSlot {
-    host::IWindow* panel;
-    host::ILabel* subtitle;
-    host::IButton* subtitle_btn;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::ILabel> subtitle;
+    core::Ref<host::IButton> subtitle_btn;
   };
 
   ActivityClient* hub_ = nullptr;
   std::vector<TitleSlot> subtitlewnds_;
-  host::IHtml* html_content_ = nullptr;
+  core::Ref<host::IHtml> html_content_;
   std::optional<std::vector<GameGuideInfo>> gameGuideList_;  // read at the first show
 };
 

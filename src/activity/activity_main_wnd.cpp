@@ -46,22 +46,22 @@ void ActivityMainWnd::load() {
 void ActivityMainWnd::ActivityLaunchInit() {
   if (launch_) return;
   host::IWindow* set = host().g_pGlobal().GetMainUI().GetSystemIconSet(kLaunchIconSet, true);
-  host::IWindow& icon = set ? create_window(ActivityClient::kLayout, kLaunchWnd, *set)
-                            : create_window(ActivityClient::kLayout, kLaunchWnd);
-  need<host::IButton>(icon, "activityLaunchBtn").SetClickEventHandler(kLaunchHandler);
-  launch_ = &icon;
+  const core::Ref<host::IWindow> icon = set ? create_window(ActivityClient::kLayout, kLaunchWnd, *set)
+                                            : create_window(ActivityClient::kLayout, kLaunchWnd);
+  need<host::IButton>(icon, "activityLaunchBtn")->SetClickEventHandler(kLaunchHandler);
+  launch_ = icon;
 }
 
 void ActivityMainWnd::ActivityMainWndInit(host::IWindow& wnd) {
-  thisWnd_ = &wnd;
+  thisWnd_ = hold(wnd);
   pages_.clear();
   current_page_ = kFirstTab;
   wnd.SetShowEventHandler(kShowHandler);
-  flip_ = &need<host::IFlipPage>(wnd, "activity_flipPage");
+  flip_ = need<host::IFlipPage>(wnd, "activity_flipPage");
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
     if (host::IButton* page = flip_->GetPageBtnx(i)) page->SetClickEventHandler(kFlipHandler);
-  need<host::IButton>(wnd, "activity_closebtn").SetClickEventHandler(kCloseHandler);
-  now_time_ = &need<host::ILabel>(wnd, "now_time");
+  need<host::IButton>(wnd, "activity_closebtn")->SetClickEventHandler(kCloseHandler);
+  now_time_ = need<host::ILabel>(wnd, "now_time");
   on_event(wnd, [this](const Event& e) { on_window_event(e); });
   wnd.SetVisible(false);
   // Runs for the life of the client, shown or hidden.
@@ -69,13 +69,13 @@ void ActivityMainWnd::ActivityMainWndInit(host::IWindow& wnd) {
 }
 
 void ActivityMainWnd::ActivityMainWndSubWnd(std::int64_t tag, host::IWindow& tab) {
-  if (!thisWnd_) throw ScriptError("ActivityMainWndSubWnd: the activity centre is not built");
+  if (thisWnd_.empty()) throw ScriptError("ActivityMainWndSubWnd: the activity centre is not built");
   thisWnd_->AddWindow(&tab);
   auto it = std::find_if(pages_.begin(), pages_.end(), [tag](const auto& p) { return p.first == tag; });
   if (it != pages_.end())
-    it->second = &tab;
+    it->second = hold(tab);
   else
-    pages_.emplace_back(tag, &tab);
+    pages_.emplace_back(tag, hold(tab));
 }
 
 // ---- window handlers ----------------------------------------------------------------------------
@@ -88,20 +88,20 @@ void ActivityMainWnd::OnActivityMainWndShow() {
 }
 
 void ActivityMainWnd::OnActivityMainWndClose() {
-  if (thisWnd_) thisWnd_->SetVisible(false);
+  if (!thisWnd_.empty()) thisWnd_->SetVisible(false);
 }
 
 void ActivityMainWnd::ActivityMainWndFlipSwitch(std::int64_t tag) {
-  host::IWindow* next = page(tag);
-  if (!next) {
+  const core::Ref<host::IWindow> next = page(tag);
+  if (next.empty()) {
     trace("ActivityMainWndFlipSwitch pageIndex nil pageIndex:" + std::to_string(tag));
     return;
   }
-  if (host::IWindow* shown = page(current_page_)) shown->SetVisible(false);
+  if (const core::Ref<host::IWindow> shown = page(current_page_); !shown.empty()) shown->SetVisible(false);
   current_page_ = tag;
   next->SetVisible(true);
   // The page buttons need not stand in tag order, and more than one may carry a tag.
-  if (!flip_) return;
+  if (flip_.empty()) return;
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
     if (host::IButton* b = flip_->GetPageBtnx(i); b && b->GetTag1() == tag) flip_->TurnPage(i);
 }
@@ -128,18 +128,18 @@ void ActivityMainWnd::on_window_event(const Event& e) {
 }
 
 void ActivityMainWnd::OnTimeClock() {
-  if (!now_time_) return;
+  if (now_time_.empty()) return;
   now_time_->setText(clock_text(host().XDate().GetDateStruct()));
 }
 
 void ActivityMainWnd::OnActivityLaunchBtnClick() {
-  if (!thisWnd_) return;
+  if (thisWnd_.empty()) return;
   thisWnd_->SetVisible(!thisWnd_->IsVisible());
 }
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-host::IWindow* ActivityMainWnd::page(std::int64_t tag) const noexcept {
+core::Ref<host::IWindow> ActivityMainWnd::page(std::int64_t tag) const noexcept {
   for (const auto& [t, w] : pages_)
     if (t == tag) return w;
   return nullptr;

@@ -64,9 +64,9 @@ class ActivityMainWnd : public core::Module {
   /// The tag of the tab shown last (1 at load).
   std::int64_t current_page() const noexcept { return current_page_; }
   /// The launch icon, or null before it is built.
-  host::IWindow* launch_icon() const noexcept { return launch_; }
+  const core::Ref<host::IWindow>& launch_icon() const noexcept { return launch_; }
   /// The tab window kept under a tag, or null.
-  host::IWindow* page(std::int64_t tag) const noexcept;
+  core::Ref<host::IWindow> page(std::int64_t tag) const noexcept;
   /// The clock text of a date ("2013-10-5 9:5:00"): no leading zeros, seconds ":00".
   static std::string clock_text(const host::DateStruct& date);
 
@@ -74,14 +74,14 @@ class ActivityMainWnd : public core::Module {
   void on_window_event(const Event& e);
 
   ActivityClient* hub_ = nullptr;
-  host::IWindow* thisWnd_ = nullptr;
-  host::IFlipPage* flip_ = nullptr;
-  host::ILabel* now_time_ = nullptr;
-  std::vector<std::pair<std::int64_t, host::IWindow*>> pages_;  // by tag, in registration order
+  core::Ref<host::IWindow> thisWnd_;
+  core::Ref<host::IFlipPage> flip_;
+  core::Ref<host::ILabel> now_time_;
+  std::vector<std::pair<std::int64_t, core::Ref<host::IWindow>>> pages_;  // by tag, in registration order
   std::int64_t current_page_ = kFirstTab;
   core::TimerHook clock_;
 
-  host::IWindow* launch_ = nullptr;
+  core::Ref<host::IWindow> launch_;
 };
 
 }  // namespace fl::activity

@@ -50,10 +50,10 @@ void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
     if (!panel) continue;
     panel->SetEventToWindow(&scroll);
     richangPanelList_.push_back(
-        Row{panel, &need<host::ILabel>(*panel, "head_title"), &need<host::IHtml>(*panel, "recommend_level"),
+        Row{hold(*panel), need<host::ILabel>(*panel, "head_title"), need<host::IHtml>(*panel, "recommend_level"),
             stars_of(*panel, "exp_star_panelmgr"), stars_of(*panel, "goods_star_panelmgr"),
-            &need<host::ILabel>(*panel, "join_count"), &need<host::IHtml>(*panel, "reward_des"),
-            &need<host::IButton>(*panel, "join"), &need<host::IButton>(*panel, "btn_use"), 0});
+            need<host::ILabel>(*panel, "join_count"), need<host::IHtml>(*panel, "reward_des"),
+            need<host::IButton>(*panel, "join"), need<host::IButton>(*panel, "btn_use"), 0});
   }
   // Rows keep their place in the vector from here on, so the join handlers may hold their index.
   for (std::size_t i = 0; i < richangPanelList_.size(); ++i) {
@@ -89,7 +89,7 @@ void ActivityRiChangWnd::OnActivityRiChangShow() {
 void ActivityRiChangWnd::OnActivityUse(const host::IWindow& button) {
   std::int64_t id = 0;
   for (const Row& row : richangPanelList_)
-    if (row.btn_use == &button) id = row.activity_id;
+    if (row.btn_use.is(&button)) id = row.activity_id;
   if (id != chumoActivityID) {
     trace("error activityID");
     return;
@@ -146,15 +146,16 @@ void ActivityRiChangWnd::draw_row(Row& row, const ActivityInfo& record, const ho
   row.panel->SetVisible(true);
 }
 
-std::vector<host::IWindow*> ActivityRiChangWnd::stars_of(host::IWindow& panel, std::string_view manager) {
+std::vector<core::Ref<host::IWindow>> ActivityRiChangWnd::stars_of(host::IWindow& panel,
+                                                                   std::string_view manager) const {
   host::IPanelMgr& stars = need<host::IPanelMgr>(panel, manager);
-  std::vector<host::IWindow*> out;
+  std::vector<core::Ref<host::IWindow>> out;
   for (int k = 0, n = stars.GetPanelCount(); k < n; ++k)
-    if (host::IWindow* p = stars.GetPanelWnd(k)) out.push_back(&need<host::IStaticBitmap>(*p, "star"));
+    if (host::IWindow* p = stars.GetPanelWnd(k)) out.push_back(need<host::IStaticBitmap>(*p, "star"));
   return out;
 }
 
-void ActivityRiChangWnd::show_stars(const std::vector<host::IWindow*>& stars, std::int64_t n) {
+void ActivityRiChangWnd::show_stars(const std::vector<core::Ref<host::IWindow>>& stars, std::int64_t n) {
   for (std::size_t k = 0; k < stars.size(); ++k)
     stars[k]->SetVisible(static_cast<std::int64_t>(k) < n);
 }

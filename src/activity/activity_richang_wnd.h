@@ -53,20 +53,20 @@ class ActivityRiChangWnd : public core::Module {
 
  private:
   struct Row {
-    host::IWindow* panel;
-    host::ILabel* head_title;
-    host::IHtml* recommend_level;
-    std::vector<host::IWindow*> exp_stars;  // each panel's "star" of "exp_star_panelmgr"
-    std::vector<host::IWindow*> goods_stars;
-    host::ILabel* join_count;
-    host::IHtml* reward_des;
-    host::IButton* join;
-    host::IButton* btn_use;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::ILabel> head_title;
+    core::Ref<host::IHtml> recommend_level;
+    std::vector<core::Ref<host::IWindow>> exp_stars;  // each panel's "star" of "exp_star_panelmgr"
+    std::vector<core::Ref<host::IWindow>> goods_stars;
+    core::Ref<host::ILabel> join_count;
+    core::Ref<host::IHtml> reward_des;
+    core::Ref<host::IButton> join;
+    core::Ref<host::IButton> btn_use;
     std::int64_t activity_id = 0;
   };
 
-  static std::vector<host::IWindow*> stars_of(host::IWindow& panel, std::string_view manager);
-  static void show_stars(const std::vector<host::IWindow*>& stars, std::int64_t n);
+  std::vector<core::Ref<host::IWindow>> stars_of(host::IWindow& panel, std::string_view manager) const;
+  static void show_stars(const std::vector<core::Ref<host::IWindow>>& stars, std::int64_t n);
   void draw_row(Row& row, const ActivityInfo& record, const host::IHero& hero, std::int64_t hero_level);
 
   ActivityClient* hub_ = nullptr;

@@ -58,7 +58,7 @@ void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown) {
   host::IViewBoxMgr& mgr = core::need<host::IViewBoxMgr>(wnd, "物品栏");
   host::IHtml& desc = core::need<host::IHtml>(wnd, "描述");
   host::ILabel& caption = core::need<host::ILabel>(wnd, "内容");
-  std::vector<host::IItemViewBox*> boxes;
+  std::vector<core::Ref<host::IItemViewBox>> boxes;
   const int n = std::max(mgr.GetSize(), 0);
   boxes.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -67,12 +67,12 @@ void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown) {
       throw ScriptError("window " + std::to_string(wnd.GetID()) + ": goods box " + std::to_string(i + 1) +
                         " of 物品栏 is missing");
     box->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, mousedown);
-    boxes.push_back(box);
+    boxes.push_back(core::hold(*box));
   }
-  wnd_ = &wnd;
-  vbmgr_ = &mgr;
-  desc_ = &desc;
-  caption_ = &caption;
+  wnd_ = core::hold(wnd);
+  vbmgr_ = core::hold(mgr);
+  desc_ = core::hold(desc);
+  caption_ = core::hold(caption);
   boxes_ = std::move(boxes);
 }
 
@@ -80,7 +80,7 @@ void RewardPreviewBox::open(bool with_list) {
   if (with_list) std::swap(list_, next_);
   held_ = with_list;
   refresh();
-  if (wnd_) wnd_->SetVisible(true);
+  if (!wnd_.empty()) wnd_->SetVisible(true);
 }
 
 void RewardPreviewBox::hold_empty() noexcept {
@@ -90,8 +90,8 @@ void RewardPreviewBox::hold_empty() noexcept {
 }
 
 void RewardPreviewBox::refresh() {
-  if (!wnd_) return;
-  for (host::IItemViewBox* box : boxes_) {
+  if (wnd_.empty()) return;
+  for (const core::Ref<host::IItemViewBox>& box : boxes_) {
     box->SetAlwaysLight(false);
     box->ClearItem();
     // The description control stands in for the goods' own tooltip.
@@ -116,7 +116,7 @@ void RewardPreviewBox::refresh() {
 }
 
 void RewardPreviewBox::select(const host::IWindow& pressed) {
-  if (!held_ || !wnd_) return;
+  if (!held_ || wnd_.empty()) return;
   const std::size_t n = drawn();
   for (std::size_t i = 0; i < n; ++i) {
     host::IItemViewBox& box = *boxes_[i];
@@ -136,7 +136,7 @@ void RewardPreviewBox::select(const host::IWindow& pressed) {
 }
 
 void RewardPreviewBox::hide() {
-  if (wnd_) wnd_->SetVisible(false);
+  if (!wnd_.empty()) wnd_->SetVisible(false);
 }
 
 std::size_t RewardPreviewBox::drawn() const noexcept {
@@ -150,7 +150,7 @@ host::IWindow& RewardPreviewModule::build_box(std::string_view layout, host::Win
   host::IWindow& wnd = create_window(layout, id);
   box_.build(wnd, names.mousedown);
   wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, names.deactivate);
-  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(names.close);
+  need<host::IButton>(wnd, "关闭按钮")->SetClickEventHandler(names.close);
   global_action(names.deactivate, [this] { box_.hide(); });
   global_action(names.close, [this] { box_.hide(); });
   global(names.mousedown, [this](const Args& a) {

@@ -73,9 +73,9 @@ class RewardPreviewBox {
   void hide();
 
   /// The box's window, or null before it is built.
-  host::IWindow* window() const noexcept { return wnd_; }
+  const core::Ref<host::IWindow>& window() const noexcept { return wnd_; }
   /// The goods-box manager, or null before the box is built.
-  host::IViewBoxMgr* vbmgr() const noexcept { return vbmgr_; }
+  const core::Ref<host::IViewBoxMgr>& vbmgr() const noexcept { return vbmgr_; }
   /// The list held, or null for none.
   const RewardPreviewList* shown() const noexcept { return held_ ? &list_ : nullptr; }
 
@@ -84,11 +84,11 @@ class RewardPreviewBox {
   std::size_t drawn() const noexcept;
 
   host::IHost& host_;
-  host::IWindow* wnd_ = nullptr;
-  host::IViewBoxMgr* vbmgr_ = nullptr;
-  host::IHtml* desc_ = nullptr;
-  host::ILabel* caption_ = nullptr;
-  std::vector<host::IItemViewBox*> boxes_;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IViewBoxMgr> vbmgr_;
+  core::Ref<host::IHtml> desc_;
+  core::Ref<host::ILabel> caption_;
+  std::vector<core::Ref<host::IItemViewBox>> boxes_;
   bool held_ = false;
   RewardPreviewList list_;
   RewardPreviewList next_;  // read here, then swapped in: a list that fails to read changes nothing

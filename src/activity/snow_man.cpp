@@ -48,8 +48,8 @@ void SnowManAct::init() {
   text.Clear();
   text.ParseContext(kRules);
 
-  panel_ = &panel;
-  count_ = &count;
+  panel_ = hold(panel);
+  count_ = hold(count);
 }
 
 // ---- the message handler ------------------------------------------------------------------------
@@ -62,7 +62,7 @@ void SnowManAct::counterMsg(const core::Msg& msg) {
 // ---- the panel ----------------------------------------------------------------------------------
 
 void SnowManAct::ChangScene() {
-  if (!panel_) return;
+  if (panel_.empty()) return;
   host::IHost& h = host();
   if (!h.core().getHero() || h.g_pGlobal().GetClientWorld().GetMapID() != kMapID) {
     panel_->SetVisible(false);
@@ -73,7 +73,7 @@ void SnowManAct::ChangScene() {
 }
 
 void SnowManAct::ResetPos() {
-  if (!panel_) return;
+  if (panel_.empty()) return;
   host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), panel_, host::enXUAlign_RIGHT_RIGHT,
                                 host::enXUAlign_TOP_TOP, 0, 0, kPanelTop, 0, false);
 }

@@ -49,8 +49,8 @@ class SnowManAct : public core::Module {
  private:
   void counterMsg(const core::Msg& msg);
 
-  host::IWindow* panel_ = nullptr;
-  host::ILabel* count_ = nullptr;
+  core::Ref<host::IWindow> panel_;
+  core::Ref<host::ILabel> count_;
 };
 
 }  // namespace fl::activity

@@ -16,9 +16,9 @@ void RewardSlots::collect(host::IWindow& tab) {
   for (int i = 0, n = rewards.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = rewards.GetPanelWnd(i);
     if (!panel) continue;
-    slots_.push_back(Slot{&core::need<host::IStaticBitmap>(*panel, "reward_icon"),
-                          &core::need<host::IStaticBitmap>(*panel, "reward_quality")});
-    panels_.push_back(panel);
+    slots_.push_back(Slot{core::need<host::IStaticBitmap>(*panel, "reward_icon"),
+                          core::need<host::IStaticBitmap>(*panel, "reward_quality")});
+    panels_.push_back(core::hold(*panel));
   }
 }
 
@@ -60,7 +60,7 @@ void PositionDots::collect(host::IPanelMgr& manager) {
     if (!panel) continue;
     host::IButton& dot = core::need<host::IButton>(*panel, "pointBtn");
     dot.SetVisible(false);
-    dots_.push_back(&dot);
+    dots_.push_back(core::hold(dot));
   }
 }
 

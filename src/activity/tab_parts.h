@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "activity/activity_config_api.h"
+#include "core/ref.h"
 #include "fl/host/host.h"
 
 namespace fl::activity {
@@ -24,15 +25,15 @@ class RewardSlots {
   /// past the last reward are hidden and lose their tooltip.
   void draw(std::span<const RewardInfo> rewards, IconForm form) const;
   /// The slots' panels, in order.
-  const std::vector<host::IWindow*>& panels() const noexcept { return panels_; }
+  const std::vector<core::Ref<host::IWindow>>& panels() const noexcept { return panels_; }
 
  private:
   struct Slot {
-    host::IStaticBitmap* icon;
-    host::IStaticBitmap* quality;
+    core::Ref<host::IStaticBitmap> icon;
+    core::Ref<host::IStaticBitmap> quality;
   };
   std::vector<Slot> slots_;
-  std::vector<host::IWindow*> panels_;
+  std::vector<core::Ref<host::IWindow>> panels_;
 };
 
 /// The dots of a scrolled list: the button `pointBtn` of each panel of a panel manager, in order.
@@ -48,7 +49,7 @@ class PositionDots {
   void show_first(std::size_t count) const;
 
  private:
-  std::vector<host::IButton*> dots_;
+  std::vector<core::Ref<host::IButton>> dots_;
 };
 
 }  // namespace fl::activity

@@ -109,34 +109,34 @@ void WarriorTrial::build_launch() {
   host::IWindow* set = host().g_pGlobal().GetMainUI().GetSystemIconSet(kIconSet, true);
   host::IWindow& parent = set ? *set : host().WndSystem().GetGameDesktop();
   host::IWindow* icon = parent.FindWindowByID(kLaunchID);
-  if (!icon) icon = set ? &create_window(kLayout, kLaunchID, *set) : &create_window(kLayout, kLaunchID);
+  if (!icon) icon = set ? create_window(kLayout, kLaunchID, *set) : create_window(kLayout, kLaunchID);
   on_click(need<host::IButton>(*icon, "启动按钮"),
            [this](const Event&) { host().WndSystem().ToggleWnd(kMainID); });
-  launch_.thisWnd = icon;
+  launch_.thisWnd = hold(icon);
 }
 
 void WarriorTrial::build_main() {
   host::IWindow* found = host().WndSystem().GetGameDesktop().FindWindowByID(kMainID);
   host::IWindow& w = found ? *found : create_window(kLayout, kMainID);
   Main m;
-  m.thisWnd = &w;
-  m.flip = &need<host::IFlipPage>(w, "切换页");
-  m.zone = &need<host::IWindow>(w, "勇士专区面板");
-  m.clear = &need<host::IWindow>(w, "通关奖励面板");
+  m.thisWnd = hold(w);
+  m.flip = need<host::IFlipPage>(w, "切换页");
+  m.zone = need<host::IWindow>(w, "勇士专区面板");
+  m.clear = need<host::IWindow>(w, "通关奖励面板");
 
   host::IWindow& zone = *m.zone;
-  m.max_level = &need<host::ILabel>(zone, "最高关卡值");
-  m.warrior_name = &need<host::ILabel>(zone, "关卡霸主值");
-  m.preview = &need<host::ICreaturePreview>(zone, "角色预览");
-  m.preview_btn = &need<host::IButton>(zone, "角色预览按钮");
-  m.vacant = &need<host::IStaticBitmap>(zone, "虚位以待");
+  m.max_level = need<host::ILabel>(zone, "最高关卡值");
+  m.warrior_name = need<host::ILabel>(zone, "关卡霸主值");
+  m.preview = need<host::ICreaturePreview>(zone, "角色预览");
+  m.preview_btn = need<host::IButton>(zone, "角色预览按钮");
+  m.vacant = need<host::IStaticBitmap>(zone, "虚位以待");
   host::IPanelMgr& rows = need<host::IPanelMgr>(need<host::IScrollMgr>(zone, "奖励滚动管理"), "列表框");
   for (int i = 0, n = rows.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = rows.GetPanelWnd(i);
     if (!panel) continue;
-    RewardRow row{&need<host::IHtml>(*panel, "说明"), &need<host::IViewBoxMgr>(*panel, "物品栏"), {}};
+    RewardRow row{need<host::IHtml>(*panel, "说明"), need<host::IViewBoxMgr>(*panel, "物品栏"), {}};
     for (int j = 0, k = row.mgr->GetSize(); j < k; ++j)
-      if (host::IItemViewBox* box = row.mgr->GetViewBox(j)) row.boxes.push_back(box);
+      if (host::IItemViewBox* box = row.mgr->GetViewBox(j)) row.boxes.push_back(hold(*box));
     m.reward_rows.push_back(std::move(row));
   }
 
@@ -144,17 +144,17 @@ void WarriorTrial::build_main() {
   host::IPanelMgr& levels = need<host::IPanelMgr>(clear, "列表框");
   for (int i = 0, n = levels.GetPanelCount(); i < n; ++i)
     if (host::IWindow* panel = levels.GetPanelWnd(i))
-      m.level_btns.push_back(&need<host::IButton>(*panel, "层数"));
-  m.level_flip = &need<host::IFlipPage>(clear, "切换按钮");
-  m.mst_name = &need<host::ILabel>(clear, "怪物名字值");
-  m.mst_level = &need<host::ILabel>(clear, "怪物等级值");
-  m.king_name = &need<host::ILabel>(clear, "关卡霸主值");
-  m.king_time = &need<host::ILabel>(clear, "通关时间值");
-  m.capacity = &need<host::ILabel>(clear, "能力推荐值");
-  m.exp = &need<host::ILabel>(clear, "经验奖励值");
-  m.honor = &need<host::ILabel>(clear, "荣誉奖励值");
-  m.drops = &need<host::IHtml>(clear, "物品掉落值");
-  m.first_reward = &need<host::IHtml>(clear, "首次通关奖励值");
+      m.level_btns.push_back(need<host::IButton>(*panel, "层数"));
+  m.level_flip = need<host::IFlipPage>(clear, "切换按钮");
+  m.mst_name = need<host::ILabel>(clear, "怪物名字值");
+  m.mst_level = need<host::ILabel>(clear, "怪物等级值");
+  m.king_name = need<host::ILabel>(clear, "关卡霸主值");
+  m.king_time = need<host::ILabel>(clear, "通关时间值");
+  m.capacity = need<host::ILabel>(clear, "能力推荐值");
+  m.exp = need<host::ILabel>(clear, "经验奖励值");
+  m.honor = need<host::ILabel>(clear, "荣誉奖励值");
+  m.drops = need<host::IHtml>(clear, "物品掉落值");
+  m.first_reward = need<host::IHtml>(clear, "首次通关奖励值");
 
   // Every control found: only now are the handlers bound and the window taken over.
   on_click(need<host::IButton>(w, "关闭"), [this](const Event&) { main_.thisWnd->SetVisible(false); });
@@ -264,7 +264,7 @@ void WarriorTrial::read_zone(const core::Msg& data, WarriorZone& out) const {
 
 void WarriorTrial::switch_panel(std::int64_t page) {
   Main& m = main_;
-  if (!m.thisWnd) return;
+  if (m.thisWnd.empty()) return;
   // A page button whose tag names no page of the flip control turns nothing.
   if (page >= 0 && page < m.flip->GetPageNum()) m.flip->TurnPage(static_cast<int>(page));
   // The request goes out on every switch, whether or not the panel was shown already.
@@ -281,7 +281,7 @@ void WarriorTrial::switch_panel(std::int64_t page) {
 
 void WarriorTrial::fill_zone(const WarriorZone& zone) {
   Main& m = main_;
-  if (!m.thisWnd) return;
+  if (m.thisWnd.empty()) return;
   m.max_level->setText(zone.max_pass_game_lv.present ? std::string_view(zone.max_pass_game_lv.text) : "0");
   m.warrior_name->setText(zone.max_pass_actor_name);
   const std::int64_t actor = zone.max_pass_actor_id;
@@ -312,7 +312,7 @@ void WarriorTrial::page_levels() {
   Main& m = main_;
   const std::size_t b = m.level_btns.size();
   // Without level buttons there is nothing to page.
-  if (!m.thisWnd || b == 0) return;
+  if (m.thisWnd.empty() || b == 0) return;
   const std::size_t n = m.levellist.size();
   const std::size_t total = (n + b - 1) / b;
   const std::int64_t page =
@@ -343,7 +343,7 @@ void WarriorTrial::page_levels() {
 
 void WarriorTrial::fill_details() {
   Main& m = main_;
-  if (!m.thisWnd) return;
+  if (m.thisWnd.empty()) return;
   const CurrentLevel& c = m.currentleveinfo;
   show_text(*m.mst_name, c.mstname, kNone);
   show_text(*m.mst_level, c.mstlv, kNone);
@@ -362,7 +362,7 @@ void WarriorTrial::fill_details() {
 }
 
 void WarriorTrial::clear_panels() {
-  if (!main_.thisWnd) return;
+  if (main_.thisWnd.empty()) return;
   reset(zone_.max_pass_game_lv);
   zone_.max_pass_actor_name.clear();
   zone_.max_pass_actor_id = 0;

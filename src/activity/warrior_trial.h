@@ -74,39 +74,39 @@ class WarriorTrial : public core::Module {
 
   /// The launch icon (`warrior_trial_launch`).
   struct Launch {
-    host::IWindow* thisWnd = nullptr;  ///< window 853
+    core::Ref<host::IWindow> thisWnd;  ///< window 853
   };
   /// A reward row of the warrior zone: its title and its goods boxes.
   struct RewardRow {
-    host::IHtml* text = nullptr;
-    host::IViewBoxMgr* mgr = nullptr;
-    std::vector<host::IItemViewBox*> boxes;
+    core::Ref<host::IHtml> text;
+    core::Ref<host::IViewBoxMgr> mgr;
+    std::vector<core::Ref<host::IItemViewBox>> boxes;
   };
   /// The main window (`warrior_trial_main`).
   struct Main {
-    host::IWindow* thisWnd = nullptr;  ///< window 852
-    host::IFlipPage* flip = nullptr;   ///< `切换页`
-    host::IWindow* zone = nullptr;     ///< `勇士专区面板`
-    host::IWindow* clear = nullptr;    ///< `通关奖励面板`
+    core::Ref<host::IWindow> thisWnd;  ///< window 852
+    core::Ref<host::IFlipPage> flip;   ///< `切换页`
+    core::Ref<host::IWindow> zone;     ///< `勇士专区面板`
+    core::Ref<host::IWindow> clear;    ///< `通关奖励面板`
     // the warrior zone
-    host::ILabel* max_level = nullptr;
-    host::ILabel* warrior_name = nullptr;
-    host::ICreaturePreview* preview = nullptr;
-    host::IButton* preview_btn = nullptr;
-    host::IStaticBitmap* vacant = nullptr;
+    core::Ref<host::ILabel> max_level;
+    core::Ref<host::ILabel> warrior_name;
+    core::Ref<host::ICreaturePreview> preview;
+    core::Ref<host::IButton> preview_btn;
+    core::Ref<host::IStaticBitmap> vacant;
     std::vector<RewardRow> reward_rows;
     // the clear rewards
-    std::vector<host::IButton*> level_btns;
-    host::IFlipPage* level_flip = nullptr;  ///< `切换按钮`
-    host::ILabel* mst_name = nullptr;
-    host::ILabel* mst_level = nullptr;
-    host::ILabel* king_name = nullptr;
-    host::ILabel* king_time = nullptr;
-    host::ILabel* capacity = nullptr;
-    host::ILabel* exp = nullptr;
-    host::ILabel* honor = nullptr;
-    host::IHtml* drops = nullptr;
-    host::IHtml* first_reward = nullptr;
+    std::vector<core::Ref<host::IButton>> level_btns;
+    core::Ref<host::IFlipPage> level_flip;  ///< `切换按钮`
+    core::Ref<host::ILabel> mst_name;
+    core::Ref<host::ILabel> mst_level;
+    core::Ref<host::ILabel> king_name;
+    core::Ref<host::ILabel> king_time;
+    core::Ref<host::ILabel> capacity;
+    core::Ref<host::ILabel> exp;
+    core::Ref<host::ILabel> honor;
+    core::Ref<host::IHtml> drops;
+    core::Ref<host::IHtml> first_reward;
     // the state
     std::int64_t cur_page = 1;  ///< the level page asked for, from 1; never reset
     std::vector<std::int64_t> levellist;

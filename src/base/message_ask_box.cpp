@@ -24,16 +24,20 @@ void MsgAskBox::load() {
 
 host::IWindow& MsgAskBox::box_window() {
   host::IHost& host = this->host();
+  // Built at the first question, and built again when the host destroyed it: the new window has
+  // none of the old one's bindings, so it is wired afresh.
   if (!box_) {
-    box_ = host.core().createWindow(kLayout, kWndID);
-    if (!box_) throw ScriptError("MsgAskBox: window 792 could not be built from " + std::string(kLayout));
+    host::IWindow* box = host.core().createWindow(kLayout, kWndID);
+    if (!box) throw ScriptError("MsgAskBox: window 792 could not be built from " + std::string(kLayout));
+    box_ = hold(*box);
+    wired_ = false;
   }
   // The window is kept once built; a layout that lacks a control fails each question until fixed.
   if (!wired_) {
     Controls c = controls(*box_);
-    on_click(*c.button1, [this, b = c.button1](const Event&) { on_answer(b, 1); });
-    on_click(*c.button2, [this, b = c.button2](const Event&) { on_answer(b, 2); });
-    host.XWinUtil().AlignWindow(&host.WndSystem().GetGameDesktop(), box_, host::enXUAlign_X_CENTER,
+    on_click(c.button1, [this, b = c.button1](const Event&) { on_answer(*b, 1); });
+    on_click(c.button2, [this, b = c.button2](const Event&) { on_answer(*b, 2); });
+    host.XWinUtil().AlignWindow(&host.WndSystem().GetGameDesktop(), box_.get(), host::enXUAlign_X_CENTER,
                                 host::enXUAlign_Y_CENTER, 0, 0);
     wired_ = true;
   }
@@ -41,9 +45,9 @@ host::IWindow& MsgAskBox::box_window() {
 }
 
 MsgAskBox::Controls MsgAskBox::controls(host::IWindow& box) {
-  auto need = [](auto* control, std::string_view name) {
+  auto need = [this](auto* control, std::string_view name) {
     if (!control) throw ScriptError("MsgAskBox: window 792 has no control " + std::string(name));
-    return control;
+    return hold(*control);
   };  // the ask box names itself in the fault: its callers are other features
   return Controls{need(box.GetButton(kButton1), kButton1), need(box.GetButton(kButton2), kButton2),
                   need(box.GetCheckBox(kTick), kTick), need(box.GetHtml(kQuestion), kQuestion)};
@@ -67,7 +71,7 @@ void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value&
   host::IWindow& box = box_window();
   Controls c = controls(box);
   // A new question replaces the current one; the replaced question is never answered.
-  current_[kWndID] = AskBoxData{kWndID, &box, std::string(msg), callback, use_data, msg_flag, 0};
+  current_[kWndID] = AskBoxData{kWndID, box_, std::string(msg), callback, use_data, msg_flag, 0};
 
   c.button1->SetTag1(kWndID);
   c.button2->SetTag1(kWndID);
@@ -77,12 +81,12 @@ void MsgAskBox::ShowAskBox(std::string_view msg, const Value& flag, const Value&
   box.SetVisible(true);
 }
 
-void MsgAskBox::on_answer(host::IButton* button, int index) {
-  auto it = current_.find(button->GetTag1());
+void MsgAskBox::on_answer(host::IButton& button, int index) {
+  auto it = current_.find(button.GetTag1());
   if (it == current_.end()) {
     // No question is open (the box was shown again by hand after its answer): its buttons have
     // nothing to answer, so the box goes away rather than stay on screen with dead buttons.
-    if (box_) box_->SetVisible(false);
+    if (box_) box_->SetVisible(false);  // the button that called is in it, so it stands
     return;
   }
   // The question is taken out before its callback runs: the callback may ask the next one.

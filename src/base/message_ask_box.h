@@ -29,7 +29,7 @@ class MsgAskBox : public core::Module {
   /// One question: what was asked, whom to answer and what to pass back.
   struct AskBoxData {
     host::WindowId wndID = kWndID;
-    host::IWindow* boxWnd = nullptr;
+    core::Ref<host::IWindow> boxWnd;
     std::string msg;      ///< the question markup
     Value callback;       ///< a function value or a global function's name; may be nothing
     Value useData;        ///< passed back to the callback as given
@@ -49,17 +49,17 @@ class MsgAskBox : public core::Module {
 
  private:
   struct Controls {
-    host::IButton* button1;
-    host::IButton* button2;
-    host::ICheckBox* tick;
-    host::IHtml* question;
+    core::Ref<host::IButton> button1;
+    core::Ref<host::IButton> button2;
+    core::Ref<host::ICheckBox> tick;
+    core::Ref<host::IHtml> question;
   };
 
   host::IWindow& box_window();
   Controls controls(host::IWindow& box);
-  void on_answer(host::IButton* button, int index);
+  void on_answer(host::IButton& button, int index);
 
-  host::IWindow* box_ = nullptr;                            // built at the first question
+  core::Ref<host::IWindow> box_;                            // built at the first question, again when gone
   bool wired_ = false;                                      // its buttons are bound and it is centred
   std::map<std::int64_t, AskBoxData> current_;              // the current question, by window id
   std::unordered_map<std::string, AskBoxData> NoNeedShow_;  // answers ticked "do not ask again"

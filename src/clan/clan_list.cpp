@@ -105,19 +105,19 @@ bool asks_clear(core::Runtime& rt, const Value& given) {
 void ClanList::load() {
   client_ = rt().module<ClanClient>();
   if (!client_) throw ScriptError("clanList: the clan client is not loaded");
-  wnd_ = &create_window(kClanLayout, kWndID);
+  wnd_ = create_window(kClanLayout, kWndID);
   host::IWindow& w = *wnd_;
-  list_ = &need<host::IListBox>(w, "clan_list");
-  tenet_ = &need<host::IHtml>(w, "clan_list_tenet");
+  list_ = need<host::IListBox>(w, "clan_list");
+  tenet_ = need<host::IHtml>(w, "clan_list_tenet");
   host::IButton& apply = need<host::IButton>(w, "clan_list_btn_apply");
   host::IButton& create = need<host::IButton>(w, "clan_list_btn_create");
   host::IButton& close = need<host::IButton>(w, "clan_list_btn_close");
-  page_label_ = &need<host::ILabel>(w, "clan_list_page");
+  page_label_ = need<host::ILabel>(w, "clan_list_page");
   details_ = Details{
-      &need<host::ILabel>(w, "clan_list_clanname"),      &need<host::ILabel>(w, "clan_list_member_count"),
-      &need<host::ILabel>(w, "clan_list_chairman"),      &need<host::ILabel>(w, "clan_list_vicechairman"),
-      &need<host::ILabel>(w, "clan_list_vicechairman2"), &need<host::ILabel>(w, "clan_list_createman"),
-      &need<host::ILabel>(w, "clan_list_vitality")};
+      need<host::ILabel>(w, "clan_list_clanname"),      need<host::ILabel>(w, "clan_list_member_count"),
+      need<host::ILabel>(w, "clan_list_chairman"),      need<host::ILabel>(w, "clan_list_vicechairman"),
+      need<host::ILabel>(w, "clan_list_vicechairman2"), need<host::ILabel>(w, "clan_list_createman"),
+      need<host::ILabel>(w, "clan_list_vitality")};
 
   core::set_columns(*list_, kWidths);
   list_->SetLineHeight(kLineHeight);
@@ -281,9 +281,10 @@ bool ClanList::hero_may(std::string_view in_clan, std::int64_t level, std::strin
 }
 
 void ClanList::clear_details() {
-  for (host::ILabel* label : {details_.name, details_.members, details_.chairman, details_.vice1,
-                              details_.vice2, details_.createman, details_.activity})
-    label->setText("");
+  for (const core::Ref<host::ILabel>* label : {&details_.name, &details_.members, &details_.chairman,
+                                               &details_.vice1, &details_.vice2, &details_.createman,
+                                               &details_.activity})
+    (*label)->setText("");
   tenet_->Clear();
 }
 

@@ -53,17 +53,17 @@ class ClanList : public core::Module {
   /// The current clan page.
   std::int64_t clanListCurrentPage() const noexcept { return page_; }
   /// The window.
-  host::IWindow& window() const noexcept { return *wnd_; }
+  host::IWindow& window() const { return *wnd_; }
 
  private:
   struct Details {
-    host::ILabel* name;
-    host::ILabel* members;
-    host::ILabel* chairman;
-    host::ILabel* vice1;
-    host::ILabel* vice2;
-    host::ILabel* createman;
-    host::ILabel* activity;
+    core::Ref<host::ILabel> name;
+    core::Ref<host::ILabel> members;
+    core::Ref<host::ILabel> chairman;
+    core::Ref<host::ILabel> vice1;
+    core::Ref<host::ILabel> vice2;
+    core::Ref<host::ILabel> createman;
+    core::Ref<host::ILabel> activity;
   };
 
   void clanListShow();
@@ -80,10 +80,10 @@ class ClanList : public core::Module {
   bool hero_may(std::string_view in_clan, std::int64_t level, std::string_view too_low);
 
   ClanClient* client_ = nullptr;
-  host::IWindow* wnd_ = nullptr;
-  host::IListBox* list_ = nullptr;
-  host::IHtml* tenet_ = nullptr;
-  host::ILabel* page_label_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IListBox> list_;
+  core::Ref<host::IHtml> tenet_;
+  core::Ref<host::ILabel> page_label_;
   Details details_{};
   std::vector<ClanListEntry> rows_;      // `listDataCache`: the clan rows of the page last received
   std::vector<ClanListEntry> incoming_;  // the rows before the last reply, reused by the next

@@ -40,7 +40,7 @@ void ClanMember::load() {
   // The panel's handlers, called by name by its controls and by the boxes and popups it opens.
   auto handler = [this](std::string_view name, void (ClanMember::*handle)(const Args&)) {
     global(name, [this, handle](const Args& a) {
-      if (!wnd_) throw ScriptError("the clan member panel is not built");
+      if (wnd_.empty()) throw ScriptError("the clan member panel is not built");
       (this->*handle)(a);
       return Value();
     });
@@ -70,15 +70,15 @@ void ClanMember::load() {
   host::IWindow& w = create_window(kClanLayout, kWndID, false);
   host().WndSystem().OnEvent(kRelationWnd, host::WW_ADD_SUB_PANEL, 0, kWndID);
 
-  member_list_ = &need<host::IListBox>(w, "clan_member_list");
-  member_page_ = &need<host::ILabel>(w, "clan_memberlist_page");
-  apply_list_ = &need<host::IListBox>(w, "clan_apply_list");
-  apply_page_ = &need<host::ILabel>(w, "clan_applylist_page");
-  view_ = &need<host::IButton>(w, "clan_btn_viewinfo");
-  kick_ = &need<host::IButton>(w, "clan_btn_kick");
-  appoint_ = &need<host::IButton>(w, "clan_btn_appoint");
+  member_list_ = need<host::IListBox>(w, "clan_member_list");
+  member_page_ = need<host::ILabel>(w, "clan_memberlist_page");
+  apply_list_ = need<host::IListBox>(w, "clan_apply_list");
+  apply_page_ = need<host::ILabel>(w, "clan_applylist_page");
+  view_ = need<host::IButton>(w, "clan_btn_viewinfo");
+  kick_ = need<host::IButton>(w, "clan_btn_kick");
+  appoint_ = need<host::IButton>(w, "clan_btn_appoint");
   host::IButton& withdraw = need<host::IButton>(w, "clan_btn_withdraw");
-  auto_join_ = &need<host::ICheckBox>(w, "clan_btn_autojoin");
+  auto_join_ = need<host::ICheckBox>(w, "clan_btn_autojoin");
   host::IButton& page_left = need<host::IButton>(w, "clan_page_left");
   host::IButton& page_right = need<host::IButton>(w, "clan_page_right");
 
@@ -100,7 +100,7 @@ void ClanMember::load() {
 
   w.SetVisible(false);
   // Last: the handlers act on a panel built whole.
-  wnd_ = &w;
+  wnd_ = hold(w);
 }
 
 // ---- what the replies draw ------------------------------------------------------------------------

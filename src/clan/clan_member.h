@@ -37,7 +37,7 @@ class ClanMember : public core::Module {
   /// Whether the panel is built (the host's relation window was there to take it).
   bool built() const noexcept { return wnd_ != nullptr; }
   /// The panel.
-  host::IWindow& window() const noexcept { return *wnd_; }
+  host::IWindow& window() const { return *wnd_; }
 
  private:
   // The handlers by name take the arguments the host calls them with.
@@ -73,15 +73,15 @@ class ClanMember : public core::Module {
   }
 
   ClanClient* client_ = nullptr;
-  host::IWindow* wnd_ = nullptr;
-  host::IListBox* member_list_ = nullptr;
-  host::ILabel* member_page_ = nullptr;
-  host::IListBox* apply_list_ = nullptr;
-  host::ILabel* apply_page_ = nullptr;
-  host::IButton* view_ = nullptr;
-  host::IButton* kick_ = nullptr;
-  host::IButton* appoint_ = nullptr;
-  host::ICheckBox* auto_join_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IListBox> member_list_;
+  core::Ref<host::ILabel> member_page_;
+  core::Ref<host::IListBox> apply_list_;
+  core::Ref<host::ILabel> apply_page_;
+  core::Ref<host::IButton> view_;
+  core::Ref<host::IButton> kick_;
+  core::Ref<host::IButton> appoint_;
+  core::Ref<host::ICheckBox> auto_join_;
   std::int64_t member_page_count_ = 1;  // the last page count the server sent
   std::int64_t apply_page_count_ = 1;
   core::Swipe apply_swipe_;

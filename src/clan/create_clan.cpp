@@ -17,13 +17,13 @@ std::string_view trim1(std::string_view text) noexcept {
 void CreateClan::load() {
   client_ = rt().module<ClanClient>();
   if (!client_) throw ScriptError("createClan: the clan client is not loaded");
-  wnd_ = &create_window(kClanLayout, kWndID);
+  wnd_ = create_window(kClanLayout, kWndID);
   host::IWindow& w = *wnd_;
-  name_ = &need<host::IEdit>(w, "create_clan_name");
-  tenet_ = &need<host::IEdit>(w, "create_clan_tenet");
-  need<host::IButton>(w, "create_clan_btn_create").SetClickEventHandler("OnCreateClan");
-  need<host::IButton>(w, "create_clan_btn_cancel").SetClickEventHandler("OnCreateClanCancel");
-  need<host::IButton>(w, "create_clan_btn_close").SetClickEventHandler("OnCreateClanCancel");
+  name_ = need<host::IEdit>(w, "create_clan_name");
+  tenet_ = need<host::IEdit>(w, "create_clan_tenet");
+  need<host::IButton>(w, "create_clan_btn_create")->SetClickEventHandler("OnCreateClan");
+  need<host::IButton>(w, "create_clan_btn_cancel")->SetClickEventHandler("OnCreateClanCancel");
+  need<host::IButton>(w, "create_clan_btn_close")->SetClickEventHandler("OnCreateClanCancel");
   w.SetShowEventHandler("clanWndOnshow");
   global_action("clanWndOnshow", [this] { clanWndOnshow(); });
   global_action("OnCreateClan", [this] { OnCreateClan(); });

@@ -34,7 +34,7 @@ class CreateClan : public core::Module {
   void hide();
 
   /// The window.
-  host::IWindow& window() const noexcept { return *wnd_; }
+  host::IWindow& window() const { return *wnd_; }
 
  private:
   void clanWndOnshow();
@@ -46,9 +46,9 @@ class CreateClan : public core::Module {
   bool usable(host::IEdit& edit, std::string_view text, std::string_view empty, std::string_view refused);
 
   ClanClient* client_ = nullptr;
-  host::IWindow* wnd_ = nullptr;
-  host::IEdit* name_ = nullptr;
-  host::IEdit* tenet_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IEdit> name_;
+  core::Ref<host::IEdit> tenet_;
 };
 
 }  // namespace fl::clan

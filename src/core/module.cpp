@@ -63,26 +63,23 @@ void TimerHook::stop(std::int64_t id) const {
   rt_->stop_timer(name_, id);
 }
 
-namespace {
-
-// A window the host built, or the fault naming what it could not build.
-host::IWindow& built_window(host::IWindow* w, std::string_view layout, host::WindowId id) {
+core::Ref<host::IWindow> Module::built_window(host::IWindow* w, std::string_view layout,
+                                              host::WindowId id) const {
   if (!w)
     throw ScriptError("window " + std::to_string(id) + " could not be built from " + std::string(layout));
-  return *w;
+  return core::Ref<host::IWindow>(*w, id, name_);
 }
 
-}  // namespace
-
-host::IWindow& Module::create_window(std::string_view layout, host::WindowId id) {
+core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id) {
   return built_window(host().core().createWindow(layout, id), layout, id);
 }
 
-host::IWindow& Module::create_window(std::string_view layout, host::WindowId id, bool top_level) {
+core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id, bool top_level) {
   return built_window(host().core().createWindow(layout, id, top_level), layout, id);
 }
 
-host::IWindow& Module::create_window(std::string_view layout, host::WindowId id, host::IWindow& parent) {
+core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id,
+                                               host::IWindow& parent) {
   return built_window(host().core().createWindow(layout, id, false, &parent), layout, id);
 }
 

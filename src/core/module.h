@@ -1,21 +1,27 @@
 // The kit every feature module is written with: the `Module` base with its runtime and host,
-// route tables, required and optional control lookups, readers for the arguments of host event
-// handlers, event bindings that the layer takes back when it goes, timers whose callback name is
-// written once, globals and listeners.
+// route tables, required and optional control lookups that give handles, readers for the
+// arguments of host event handlers, event bindings that the layer takes back when it goes, timers
+// whose callback name is written once, globals and listeners.
 //
 //   class PeachWnd : public core::Module {
 //    public:
 //     using Module::Module;
 //     void load() override {
-//       wnd_ = &create_window("Data/Scp/Windows/Windows_Peach.scp", 822);
-//       on_click(need<host::IButton>(*wnd_, "采摘"), [this](const Event& e) { pick(e.tag1()); });
+//       wnd_ = create_window("Data/Scp/Windows/Windows_Peach.scp", 822);
+//       on_click(need<host::IButton>(wnd_, "采摘"), [this](const Event& e) { pick(e.tag1()); });
 //       refresh_ = timer("peach_on_timer", [this](std::int64_t) { refresh(); });
 //       routes("peach", kRoutes);
 //     }
 //     static constexpr core::Route<PeachWnd> kRoutes[] = {
 //         {"OnShowReward", &PeachWnd::on_show_reward,
 //         R"({"module":"peach","msg_code":"OnShowReward",...})"}};
+//     core::Ref<host::IWindow> wnd_;  // a window kept past the call is kept as a handle
 //   };
+//
+// A window can be destroyed under the layer (the host's rule in fl/host/window.h). A module keeps
+// every window and control as a `core::Ref`, never as a raw pointer member: a handle used after
+// its window is gone faults that one call with "peach: window 822 is gone", and the next call
+// works. A module that builds its window lazily builds it again when the handle is not `alive()`.
 #pragma once
 
 #include <cstdint>
@@ -97,18 +103,33 @@ FL_CONTROL_GETTER(IPetSwitch, GetPetSwitchCtrl, "pet switch")
 [[noreturn]] void no_control(host::IWindow& w, std::string_view word, std::string_view name);
 }  // namespace detail
 
-/// A control of a window by name, or null when the layout lacks it.
+/// A control of a window by name as a handle held by `holder` (a module's name), empty when the
+/// layout lacks it.
 template <class T>
-T* find(host::IWindow& window, std::string_view name) {
-  return detail::ControlGetter<T>::get(window, name);
+Ref<T> find(host::IWindow& window, std::string_view name, std::string_view holder = {}) {
+  T* c = detail::ControlGetter<T>::get(window, name);
+  return c ? Ref<T>(*c, detail::window_of(window), holder) : Ref<T>();
+}
+/// A control of a held window by name; the window's fault when it is gone.
+template <class T, class U>
+Ref<T> find(const Ref<U>& window, std::string_view name) {
+  T* c = detail::ControlGetter<T>::get(*window, name);
+  return c ? Ref<T>(*c, window.window(), window.holder()) : Ref<T>();
 }
 
-/// A control the module cannot work without: a fault naming the window and the control
-/// ("window 792 has no button 按钮1") when the layout lacks it.
+/// A control the module cannot work without, as a handle: a fault naming the window and the
+/// control ("window 792 has no button 按钮1") when the layout lacks it.
 template <class T>
-T& need(host::IWindow& window, std::string_view name) {
-  if (T* c = detail::ControlGetter<T>::get(window, name)) return *c;
+Ref<T> need(host::IWindow& window, std::string_view name, std::string_view holder = {}) {
+  if (T* c = detail::ControlGetter<T>::get(window, name)) return Ref<T>(*c, detail::window_of(window), holder);
   detail::no_control(window, detail::ControlGetter<T>::kWord, name);
+}
+/// A control a held window must have; the window's fault when it is gone.
+template <class T, class U>
+Ref<T> need(const Ref<U>& window, std::string_view name) {
+  host::IWindow& w = *window;
+  if (T* c = detail::ControlGetter<T>::get(w, name)) return Ref<T>(*c, window.window(), window.holder());
+  detail::no_control(w, detail::ControlGetter<T>::kWord, name);
 }
 
 /// A timer whose callback is a global of one name, defined once with the callback; started and
@@ -158,32 +179,40 @@ class Module {
   /// Every window and control a module keeps past the call that gave it is kept this way.
   template <class T>
   core::Ref<T> hold(T& object) const {
-    return core::Ref<T>(object, core::detail::window_of(object), name_);
+    return core::hold(object, name_);
   }
   /// The same for a pointer; an empty handle for null.
   template <class T>
   core::Ref<T> hold(T* object) const {
-    return object ? hold(*object) : core::Ref<T>();
+    return core::hold(object, name_);
   }
-
-  /// A control the module needs (see `core::need`).
+  /// A control the module needs, as a handle (see `core::need`): kept as a member, or used at once
+  /// (`on_click(need<host::IButton>(w, "x"), ...)`, `need<host::ILabel>(w, "y")->setText(...)`).
   template <class T>
-  static T& need(host::IWindow& window, std::string_view name) {
+  core::Ref<T> need(host::IWindow& window, std::string_view name) const {
+    return core::need<T>(window, name, name_);
+  }
+  template <class T, class U>
+  core::Ref<T> need(const core::Ref<U>& window, std::string_view name) const {
     return core::need<T>(window, name);
   }
-  /// A control the module can do without (see `core::find`).
+  /// A control the module can do without, as a handle, empty when absent (see `core::find`).
   template <class T>
-  static T* find(host::IWindow& window, std::string_view name) {
+  core::Ref<T> find(host::IWindow& window, std::string_view name) const {
+    return core::find<T>(window, name, name_);
+  }
+  template <class T, class U>
+  core::Ref<T> find(const core::Ref<U>& window, std::string_view name) const {
     return core::find<T>(window, name);
   }
 
-  /// Builds a top-level window from its layout; a fault when the host cannot build it.
-  host::IWindow& create_window(std::string_view layout, host::WindowId id);
+  /// Builds a top-level window from its layout, as a handle; a fault when the host cannot build it.
+  core::Ref<host::IWindow> create_window(std::string_view layout, host::WindowId id);
   /// Builds a window with the top-level flag and no parent (`createWindow(layout, id, false)`: a
   /// panel on the desktop that another window then takes in).
-  host::IWindow& create_window(std::string_view layout, host::WindowId id, bool top_level);
+  core::Ref<host::IWindow> create_window(std::string_view layout, host::WindowId id, bool top_level);
   /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
-  host::IWindow& create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
+  core::Ref<host::IWindow> create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
 
   /// Registers the module's route table under its message module name.
   template <class T, std::size_t N>
@@ -268,6 +297,9 @@ class Module {
   }
 
  private:
+  // A window the host built as a handle, or the fault naming what it could not build.
+  core::Ref<host::IWindow> built_window(host::IWindow* w, std::string_view layout, host::WindowId id) const;
+
   Runtime& rt_;
   std::string_view name_;  // a view of the module table's path, which outlives the runtime
 };

@@ -56,6 +56,12 @@ class Ref {
   T* get() const { return &object(); }
   /// The object for a call that takes it by reference (`on_click(need<host::IButton>(w, "x"), ...)`).
   operator T&() const { return object(); }  // NOLINT: usable wherever the reference is
+  /// The object for a call that takes a pointer (`AlignWindow(&desktop, wnd_, ...)`): null when the
+  /// handle is empty, as the pointer was before anything was built; a fault when it is gone. Only
+  /// for use within one call: keep the handle, never the pointer.
+  operator T*() const {  // NOLINT: usable wherever the pointer is
+    return ptr_ == nullptr ? nullptr : &object();
+  }
 
   /// Whether the object is held and still there.
   bool alive() const noexcept { return ptr_ != nullptr && !life_.expired(); }
@@ -65,6 +71,12 @@ class Ref {
   /// Whether the handle holds that very object, still alive.
   bool is(const host::IWindow* object) const noexcept {
     return object != nullptr && static_cast<const host::IWindow*>(ptr_) == object && !life_.expired();
+  }
+  /// The same as `is`: a handle equals the very object it holds while that object stands.
+  template <class U>
+    requires std::is_base_of_v<host::IWindow, U>
+  friend bool operator==(const Ref& ref, const U* object) noexcept {
+    return ref.is(object);
   }
   /// The id of the window the object belongs to (0 when none above it has one).
   host::WindowId window() const noexcept { return window_; }
@@ -88,5 +100,16 @@ class Ref {
   host::WindowId window_ = 0;
   std::string_view holder_;
 };
+
+/// A handle on an object the host handed out, for the window it belongs to, held by `holder` (a
+/// module's name; a module writes `hold(x)`, which gives its own). Empty for null.
+template <class T>
+Ref<T> hold(T& object, std::string_view holder = {}) {
+  return Ref<T>(object, detail::window_of(object), holder);
+}
+template <class T>
+Ref<T> hold(T* object, std::string_view holder = {}) {
+  return object ? hold(*object, holder) : Ref<T>();
+}
 
 }  // namespace fl::core

@@ -52,10 +52,10 @@ const PaidPick& paid_pick(int type) {
   throw ScriptError("peach: no paid pick of type " + std::to_string(type));
 }
 
-// A control of a peach panel; a fault naming the panel when the layout lacks it.
+// A control of a peach panel held by the module; a fault naming the panel when the layout lacks it.
 template <class T>
-T& in_panel(host::IWindow& panel, std::string_view mgr, std::string_view name) {
-  if (T* c = core::find<T>(panel, name)) return *c;
+core::Ref<T> in_panel(host::IWindow& panel, std::string_view mgr, std::string_view name, std::string_view holder) {
+  if (core::Ref<T> c = core::find<T>(panel, name, holder); !c.empty()) return c;
   throw ScriptError("window 822: panel 0 of " + std::string(mgr) + " has no " +
                     std::string(core::detail::ControlGetter<T>::kWord) + " " + std::string(name));
 }
@@ -109,14 +109,14 @@ void PeachWnd::load() {
 }
 
 void PeachWnd::build_peach_window() {
-  peach_ = &create_window(kLayout, kPeachWnd);
-  host::IButton* buttons[3] = {};
+  peach_ = create_window(kLayout, kPeachWnd);
+  core::Ref<host::IButton> buttons[3];
   for (std::size_t p = 0; p < 3; ++p) {
     const std::string_view mgr_name = kPanelMgrs[p];
-    host::IWindow* panel = need<host::IPanelMgr>(*peach_, mgr_name).GetPanelWnd(0);
+    host::IWindow* panel = need<host::IPanelMgr>(*peach_, mgr_name)->GetPanelWnd(0);
     if (!panel) throw ScriptError("window 822: " + std::string(mgr_name) + " has no panel 0");
 
-    host::IViewBoxMgr& boxes = in_panel<host::IViewBoxMgr>(*panel, mgr_name, "物品栏");
+    host::IViewBoxMgr& boxes = in_panel<host::IViewBoxMgr>(*panel, mgr_name, "物品栏", name());
     const int size = boxes.GetSize();
     for (int b = 0; b < size; ++b) {
       host::IItemViewBox* box = boxes.GetViewBox(b);
@@ -128,10 +128,10 @@ void PeachWnd::build_peach_window() {
         box->ClearItem();
       }
     }
-    buttons[p] = &in_panel<host::IButton>(*panel, mgr_name, "摘取按钮");
+    buttons[p] = in_panel<host::IButton>(*panel, mgr_name, "摘取按钮", name());
     if (p == 0) {
-      in_panel<host::IAni>(*panel, mgr_name, "效果").PlayAni(true);
-      free_state_ = &in_panel<host::IHtml>(*panel, mgr_name, "html");
+      in_panel<host::IAni>(*panel, mgr_name, "效果", name())->PlayAni(true);
+      free_state_ = in_panel<host::IHtml>(*panel, mgr_name, "html", name());
     }
   }
   free_button_ = buttons[0];
@@ -147,13 +147,13 @@ void PeachWnd::build_peach_window() {
 }
 
 void PeachWnd::build_reward_window() {
-  reward_ = &create_window(kLayout, kRewardWnd);
-  need<host::IButton>(*reward_, "关闭").SetClickEventHandler("Reward_OnClose");
+  reward_ = create_window(kLayout, kRewardWnd);
+  need<host::IButton>(*reward_, "关闭")->SetClickEventHandler("Reward_OnClose");
   host::IViewBoxMgr& pair = need<host::IViewBoxMgr>(*reward_, "物品1");
   host::IViewBoxMgr& one = need<host::IViewBoxMgr>(*reward_, "物品2");
-  single_ = {&box_of(one, "物品2", 0), &need<host::ILabel>(*reward_, "奖励物品名")};
-  first_ = {&box_of(pair, "物品1", 0), &need<host::ILabel>(*reward_, "奖励物品名1")};
-  second_ = {&box_of(pair, "物品1", 1), &need<host::ILabel>(*reward_, "奖励物品名2")};
+  single_ = {hold(box_of(one, "物品2", 0)), need<host::ILabel>(reward_, "奖励物品名")};
+  first_ = {hold(box_of(pair, "物品1", 0)), need<host::ILabel>(reward_, "奖励物品名1")};
+  second_ = {hold(box_of(pair, "物品1", 1)), need<host::ILabel>(reward_, "奖励物品名2")};
 }
 
 void PeachWnd::build_launch_icon() {
@@ -161,11 +161,11 @@ void PeachWnd::build_launch_icon() {
   if (!icon) {
     host::IWindow* set = host().g_pGlobal().GetMainUI().GetSystemIconSet(1, true);
     if (!set) throw ScriptError("peach: system icon set 1 is missing, so window 1099 cannot be built");
-    icon = &create_window(kIconLayout, kIconWnd, *set);
+    icon = create_window(kIconLayout, kIconWnd, *set);
   }
   host::IWindow* button = icon->FindWindowByID(kIconButton);
   if (!button) throw ScriptError("window 1099 has no child 10990");
-  icon_ = icon;
+  icon_ = hold(icon);
   on_click(*button, [this](const Event&) { on_icon_clicked(); });
   icon->SetShowEventHandler("SetGodsShopAnimate");
 }
@@ -310,14 +310,14 @@ void PeachWnd::refresh_free_pick() {
 void PeachWnd::on_icon_shown() {
   host::IHero* hero = host().core().getHero();
   if (!hero) return;
-  flash_ = &need<host::IAni>(*icon_, "flashanim");
+  flash_ = need<host::IAni>(icon_, "flashanim");
   flash_->PlayAni(current_free_pick(*hero).state == FreePick::State::Available);
 }
 
 void PeachWnd::on_icon_clicked() {
   host().WndSystem().ShowWnd(kShopMainWnd, 1);
   // Before the icon's first show there is no flash to stop.
-  if (flash_) flash_->PlayAni(false);
+  if (!flash_.empty()) flash_->PlayAni(false);
 }
 
 }  // namespace fl::growth

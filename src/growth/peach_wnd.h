@@ -61,8 +61,8 @@ class PeachWnd : public core::Module {
 
  private:
   struct Slot {
-    host::IItemViewBox* box;
-    host::ILabel* label;
+    core::Ref<host::IItemViewBox> box;
+    core::Ref<host::ILabel> label;
   };
 
   void build_peach_window();
@@ -84,15 +84,15 @@ class PeachWnd : public core::Module {
   void on_icon_clicked();
   FreePick current_free_pick(const host::IHero& hero) const;
 
-  host::IWindow* peach_ = nullptr;
-  host::IButton* free_button_ = nullptr;  // the three-thousand-year pick button
-  host::IHtml* free_state_ = nullptr;     // "html": the free-pick state
-  host::IWindow* reward_ = nullptr;
+  core::Ref<host::IWindow> peach_;
+  core::Ref<host::IButton> free_button_;  // the three-thousand-year pick button
+  core::Ref<host::IHtml> free_state_;     // "html": the free-pick state
+  core::Ref<host::IWindow> reward_;
   Slot single_{};  // a reward of one goods
   Slot first_{};   // the two slots of a reward of two goods
   Slot second_{};
-  host::IWindow* icon_ = nullptr;
-  host::IAni* flash_ = nullptr;  // the launch icon's animation, looked up at each show of the icon
+  core::Ref<host::IWindow> icon_;
+  core::Ref<host::IAni> flash_;  // the launch icon's animation, looked up at each show of the icon
   core::TimerHook refresh_;
 };
 

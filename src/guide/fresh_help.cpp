@@ -615,19 +615,19 @@ void FreshHelp::On_ShowSignAnimate() {
   host::IXDate& clock = h.XDate();
   if (clock.IsSameDay(hero->GetCrtProp(host::enProp_Actor_Sign_Last_time), clock.GetCurrentVTime())) return;
   host::IWindow* icon = h.API_GetWindowByPath(kSignIconPath);
-  host::IAni* flash = icon ? find<host::IAni>(*icon, kSignFlash) : nullptr;
+  const core::Ref<host::IAni> flash = icon ? find<host::IAni>(*icon, kSignFlash) : nullptr;
   if (!flash) return;
   flash->PlayAni(true);
-  // Bound once: function values bound on a window add up, and each login would add another.
-  if (flash_stopper_bound_) return;
+  // Bound once on each button: function values bound on a window add up, and each login would
+  // add another; a button the host built anew has none.
   host::IButton* button = host::CastToButton(h.API_GetWindowByPath(kSignIconButtonPath));
-  if (!button) return;
+  if (!button || flash_stopper_on_.is(button)) return;
   on_click(*button, [this](const Event&) {
     // Found again at the click: the icon may have been rebuilt since the login.
     host::IWindow* at = host().API_GetWindowByPath(kSignIconPath);
-    if (host::IAni* ani = at ? find<host::IAni>(*at, kSignFlash) : nullptr) ani->PlayAni(false);
+    if (const core::Ref<host::IAni> ani = at ? find<host::IAni>(*at, kSignFlash) : nullptr) ani->PlayAni(false);
   });
-  flash_stopper_bound_ = true;
+  flash_stopper_on_ = hold(*button);
 }
 
 void FreshHelp::OnLevelUp_FreshmanGiftTip() {

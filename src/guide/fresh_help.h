@@ -76,7 +76,7 @@ class FreshHelp : public core::Module {
   void arm(const table::Chain& chain);
   void show_new_hand_gift_window();
 
-  bool flash_stopper_bound_ = false;  // the sign-in icon's stopper is bound once per layer
+  core::Ref<host::IButton> flash_stopper_on_;  // the sign-in icon button its stopper is bound on
   std::map<std::string, GuideFlag, std::less<>> IsFreshHelp_;
 };
 

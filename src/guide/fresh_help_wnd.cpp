@@ -41,15 +41,15 @@ host::UID uid_of(host::IHost& host, const Value& v) {
 }  // namespace
 
 void FreshHelpWnd::load() {
-  welcome_ = &create_window(kWelcomeLayout, kWelcomeID);
+  welcome_ = create_window(kWelcomeLayout, kWelcomeID);
   welcome_->SetShowEventHandler("FirstLoginGuideWnd_OnShow");
-  need<host::IButton>(*welcome_, kStartButton).SetClickEventHandler("OnBeginGameBtn");
+  need<host::IButton>(*welcome_, kStartButton)->SetClickEventHandler("OnBeginGameBtn");
   welcome_->SetVisible(false);
 
-  quick_ = &create_window(kQuickUpgradeLayout, kQuickUpgradeID);
-  title_ = &need<host::IHtml>(*quick_, kTitle);
-  content_ = &need<host::IHtml>(*quick_, kContent);
-  need<host::IButton>(*quick_, kClose).SetClickEventHandler("Quick_UpGrade_Close");
+  quick_ = create_window(kQuickUpgradeLayout, kQuickUpgradeID);
+  title_ = need<host::IHtml>(*quick_, kTitle);
+  content_ = need<host::IHtml>(*quick_, kContent);
+  need<host::IButton>(*quick_, kClose)->SetClickEventHandler("Quick_UpGrade_Close");
   quick_->SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, "Quick_UpGrade_Close");
   quick_->SetVisible(false);
 

@@ -37,10 +37,10 @@ class FreshHelpWnd : public core::Module {
   bool show_quick_upGrade_wnd(host::UID uid);
 
  private:
-  host::IWindow* welcome_ = nullptr;
-  host::IWindow* quick_ = nullptr;
-  host::IHtml* title_ = nullptr;
-  host::IHtml* content_ = nullptr;
+  core::Ref<host::IWindow> welcome_;
+  core::Ref<host::IWindow> quick_;
+  core::Ref<host::IHtml> title_;
+  core::Ref<host::IHtml> content_;
 };
 
 }  // namespace fl::guide

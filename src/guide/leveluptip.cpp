@@ -7,10 +7,10 @@ namespace fl::guide {
 void LevelUpTip::load() {
   host::IHost& host = this->host();
   host::IDesktop& desktop = host.WndSystem().GetGameDesktop();
-  wnd_ = desktop.FindWindowByID(kWndID);
-  if (!wnd_) wnd_ = &create_window(kLayout, kWndID);
+  host::IWindow* found = desktop.FindWindowByID(kWndID);
+  wnd_ = found ? hold(*found) : create_window(kLayout, kWndID);
   for (std::size_t i = 0; i < kDigits.size(); ++i)
-    digits_[i] = &need<host::IStaticBitmap>(*wnd_, kDigits[i]);
+    digits_[i] = need<host::IStaticBitmap>(*wnd_, kDigits[i]);
   for (int d = 0; d < 10; ++d)
     digit_paths_[static_cast<std::size_t>(d)] = core::numeral_digit_bitmap(core::NumeralStyle::Red2, d);
 
@@ -29,7 +29,7 @@ void LevelUpTip::load() {
 
 void LevelUpTip::place() {
   host::IHost& host = this->host();
-  host.XWinUtil().AlignWindow(&host.WndSystem().GetGameDesktop(), wnd_, host::enXUAlign_X_CENTER,
+  host.XWinUtil().AlignWindow(&host.WndSystem().GetGameDesktop(), wnd_.get(), host::enXUAlign_X_CENTER,
                               host::enXUAlign_BOTTOM_BOTTOM, 0, -130);
 }
 

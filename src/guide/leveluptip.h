@@ -38,8 +38,8 @@ class LevelUpTip : public core::Module {
  private:
   void place();
 
-  host::IWindow* wnd_ = nullptr;
-  std::array<host::IStaticBitmap*, 3> digits_{};  // hundreds, tens, units
+  core::Ref<host::IWindow> wnd_;
+  std::array<core::Ref<host::IStaticBitmap>, 3> digits_;  // hundreds, tens, units
   std::array<std::string, 10> digit_paths_;       // the "red2" bitmap of each digit
   core::TimerHook hide_;
 };

@@ -109,19 +109,19 @@ const core::Route<OpenFunction> OpenFunction::kRoutes[] = {
 
 void OpenFunction::load() {
   host::IDesktop& desktop = host().WndSystem().GetGameDesktop();
-  wnd_ = desktop.FindWindowByID(kWndID);
-  if (!wnd_) wnd_ = &create_window(kLayout, kWndID);
-  main_bg_ = &need<host::IWindow>(*wnd_, "main_bg");
-  title_bg_ = &need<host::IWindow>(*wnd_, "title_bg");
-  title_pic_ = &need<host::IWindow>(*wnd_, "title_pic");
-  function_pic_ = &need<host::IWindow>(*wnd_, "function_pic");
+  host::IWindow* found = desktop.FindWindowByID(kWndID);
+  wnd_ = found ? hold(*found) : create_window(kLayout, kWndID);
+  main_bg_ = need<host::IWindow>(*wnd_, "main_bg");
+  title_bg_ = need<host::IWindow>(*wnd_, "title_bg");
+  title_pic_ = need<host::IWindow>(*wnd_, "title_pic");
+  function_pic_ = need<host::IWindow>(*wnd_, "function_pic");
 
   for (std::size_t i = 0; i < function_cfg.size(); ++i) {
     stoppers_[i] = function([this, i](const Args&) {
       // Found again at the click: the set may have rebuilt the container since the landing.
       const Entry& entry = function_cfg[i];
       const Targets t = locate(entry);
-      if (host::IAni* ani = t.container ? find<host::IAni>(*t.container, entry.dest_anim) : nullptr)
+      if (const core::Ref<host::IAni> ani = t.container ? find<host::IAni>(*t.container, entry.dest_anim) : nullptr)
         ani->PlayAni(false);
       return Value();
     });
@@ -214,14 +214,14 @@ void OpenFunction::on_click_background() {
   if (wait && t.set->IsMoveAnimEnabled())
     t.container->AddAniEndCallback(kDelayMove);
   else
-    pic_delay_move(t.container);
+    pic_delay_move(t.container.get());
 }
 
 void OpenFunction::pic_delay_move(host::IWindow* container) {
   if (container) container->RemoveAniEndCallback(kDelayMove);
   Targets t;
   if (!current_targets(t)) return;
-  if (t.container != container) t.container->RemoveAniEndCallback(kDelayMove);
+  if (!t.container.is(container)) t.container->RemoveAniEndCallback(kDelayMove);
   // The picture moves in its parent's frame; the icon's corner is known on the desktop.
   const host::XRect to = t.icon->GetWindowXRect();
   host::IWindow* parent = function_pic_->GetParent();
@@ -250,18 +250,19 @@ void OpenFunction::layout() {
   const host::XRect screen = desktop.GetWindowXRect();
   wnd_->SetWindowRect(screen);
   main_bg_->SetWindowRect(screen);
-  util.AlignWindow(&desktop, wnd_, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
-  util.AlignWindow(wnd_, main_bg_, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
-  util.AlignWindow(wnd_, title_bg_, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER, 0, -35);
-  util.AlignWindow(wnd_, title_pic_, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER, 0, 55);
-  util.AlignWindow(wnd_, function_pic_, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
+  host::IWindow* wnd = wnd_.get();
+  util.AlignWindow(&desktop, wnd, host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
+  util.AlignWindow(wnd, main_bg_.get(), host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
+  util.AlignWindow(wnd, title_bg_.get(), host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER, 0, -35);
+  util.AlignWindow(wnd, title_pic_.get(), host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER, 0, 55);
+  util.AlignWindow(wnd, function_pic_.get(), host::enXUAlign_X_CENTER, host::enXUAlign_Y_CENTER);
 }
 
 OpenFunction::Targets OpenFunction::locate(const Entry& entry) {
   Targets t;
-  t.set = host::CastToFlowCtrlMgr(host().API_GetWindowByPath(entry.dest_iconset));
-  t.container = t.set ? t.set->FindWindowByID(entry.dest_iconctn) : nullptr;
-  t.icon = t.container ? t.container->FindWindowByID(entry.dest_iconid) : nullptr;
+  t.set = hold(host::CastToFlowCtrlMgr(host().API_GetWindowByPath(entry.dest_iconset)));
+  t.container = t.set ? hold(t.set->FindWindowByID(entry.dest_iconctn)) : nullptr;
+  t.icon = t.container ? hold(t.container->FindWindowByID(entry.dest_iconid)) : nullptr;
   return t;
 }
 
@@ -284,7 +285,7 @@ void OpenFunction::end() {
 }
 
 void OpenFunction::flash(std::size_t entry, host::IWindow& container, host::IWindow& icon) {
-  host::IAni* ani = find<host::IAni>(container, function_cfg[entry].dest_anim);
+  const core::Ref<host::IAni> ani = find<host::IAni>(container, function_cfg[entry].dest_anim);
   if (!ani) return;
   ani->PlayAni(true);
   // Function values bound on a window add up: taken off first, so each landing leaves one.

@@ -63,9 +63,9 @@ class OpenFunction : public core::Module {
  private:
   /// The windows an entry names, found anew each time they are needed.
   struct Targets {
-    host::IFlowCtrlMgr* set = nullptr;
-    host::IWindow* container = nullptr;
-    host::IWindow* icon = nullptr;
+    core::Ref<host::IFlowCtrlMgr> set;
+    core::Ref<host::IWindow> container;
+    core::Ref<host::IWindow> icon;
   };
 
   void on_open(const core::Msg& msg);
@@ -84,11 +84,11 @@ class OpenFunction : public core::Module {
   /// Starts the entry's flash and binds its stopper on the icon (never twice on one window).
   void flash(std::size_t entry, host::IWindow& container, host::IWindow& icon);
 
-  host::IWindow* wnd_ = nullptr;
-  host::IWindow* main_bg_ = nullptr;
-  host::IWindow* title_bg_ = nullptr;
-  host::IWindow* title_pic_ = nullptr;
-  host::IWindow* function_pic_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IWindow> main_bg_;
+  core::Ref<host::IWindow> title_bg_;
+  core::Ref<host::IWindow> title_pic_;
+  core::Ref<host::IWindow> function_pic_;
   const Entry* current_ = nullptr;
   std::array<Function, 7> stoppers_;  // one flash stopper per entry, bound by identity
 };

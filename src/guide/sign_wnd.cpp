@@ -27,15 +27,15 @@ const core::Route<SignWnd> SignWnd::kRoutes[] = {
 
 void SignWnd::load() {
   host::IWindow* frame = host().WndSystem().GetGameDesktop().FindWindowByID(kFrameID);
-  wnd_ = frame ? &create_window(kLayout, kWndID, *frame) : &create_window(kLayout, kWndID);
-  claim_ = &need<host::IButton>(*wnd_, kClaimButton);
+  wnd_ = frame ? create_window(kLayout, kWndID, *frame) : create_window(kLayout, kWndID);
+  claim_ = need<host::IButton>(*wnd_, kClaimButton);
   host::IViewBoxMgr& row = need<host::IViewBoxMgr>(*wnd_, kBoxRow);
   for (int i = 0; i < kDays; ++i) {
     const std::string day = std::to_string(i + 1);
-    stamps_[i] = &need<host::IWindow>(*wnd_, std::string(kStampPrefix) + day);
-    labels_[i] = &need<host::ILabel>(*wnd_, std::string(kLabelPrefix) + day);
-    boxes_[i] = row.GetViewBox(i);
-    if (!boxes_[i])
+    stamps_[i] = need<host::IWindow>(*wnd_, std::string(kStampPrefix) + day);
+    labels_[i] = need<host::ILabel>(*wnd_, std::string(kLabelPrefix) + day);
+    boxes_[i] = hold(row.GetViewBox(i));
+    if (boxes_[i].empty())
       throw ScriptError("window 821 has no goods box " + std::to_string(i) + " in " + std::string(kBoxRow));
     stamps_[i]->SetVisible(false);
   }

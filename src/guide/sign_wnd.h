@@ -44,11 +44,11 @@ class SignWnd : public core::Module {
   void show_stamps(std::int64_t signed_days);
   const host::IHero& hero() const;
 
-  host::IWindow* wnd_ = nullptr;
-  host::IButton* claim_ = nullptr;
-  std::array<host::IWindow*, kDays> stamps_{};
-  std::array<host::ILabel*, kDays> labels_{};
-  std::array<host::IItemViewBox*, kDays> boxes_{};
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IButton> claim_;
+  std::array<core::Ref<host::IWindow>, kDays> stamps_;
+  std::array<core::Ref<host::ILabel>, kDays> labels_;
+  std::array<core::Ref<host::IItemViewBox>, kDays> boxes_;
 };
 
 }  // namespace fl::guide

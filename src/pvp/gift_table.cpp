@@ -100,10 +100,10 @@ void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rule
   }
 }
 
-void show_reward_boxes(std::span<host::IItemViewBox* const> boxes, std::span<const RewardBox> shown) {
+void show_reward_boxes(std::span<const core::Ref<host::IItemViewBox>> boxes, std::span<const RewardBox> shown) {
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    host::IItemViewBox* box = boxes[k];
-    if (!box) continue;
+    const core::Ref<host::IItemViewBox>& box = boxes[k];
+    if (box.empty()) continue;
     if (k >= shown.size()) {
       box->ClearItem();
     } else if (const RewardBox& b = shown[k]; b.quality) {
@@ -181,13 +181,15 @@ void GiftTable::build_panels(host::IPanelMgr& panels, const PanelNames& names) {
   for (int i = 0; i < count; ++i) {
     host::IWindow* w = panels.GetPanelWnd(i);
     if (!w) continue;
+    // Held in the member's name: the page is the member's, and may be replaced under it.
+    const std::string_view holder = member_.module;
     Panel p;
-    p.window = w;
-    p.condition = &core::need<host::IHtml>(*w, names.condition);
-    p.headline = &core::need<host::IHtml>(*w, names.headline);
-    p.stamp = &core::need<host::IWindow>(*w, names.stamp);
-    p.claim = &core::need<host::IButton>(*w, names.claim);
-    found.push_back(p);
+    p.window = core::Ref<host::IWindow>(*w, core::detail::window_of(*w), holder);
+    p.condition = core::need<host::IHtml>(p.window, names.condition);
+    p.headline = core::need<host::IHtml>(p.window, names.headline);
+    p.stamp = core::need<host::IWindow>(p.window, names.stamp);
+    p.claim = core::need<host::IButton>(p.window, names.claim);
+    found.push_back(std::move(p));
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
     found[i].window->SetVisible(false);

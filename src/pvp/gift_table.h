@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/msg.h"
+#include "core/ref.h"
 #include "fl/host/host.h"
 
 namespace fl::pvp {
@@ -97,7 +98,7 @@ void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rule
                   std::vector<RewardBox>& out);
 /// Shows rewards in goods boxes, the k-th in box k; the boxes after the last are emptied, and
 /// rewards beyond the boxes are not shown.
-void show_reward_boxes(std::span<host::IItemViewBox* const> boxes, std::span<const RewardBox> shown);
+void show_reward_boxes(std::span<const core::Ref<host::IItemViewBox>> boxes, std::span<const RewardBox> shown);
 
 /// A gift table: the markup shown above the list and the rows in display order.
 struct GiftTableData {
@@ -139,11 +140,11 @@ class GiftTable {
  public:
   /// The controls of one gift panel.
   struct Panel {
-    host::IWindow* window = nullptr;  ///< the panel
-    host::IHtml* condition = nullptr;
-    host::IHtml* headline = nullptr;
-    host::IWindow* stamp = nullptr;  ///< the claimed stamp
-    host::IButton* claim = nullptr;  ///< `Tag1` holds the panel number, from 1
+    core::Ref<host::IWindow> window;  ///< the panel
+    core::Ref<host::IHtml> condition;
+    core::Ref<host::IHtml> headline;
+    core::Ref<host::IWindow> stamp;  ///< the claimed stamp
+    core::Ref<host::IButton> claim;  ///< `Tag1` holds the panel number, from 1
   };
   /// The names of a panel's controls in the member's layout.
   struct PanelNames {
@@ -187,7 +188,8 @@ class GiftTable {
   Applied apply(const core::Msg& reply);
 
   /// Finds every panel's controls (a fault naming a missing one), hides the panels and numbers
-  /// the claim buttons from 1 in `Tag1`. Bind the buttons' clicks to `claim`.
+  /// the claim buttons from 1 in `Tag1`. Bind the buttons' clicks to `claim`. The panels are held
+  /// as handles in the member's name: drawing into a destroyed page faults that one call.
   void build_panels(host::IPanelMgr& panels, const PanelNames& names);
   /// The panels found by `build_panels`, in order.
   std::span<const Panel> panels() const noexcept { return panels_; }

@@ -38,8 +38,8 @@ void PvpActClient::load() {
     }
     // Built in full even when the host kept the windows of an earlier layer: building an id that
     // stands replaces the old window, so every step runs on the new one.
-    host::IWindow& w = create_window(step.layout, step.id);
-    built_.insert_or_assign(step.id, &w);
+    const core::Ref<host::IWindow>& built = built_.insert_or_assign(step.id, create_window(step.layout, step.id)).first->second;
+    host::IWindow& w = *built;
     if (step.page != 0 && main) main->PvpActMainWndSubWnd(step.page, w);
     auto init = inits_.find(step.id);
     if (wanted(step, init != inits_.end() && init->second)) init->second(w);
@@ -54,7 +54,7 @@ void PvpActClient::set_target_init(std::function<void()> init) {
   target_init_ = std::move(init);
 }
 
-host::IWindow* PvpActClient::built(host::WindowId id) const {
+core::Ref<host::IWindow> PvpActClient::built(host::WindowId id) const {
   auto it = built_.find(id);
   return it == built_.end() ? nullptr : it->second;
 }

@@ -59,12 +59,12 @@ class PvpActClient : public core::Module {
   /// The hegemony titles' init, which takes no window.
   void set_target_init(std::function<void()> init);
   /// A window the hub built, or null.
-  host::IWindow* built(host::WindowId id) const;
+  core::Ref<host::IWindow> built(host::WindowId id) const;
 
  private:
   std::map<host::WindowId, std::function<void(host::IWindow&)>> inits_;
   std::function<void()> target_init_;
-  std::map<host::WindowId, host::IWindow*> built_;
+  std::map<host::WindowId, core::Ref<host::IWindow>> built_;
 };
 
 }  // namespace fl::pvp

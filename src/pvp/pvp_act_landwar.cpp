@@ -131,27 +131,27 @@ void PvpActLandwar::LandwarWndInit(host::IWindow& window) {
       continue;
     }
     const LandConfig& land = mapsConfig[row];
-    LandPanel p{panel,
-                &need<host::IButton>(*panel, "landwar_landBg"),
-                &need<host::IStaticBitmap>(*panel, "landwar_occupy"),
-                &need<host::IStaticBitmap>(*panel, "landwar_not_occupy"),
-                &need<host::IStaticBitmap>(*panel, "landwar_not_enable"),
-                &need<host::IButton>(*panel, "landwar_lightbtn"),
-                &need<host::IAni>(*panel, "landwar_fireAni"),
+    LandPanel p{hold(*panel),
+                need<host::IButton>(*panel, "landwar_landBg"),
+                need<host::IStaticBitmap>(*panel, "landwar_occupy"),
+                need<host::IStaticBitmap>(*panel, "landwar_not_occupy"),
+                need<host::IStaticBitmap>(*panel, "landwar_not_enable"),
+                need<host::IButton>(*panel, "landwar_lightbtn"),
+                need<host::IAni>(*panel, "landwar_fireAni"),
                 row};
     // The highlight holds its pressed look until the selection moves on.
     p.lightbtn->SetManualRestore(true);
-    need<host::ILabel>(*panel, "landwar_landName").setText(land.name);
-    need<host::IStaticBitmap>(*panel, "landwar_landIcon").SetBitmap(land.icon);
+    need<host::ILabel>(*panel, "landwar_landName")->setText(land.name);
+    need<host::IStaticBitmap>(*panel, "landwar_landIcon")->SetBitmap(land.icon);
     list.push_back(p);
     panel->SetClickEventHandler(kClickHandler);
     panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
-  clanName_ = &need<host::ILabel>(window, "landwar_clanName");
-  clanLevel_ = &need<host::ILabel>(window, "landwar_clanLevel");
-  time_ = &need<host::ILabel>(window, "landwar_time");
-  landGain_ = &need<host::IHtml>(window, "landwar_landGain");
+  clanName_ = need<host::ILabel>(window, "landwar_clanName");
+  clanLevel_ = need<host::ILabel>(window, "landwar_clanLevel");
+  time_ = need<host::ILabel>(window, "landwar_time");
+  landGain_ = need<host::IHtml>(window, "landwar_landGain");
   on_click(need<host::IButton>(window, "landwar_teleportBtn"), [this](const Event&) {
     // Neither the land's state nor the hero's map is checked: the server decides.
     if (selected_ < landPanelList_.size()) SendMessLandwarTelePort(selected_map());
@@ -160,7 +160,7 @@ void PvpActLandwar::LandwarWndInit(host::IWindow& window) {
   on_click(need<host::IButton>(window, "landwar_heroRankBtn"), [this](const Event&) { show_rankings(); });
 
   landPanelList_ = std::move(list);
-  wnd_ = &window;
+  wnd_ = hold(window);
   window.SetVisible(false);
 }
 
@@ -236,7 +236,7 @@ void PvpActLandwar::OnUpdateLandInfo(const host::IWindow& panel) {
   }
   for (std::size_t i = 0; i < landPanelList_.size(); ++i) {
     const LandPanel& p = landPanelList_[i];
-    if (p.panel != &panel) {
+    if (!p.panel.is(&panel)) {
       p.lightbtn->RestoreButtonState();
       continue;
     }
@@ -320,8 +320,8 @@ void PvpActLandwar::write_time(const LandRecord& land) {
 
 void PvpActLandwar::show_rules() {
   PvpActLandwarTip* tip = rt().module<PvpActLandwarTip>();
-  host::IWindow* w = tip ? tip->thisWnd() : nullptr;
-  if (!w) return;
+  if (!tip || tip->thisWnd().empty()) return;
+  const core::Ref<host::IWindow>& w = tip->thisWnd();
   // Shown anew even when it stands open, so it comes up as if just opened.
   if (w->IsVisible()) w->SetVisible(false);
   w->SetVisible(true);

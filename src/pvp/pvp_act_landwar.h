@@ -105,13 +105,13 @@ class PvpActLandwar : public core::Module {
 
  private:
   struct LandPanel {
-    host::IWindow* panel;
-    host::IButton* landBg;
-    host::IStaticBitmap* occupy;
-    host::IStaticBitmap* not_occupy;
-    host::IStaticBitmap* not_enable;
-    host::IButton* lightbtn;
-    host::IAni* fireAni;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::IButton> landBg;
+    core::Ref<host::IStaticBitmap> occupy;
+    core::Ref<host::IStaticBitmap> not_occupy;
+    core::Ref<host::IStaticBitmap> not_enable;
+    core::Ref<host::IButton> lightbtn;
+    core::Ref<host::IAni> fireAni;
     std::size_t row;  ///< its row of `mapsConfig`
   };
   // The lands of one list, by row of `mapsConfig`.
@@ -135,12 +135,12 @@ class PvpActLandwar : public core::Module {
   // The record of a row of `mapsConfig` in the last list, or null.
   const LandRecord* record_at(std::size_t row) const noexcept;
 
-  host::IWindow* wnd_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
   std::vector<LandPanel> landPanelList_;
-  host::ILabel* clanName_ = nullptr;
-  host::ILabel* clanLevel_ = nullptr;
-  host::ILabel* time_ = nullptr;
-  host::IHtml* landGain_ = nullptr;
+  core::Ref<host::ILabel> clanName_;
+  core::Ref<host::ILabel> clanLevel_;
+  core::Ref<host::ILabel> time_;
+  core::Ref<host::IHtml> landGain_;
   core::TimerHook tick_;
 
   // `landWarInfoList`: the last list. A new one is read into the other buffer and takes over

@@ -133,17 +133,17 @@ void PvpActLandwarRank::init_rank_wnd(RankWnd& wnd, host::IWindow& window) {
     wnd.title[k] = find<host::IWindow>(window, kTitles[k]);
   on_click(close, [w = &window](const Event&) { w->SetVisible(false); });
 
-  wnd.thisWnd = &window;
-  wnd.ctrl_flip = &flip;
-  wnd.listbox = &list;
-  wnd.selfInfoLabel = &self;
+  wnd.thisWnd = hold(window);
+  wnd.ctrl_flip = hold(flip);
+  wnd.listbox = hold(list);
+  wnd.selfInfoLabel = hold(self);
 }
 
 void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
   host::IButton& button = need<host::IButton>(window, "btn_paihang");
-  launch_ = &window;
+  launch_ = hold(window);
   on_click(button, [this](const Event&) {
-    if (live_.thisWnd) live_.thisWnd->SetVisible(true);
+    if (!live_.thisWnd.empty()) live_.thisWnd->SetVisible(true);
   });
   window.SetClientRectChangedCallback(kRectChanged);
   window.SetVisible(false);
@@ -168,14 +168,14 @@ void PvpActLandwarRank::OnGetRank(RankWnd& wnd, const core::Msg& msg) {
 
 void PvpActLandwarRank::switch_page(RankWnd& wnd, std::int64_t page) {
   // A page button whose tag names no page of the flip control turns nothing.
-  if (wnd.ctrl_flip && page >= 1 && page <= wnd.ctrl_flip->GetPageNum())
+  if (!wnd.ctrl_flip.empty() && page >= 1 && page <= wnd.ctrl_flip->GetPageNum())
     wnd.ctrl_flip->TurnPage(static_cast<int>(page - 1));
   wnd.cur_page = page;
   update_ui(wnd);
 }
 
 void PvpActLandwarRank::update_ui(RankWnd& wnd) {
-  if (!wnd.listbox) return;  // not built
+  if (wnd.listbox.empty()) return;  // not built
   const std::int64_t page = wnd.cur_page;
   if (page < 1 || page > 3) {
     std::string line(wnd.traits->page_error);
@@ -209,7 +209,7 @@ void PvpActLandwarRank::update_ui(RankWnd& wnd) {
 }
 
 void PvpActLandwarRank::draw_titles(const RankWnd& wnd, std::int64_t page) {
-  if (std::none_of(wnd.title.begin(), wnd.title.end(), [](const host::IWindow* t) { return t != nullptr; })) {
+  if (std::all_of(wnd.title.begin(), wnd.title.end(), [](const core::Ref<host::IWindow>& t) { return t.empty(); })) {
     std::string line = "error ";
     line += wnd.traits->name;
     line += ".title empty";
@@ -219,7 +219,8 @@ void PvpActLandwarRank::draw_titles(const RankWnd& wnd, std::int64_t page) {
   // The last war has three titles; the war under way one per page of its flip control.
   const std::int64_t count = wnd.traits->last_war ? 3 : wnd.ctrl_flip->GetPageNum();
   for (std::int64_t k = 1; k <= std::min<std::int64_t>(count, 3); ++k)
-    if (host::IWindow* t = wnd.title[static_cast<std::size_t>(k - 1)]) t->SetVisible(k == page);
+    if (const core::Ref<host::IWindow>& t = wnd.title[static_cast<std::size_t>(k - 1)]; !t.empty())
+      t->SetVisible(k == page);
 }
 
 void PvpActLandwarRank::draw_actor_rows(host::IListBox& list, const std::vector<ActorKillRow>& rows) {
@@ -259,14 +260,14 @@ void PvpActLandwarRank::write_self_line(const RankWnd& wnd, std::string_view tex
 // ---- the launch icon ----------------------------------------------------------------------------
 
 void PvpActLandwarRank::SetIsCanShowWin(std::optional<bool> show) {
-  if (!launch_) return;
+  if (launch_.empty()) return;
   const bool want = show.value_or(false);
   if (want != launch_->IsVisible()) launch_->SetVisible(want);
 }
 
 void PvpActLandwarRank::LandwarRankLaunchClientRectChangeListen() {
-  if (!launch_) return;
-  host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), launch_, host::enXUAlign_LEFT_LEFT,
+  if (launch_.empty()) return;
+  host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), launch_.get(), host::enXUAlign_LEFT_LEFT,
                                 host::enXUAlign_TOP_TOP, kLaunchLeft, kLaunchTop);
 }
 

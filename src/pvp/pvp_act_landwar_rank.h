@@ -74,11 +74,11 @@ class PvpActLandwarRank : public core::Module {
   /// The record of one ranking window (`LandwarHeroRankWnd`, `LandwarRankWnd`).
   struct RankWnd {
     const RankWndTraits* traits = nullptr;
-    host::IWindow* thisWnd = nullptr;
-    host::IFlipPage* ctrl_flip = nullptr;
-    host::IListBox* listbox = nullptr;
-    std::array<host::IWindow*, 3> title{};  ///< by page; null where the layout lacks one
-    host::ILabel* selfInfoLabel = nullptr;
+    core::Ref<host::IWindow> thisWnd;
+    core::Ref<host::IFlipPage> ctrl_flip;
+    core::Ref<host::IListBox> listbox;
+    std::array<core::Ref<host::IWindow>, 3> title;  ///< by page; empty where the layout lacks one
+    core::Ref<host::ILabel> selfInfoLabel;
     std::int64_t cur_page = 1;
     RankLists cache;    ///< the last reply
     RankLists scratch;  ///< the reply being read; swapped into `cache` once it is read whole
@@ -110,7 +110,7 @@ class PvpActLandwarRank : public core::Module {
   /// The ranking window of the war under way.
   RankWnd& LandwarRankWnd() noexcept { return live_; }
   /// The launch icon, or null before it is built.
-  host::IWindow* launch() const noexcept { return launch_; }
+  const core::Ref<host::IWindow>& launch() const noexcept { return launch_; }
 
  private:
   void init_rank_wnd(RankWnd& wnd, host::IWindow& window);
@@ -122,7 +122,7 @@ class PvpActLandwarRank : public core::Module {
 
   RankWnd hero_;
   RankWnd live_;
-  host::IWindow* launch_ = nullptr;
+  core::Ref<host::IWindow> launch_;
   std::string line_;  // the own line, kept for its capacity
 };
 

@@ -11,7 +11,7 @@ void PvpActLandwarTip::load() {
 
 void PvpActLandwarTip::LandWarTipInit(host::IWindow& window) {
   host::IButton& close = need<host::IButton>(window, "rule_tip_closebtn");
-  thisWnd_ = &window;
+  thisWnd_ = hold(window);
   on_click(close, [w = &window](const Event&) { w->SetVisible(false); });
   window.SetVisible(false);
 }

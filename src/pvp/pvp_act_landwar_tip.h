@@ -21,10 +21,10 @@ class PvpActLandwarTip : public core::Module {
   /// Keeps the window, makes its close button hide it, and hides it.
   void LandWarTipInit(host::IWindow& window);
   /// The tip window (`thisWnd`), or null before it is built.
-  host::IWindow* thisWnd() const noexcept { return thisWnd_; }
+  const core::Ref<host::IWindow>& thisWnd() const noexcept { return thisWnd_; }
 
  private:
-  host::IWindow* thisWnd_ = nullptr;
+  core::Ref<host::IWindow> thisWnd_;
 };
 
 }  // namespace fl::pvp

@@ -79,8 +79,8 @@ void PvpActMainWnd::load() {
 void PvpActMainWnd::pvpActMainWnd(host::IWindow& window) {
   host::IFlipPage& flip = need<host::IFlipPage>(window, kFlipPage);
   host::IButton& close = need<host::IButton>(window, kCloseButton);
-  wnd_ = &window;
-  flip_ = &flip;
+  wnd_ = hold(window);
+  flip_ = hold(flip);
   window.SetShowEventHandler(kShowHandler);
   for (int i = 0, n = flip.GetPageNum(); i < n; ++i)
     if (host::IButton* button = flip.GetPageBtnx(i)) button->SetClickEventHandler(kFlipHandler);
@@ -93,27 +93,27 @@ void PvpActMainWnd::pvpActMainWnd(host::IWindow& window) {
 }
 
 void PvpActMainWnd::PvpActMainWndSubWnd(std::int64_t page, host::IWindow& window) {
-  if (!wnd_) throw ScriptError("PvpActMainWndSubWnd: the PvP activity window is not built");
+  if (wnd_.empty()) throw ScriptError("PvpActMainWndSubWnd: the PvP activity window is not built");
   wnd_->AddWindow(&window);
-  subWndList_.insert_or_assign(page, &window);
+  subWndList_.insert_or_assign(page, hold(window));
 }
 
-host::IWindow* PvpActMainWnd::page(std::int64_t page) const {
+core::Ref<host::IWindow> PvpActMainWnd::page(std::int64_t page) const {
   auto it = subWndList_.find(page);
   return it == subWndList_.end() ? nullptr : it->second;
 }
 
 // Switching to the current page hides and shows it again, so its own reactions run again.
 void PvpActMainWnd::PvpActMainWndFlipSwitch(std::int64_t n) {
-  host::IWindow* next = page(n);
-  if (!next) {
+  const core::Ref<host::IWindow> next = page(n);
+  if (next.empty()) {
     trace(kNoPage);
     return;
   }
-  if (host::IWindow* current = page(curPageIndex_)) current->SetVisible(false);
+  if (const core::Ref<host::IWindow> current = page(curPageIndex_); !current.empty()) current->SetVisible(false);
   curPageIndex_ = n;
   next->SetVisible(true);
-  if (flip_) flip_->TurnPage(static_cast<int>(n - 1));
+  if (!flip_.empty()) flip_->TurnPage(static_cast<int>(n - 1));
 }
 
 void PvpActMainWnd::OnPvpActMainWndShow() {
@@ -124,12 +124,12 @@ void PvpActMainWnd::OnPvpActMainWndShow() {
 }
 
 void PvpActMainWnd::OnPvpActMainWndClose() {
-  if (wnd_) wnd_->SetVisible(false);
+  if (!wnd_.empty()) wnd_->SetVisible(false);
 }
 
 // A window already visible is not shown again, so it sends no new "open_mainwnd" request.
 void PvpActMainWnd::OnPvpActMainWndEvent(std::int64_t event_id, std::int64_t param1) {
-  if (event_id != kPageEvent || !wnd_) return;
+  if (event_id != kPageEvent || wnd_.empty()) return;
   if (!wnd_->IsVisible()) wnd_->SetVisible(true);
   PvpActMainWndFlipSwitch(param1);
 }
@@ -141,24 +141,24 @@ void PvpActMainWnd::set_open_window_request(std::function<void()> request) {
 // ---- the launch icon ----------------------------------------------------------------------------
 
 void PvpActMainWnd::pvpLaunchInit() {
-  if (launch_) return;
+  if (launch_) return;  // built once; built again in a set the host rebuilt
   // Without the icon set there is nothing to put the icon in; the window itself still works.
   host::IWindow* icons = host().g_pGlobal().GetMainUI().GetSystemIconSet(0, true);
   if (!icons) {
     trace_error("pvpLaunchInit: no system icon set 0");
     return;
   }
-  host::IWindow& launch = create_window(kLayout, kLaunchID, *icons);
+  const core::Ref<host::IWindow> launch = create_window(kLayout, kLaunchID, *icons);
   host::IButton& button = need<host::IButton>(launch, kLaunchButton);
-  host::IAni& ani = need<host::IAni>(launch, kLaunchAni);
-  launch_ = &launch;
-  ani_ = &ani;
+  core::Ref<host::IAni> ani = need<host::IAni>(launch, kLaunchAni);
+  launch_ = launch;
+  ani_ = std::move(ani);
   button.SetClickEventHandler(kLaunchClick);
   tick_.start(kLaunchID, kLaunchPeriodMs);
 }
 
 void PvpActMainWnd::pvpLaunch_onTime() {
-  if (!ani_) return;
+  if (ani_.empty()) return;
   host::IXDate& clock = host().XDate();
   const std::int64_t weekday = clock.GetWeekDay();
   const std::int64_t now = clock.GetCurrentVTime();
@@ -190,13 +190,13 @@ void PvpActMainWnd::pvpLaunch_onTime() {
 }
 
 void PvpActMainWnd::OnPvpactLaunchBtnClick() {
-  if (ani_ && ani_->IsPlaying()) {
+  if (!ani_.empty() && ani_->IsPlaying()) {
     ani_->PlayAni(false);
     // An animation started by something else than the tick has no entry to acknowledge.
     if (pvpCurrentIndex_ && !in_list(pvpLaunchSel_, *pvpCurrentIndex_))
       pvpLaunchSel_.push_back(*pvpCurrentIndex_);
   }
-  if (!wnd_) return;
+  if (wnd_.empty()) return;
   wnd_->SetVisible(!wnd_->IsVisible());
 }
 

@@ -11,7 +11,7 @@
 //   main->PvpActMainWndSubWnd(3, page);              // the city defender's page
 //   main->OnPvpActMainWndClose();                    // the land war's "closeLandWarWnd"
 //   main->set_open_window_request([this] { send_open_window(); });  // the hegemony page
-//   on_show(*main->window(), ...);                   // another show reaction of 1028
+//   on_show(main->window(), ...);                    // another show reaction of 1028
 //   label.setText(format_time_dd_hh_mm(minutes));
 #pragma once
 
@@ -75,9 +75,9 @@ class PvpActMainWnd : public core::Module {
   void set_open_window_request(std::function<void()> request);
 
   /// The window, or null before the hub built it.
-  host::IWindow* window() const noexcept { return wnd_; }
+  const core::Ref<host::IWindow>& window() const noexcept { return wnd_; }
   /// The page registered under a number, or null.
-  host::IWindow* page(std::int64_t page) const;
+  core::Ref<host::IWindow> page(std::int64_t page) const;
   /// The current page number (`curPageIndex`; 2 before the first switch).
   std::int64_t curPageIndex() const noexcept { return curPageIndex_; }
 
@@ -93,17 +93,17 @@ class PvpActMainWnd : public core::Module {
   /// The entry that last caused a flash (`pvpCurrentIndex`), unset before the first.
   std::optional<std::int64_t> pvpCurrentIndex() const noexcept { return pvpCurrentIndex_; }
   /// The launch icon, or null when there was no icon set to build it in.
-  host::IWindow* launch() const noexcept { return launch_; }
+  const core::Ref<host::IWindow>& launch() const noexcept { return launch_; }
 
  private:
-  host::IWindow* wnd_ = nullptr;
-  host::IFlipPage* flip_ = nullptr;
-  std::map<std::int64_t, host::IWindow*> subWndList_;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IFlipPage> flip_;
+  std::map<std::int64_t, core::Ref<host::IWindow>> subWndList_;
   std::int64_t curPageIndex_ = 2;
   std::function<void()> open_window_request_;
 
-  host::IWindow* launch_ = nullptr;
-  host::IAni* ani_ = nullptr;
+  core::Ref<host::IWindow> launch_;
+  core::Ref<host::IAni> ani_;
   core::TimerHook tick_;
   std::vector<std::int64_t> pvpLaunchSel_;
   std::optional<std::int64_t> pvpCurrentIndex_;

@@ -62,19 +62,19 @@ void AuctionAddSellThingWnd::load() {
 }
 
 void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
-  this_wnd_ = &wnd;
+  this_wnd_ = hold(wnd);
   client_ = &client;
-  auc_thing_vb_ = &need<host::IItemViewBox>(wnd, "拍卖品vb");
-  fix_price_medit_ = &need<host::IMoneyEdit>(wnd, "一口价值");
+  auc_thing_vb_ = need<host::IItemViewBox>(wnd, "拍卖品vb");
+  fix_price_medit_ = need<host::IMoneyEdit>(wnd, "一口价值");
 
   wnd.SetShowEventHandler(kOnShow);
   wnd.SetHideEventHandler(kOnHide);
-  need<host::IButton>(wnd, "关闭按钮").SetClickEventHandler(kOnClose);
+  need<host::IButton>(wnd, "关闭按钮")->SetClickEventHandler(kOnClose);
   auc_thing_vb_->SetLuaEvent(host::XWIN_EVENT_DBCLK, kOnSlotDblClick);
   fix_price_medit_->SetLuaEvent(host::XWIN_EVENT_EDIT_CHANGED, kOnPriceChange);
-  need<host::IButton>(wnd, "背包").SetClickEventHandler(kOnPacket);
-  need<host::IButton>(wnd, "伙伴").SetClickEventHandler(kOnPet);
-  need<host::IButton>(wnd, "上架").SetClickEventHandler(kOnSell);
+  need<host::IButton>(wnd, "背包")->SetClickEventHandler(kOnPacket);
+  need<host::IButton>(wnd, "伙伴")->SetClickEventHandler(kOnPet);
+  need<host::IButton>(wnd, "上架")->SetClickEventHandler(kOnSell);
   on_click(need<host::IButton>(wnd, "一口价加"), [this](const Event&) {
     const std::int64_t price = fix_price_medit_->GetMoney();
     if (price < std::numeric_limits<std::int64_t>::max())
@@ -94,14 +94,15 @@ void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
 void AuctionAddSellThingWnd::onshow() {
   host::IXWinUtil& align = host().XWinUtil();
   host::IWindow* desktop = &host().WndSystem().GetGameDesktop();
-  align.AlignWindow(desktop, this_wnd_, 0, 15);
-  align.AlignWindow(desktop, this_wnd_, 9);
+  host::IWindow* wnd = this_wnd_.get();
+  align.AlignWindow(desktop, wnd, 0, 15);
+  align.AlignWindow(desktop, wnd, 9);
   set_cur_paytype(host::enMoneyType_Ingot);
   // Hidden and shown again, so the bag comes to the front beside the window.
   host::IWndSystem& windows = host().WndSystem();
   windows.ShowWnd(kPacketWndID, 0);
   windows.ShowWnd(kPacketWndID, 1);
-  align.AlignWindow(this_wnd_, kPacketWndID, 1, 15);
+  align.AlignWindow(wnd, kPacketWndID, 1, 15);
 }
 
 void AuctionAddSellThingWnd::onhide() {
@@ -144,6 +145,9 @@ void AuctionAddSellThingWnd::set_cur_paytype(int money_type) {
 }
 
 bool AuctionAddSellThingWnd::packet_listen(const Value& uid_value) {
+  // A sell window the host destroyed is not shown, so it takes nothing: the double-click goes on
+  // to the other listeners instead of failing them all.
+  if (built_ && !this_wnd_.alive()) return false;
   if (!this_wnd().IsVisible()) return false;
   // An argument that is no uid names no bag entry: the double-click goes on to the others.
   const std::optional<host::UID> given = try_uid(uid_value);
@@ -191,8 +195,8 @@ void AuctionAddSellThingWnd::update_pet_list(std::optional<host::UID> pet) {
                                     ? goods_client.ShowSelPetWnd(kPetSelCallback, 0, *pet)
                                     : goods_client.ShowSelPetWnd(kPetSelCallback);
   pet_wnd_ = picker;
-  host().XWinUtil().AlignWindow(this_wnd_, picker, 1);
-  host().XWinUtil().AlignWindow(this_wnd_, picker, 9);
+  host().XWinUtil().AlignWindow(this_wnd_.get(), picker, 1);
+  host().XWinUtil().AlignWindow(this_wnd_.get(), picker, 9);
 }
 
 void AuctionAddSellThingWnd::pet_sel_cb(host::UID pet) {

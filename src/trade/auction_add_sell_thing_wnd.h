@@ -64,8 +64,8 @@ class AuctionAddSellThingWnd : public AuctionWnd {
   host::IContainerGoods* bag_entry(host::UID uid);
   bool check_is_monster(host::UID uid);
 
-  host::IItemViewBox* auc_thing_vb_ = nullptr;
-  host::IMoneyEdit* fix_price_medit_ = nullptr;
+  core::Ref<host::IItemViewBox> auc_thing_vb_;
+  core::Ref<host::IMoneyEdit> fix_price_medit_;
   AuctionClient* client_ = nullptr;
   std::optional<std::string> uid_;
   std::optional<SlotValues> values_;

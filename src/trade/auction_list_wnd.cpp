@@ -34,16 +34,16 @@ void AuctionListWnd::publish_list_handlers(const ListTexts& texts) {
 
 void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, ListingCache& cache,
                                 std::string_view action, const ListTexts& texts) {
-  this_wnd_ = &wnd;
+  this_wnd_ = hold(wnd);
   client_ = &client;
   cache_ = &cache;
   texts_ = &texts;
-  pagenum_label_ = &need<host::ILabel>(wnd, "页码");
+  pagenum_label_ = need<host::ILabel>(wnd, "页码");
 
   on_click(need<host::IButton>(wnd, "btnclose"), [this](const Event&) { this_wnd_->SetVisible(false); });
-  need<host::IButton>(wnd, "出售").SetClickEventHandler(texts.on_sell);
-  need<host::IButton>(wnd, "左边按钮").SetClickEventHandler(texts.on_prev);
-  need<host::IButton>(wnd, "右边按钮").SetClickEventHandler(texts.on_next);
+  need<host::IButton>(wnd, "出售")->SetClickEventHandler(texts.on_sell);
+  need<host::IButton>(wnd, "左边按钮")->SetClickEventHandler(texts.on_prev);
+  need<host::IButton>(wnd, "右边按钮")->SetClickEventHandler(texts.on_next);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "滚动管理");
   host::IPanelMgr& list = need<host::IPanelMgr>(scroll, "物品列表");
@@ -54,13 +54,13 @@ void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, Listi
     host::IWindow* panel = list.GetPanelWnd(r);
     if (!panel)
       throw ScriptError("window " + std::to_string(wnd.GetID()) + " has no row " + std::to_string(r));
-    rows_[r] = Row{panel,
-                   &need<host::IWindow>(*panel, "选中"),
-                   &need<host::IButton>(*panel, action),
-                   &need<host::IHtml>(*panel, "物品名"),
-                   &need<host::IHtml>(*panel, "等级"),
-                   &need<host::IMoneyLabel>(*panel, "一口价"),
-                   &need<host::IItemViewBox>(*panel, "物品图标")};
+    rows_[r] = Row{hold(*panel),
+                   need<host::IWindow>(*panel, "选中"),
+                   need<host::IButton>(*panel, action),
+                   need<host::IHtml>(*panel, "物品名"),
+                   need<host::IHtml>(*panel, "等级"),
+                   need<host::IMoneyLabel>(*panel, "一口价"),
+                   need<host::IItemViewBox>(*panel, "物品图标")};
     panel->SetEventToWindow(&scroll);
     panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, texts.on_panel);
     if (texts.on_row_action.empty())

@@ -44,13 +44,13 @@ class AuctionListWnd : public AuctionWnd {
  protected:
   /// The controls of one row.
   struct Row {
-    host::IWindow* panel;
-    host::IWindow* marker;
-    host::IButton* action;
-    host::IHtml* name;
-    host::IHtml* level;
-    host::IMoneyLabel* price;
-    host::IItemViewBox* icon;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::IWindow> marker;
+    core::Ref<host::IButton> action;
+    core::Ref<host::IHtml> name;
+    core::Ref<host::IHtml> level;
+    core::Ref<host::IMoneyLabel> price;
+    core::Ref<host::IItemViewBox> icon;
   };
   static constexpr int kRows = static_cast<int>(ListingCache::kPageRowCount);
 
@@ -86,7 +86,7 @@ class AuctionListWnd : public AuctionWnd {
     host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
   }
 
-  host::ILabel* pagenum_label_ = nullptr;
+  core::Ref<host::ILabel> pagenum_label_;
   std::array<Row, kRows> rows_{};
   AuctionClient* client_ = nullptr;
   ListingCache* cache_ = nullptr;

@@ -118,14 +118,14 @@ void AuctionMainWnd::load() {
 
 void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const AuctionTreeNode& tree) {
   build_list(wnd, client, client.auction_things(), "购买", kTexts);
-  ctrl_gold_ = &need<host::IMoneyLabel>(wnd, "游戏币");
-  ctrl_goldingot_ = &need<host::IMoneyLabel>(wnd, "元宝");
-  name_edit_ = &need<host::IEdit>(wnd, "查找输入框");
-  level_lower_limit_edit_ = &need<host::IEdit>(wnd, "等级下限");
-  level_upper_limit_edit_ = &need<host::IEdit>(wnd, "等级上限");
-  btn_quality_ = &need<host::IButton>(wnd, "品质2");
+  ctrl_gold_ = need<host::IMoneyLabel>(wnd, "游戏币");
+  ctrl_goldingot_ = need<host::IMoneyLabel>(wnd, "元宝");
+  name_edit_ = need<host::IEdit>(wnd, "查找输入框");
+  level_lower_limit_edit_ = need<host::IEdit>(wnd, "等级下限");
+  level_upper_limit_edit_ = need<host::IEdit>(wnd, "等级上限");
+  btn_quality_ = need<host::IButton>(wnd, "品质2");
   host::IScrollMgr& tree_scroll = need<host::IScrollMgr>(wnd, "分类树滚动管理");
-  sort_tree_ = &need<host::ITreeCtrl>(need<host::IWindow>(tree_scroll, "面板框"), "分类树");
+  sort_tree_ = need<host::ITreeCtrl>(need<host::IWindow>(tree_scroll, "面板框"), "分类树");
 
   wnd.SetShowEventHandler(kOnShow);
   on_click(need<host::IButton>(wnd, "出售记录"), [this](const Event&) {
@@ -133,7 +133,7 @@ void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const Aucti
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 0);
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 1);
   });
-  need<host::IButton>(wnd, "查找").SetClickEventHandler(kOnFind);
+  need<host::IButton>(wnd, "查找")->SetClickEventHandler(kOnFind);
   btn_quality_->SetClickEventHandler(kOnQuality);
   sort_tree_->SetLuaEvent(host::XWIN_EVENT_TREE_EXPAND, kOnTreeExpand);
   sort_tree_->SetEventToWindow(&tree_scroll);

@@ -45,13 +45,13 @@ class AuctionMainWnd : public AuctionListWnd {
   void pop_cb(std::int64_t sel_index, const Value& user_data);
   void fixprice_cb(std::int64_t msgid, std::int64_t index);
 
-  host::IMoneyLabel* ctrl_gold_ = nullptr;
-  host::IMoneyLabel* ctrl_goldingot_ = nullptr;
-  host::IEdit* name_edit_ = nullptr;
-  host::IEdit* level_lower_limit_edit_ = nullptr;
-  host::IEdit* level_upper_limit_edit_ = nullptr;
-  host::IButton* btn_quality_ = nullptr;
-  host::ITreeCtrl* sort_tree_ = nullptr;
+  core::Ref<host::IMoneyLabel> ctrl_gold_;
+  core::Ref<host::IMoneyLabel> ctrl_goldingot_;
+  core::Ref<host::IEdit> name_edit_;
+  core::Ref<host::IEdit> level_lower_limit_edit_;
+  core::Ref<host::IEdit> level_upper_limit_edit_;
+  core::Ref<host::IButton> btn_quality_;
+  core::Ref<host::ITreeCtrl> sort_tree_;
   std::optional<std::int64_t> cur_sel_quality_;
   std::vector<core::PopupEntry> quality_list_;
 };

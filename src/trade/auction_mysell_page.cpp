@@ -46,7 +46,7 @@ void AuctionMySellWnd::load() {
 void AuctionMySellWnd::init(host::IWindow& wnd, AuctionClient& client) {
   build_list(wnd, client, client.mysell_auction_things(), "取消", kTexts);
   for (int r = 0; r < kRows; ++r)
-    extra_[r] = RowExtra{&need<host::IHtml>(*rows_[r].panel, "剩余时间")};
+    extra_[r] = RowExtra{need<host::IHtml>(*rows_[r].panel, "剩余时间")};
   wnd.SetShowEventHandler(kOnShow);
   for (const Row& row : rows_)
     row.marker->SetVisible(false);

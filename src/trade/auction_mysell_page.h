@@ -34,7 +34,7 @@ class AuctionMySellWnd : public AuctionListWnd {
   void cancel_sell_cb(std::int64_t msgid, std::int64_t index);
 
   struct RowExtra {
-    host::IHtml* time_left;
+    core::Ref<host::IHtml> time_left;
   };
   std::array<RowExtra, kRows> extra_{};
 };

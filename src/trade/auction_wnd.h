@@ -34,7 +34,7 @@ class AuctionWnd : public core::Module {
     });
   }
 
-  host::IWindow* this_wnd_ = nullptr;
+  core::Ref<host::IWindow> this_wnd_;
   bool built_ = false;  // set by the window's init once every control is found and bound
 };
 

@@ -144,18 +144,18 @@ const core::Route<IbShop> IbShop::kRoutes[] = {
 // ---- load ---------------------------------------------------------------------------------------
 
 void IbShop::load() {
-  wnd_ = &create_window(kLayout, kWndID);
+  wnd_ = create_window(kLayout, kWndID);
   host::IWindow& w = *wnd_;
-  ingot_ = &need<host::ILabel>(w, "ingot");
-  silver_ingot_ = &need<host::ILabel>(w, "silver_ingot");
-  flip_ = &need<host::IFlipPage>(w, "flip");
-  usercenter_ = &need<host::IButton>(w, "usercenter");
+  ingot_ = need<host::ILabel>(w, "ingot");
+  silver_ingot_ = need<host::ILabel>(w, "silver_ingot");
+  flip_ = need<host::IFlipPage>(w, "flip");
+  usercenter_ = need<host::IButton>(w, "usercenter");
   host::IScrollMgr& scroll = need<host::IScrollMgr>(w, "scrollmgr");
   host::IPanelMgr& panels = need<host::IPanelMgr>(scroll, "panelmgr");
 
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
     if (host::IButton* page = flip_->GetPageBtnx(i)) page->SetLuaEvent(host::XWIN_EVENT_CLICK, kPageBtnClick);
-  need<host::IButton>(w, "btn_recharge").SetLuaEvent(host::XWIN_EVENT_CLICK, kRechargeClick);
+  need<host::IButton>(w, "btn_recharge")->SetLuaEvent(host::XWIN_EVENT_CLICK, kRechargeClick);
   on_click(*usercenter_, [this](const Event&) { host().QVHelper().OpenPlatformCenter(); });
 
   // The panels' controls are found once; their handlers and the drag passing are the same for
@@ -220,17 +220,17 @@ void IbShop::load() {
 
 IbShop::Panel IbShop::wire_panel(host::IWindow& panel) {
   Panel p{};
-  p.wnd = &panel;
-  p.name = &need<host::ILabel>(panel, "name");
-  p.goods = &need<host::IItemViewBox>(panel, "goods");
-  p.price = &need<host::ILabel>(panel, "price");
-  p.before_price = &need<host::ILabel>(panel, "before_price");
-  p.icon_money = &need<host::IStaticBitmap>(panel, "icon_money");
-  p.before_icon_money = &need<host::IStaticBitmap>(panel, "before_icon_money");
-  p.line = &need<host::IWindow>(panel, "line");
-  p.dazheIcon = &need<host::IWindow>(panel, "dazheIcon");
-  p.buy = &need<host::IButton>(panel, "buy");
-  p.preview = &need<host::IButton>(panel, "preview");
+  p.wnd = hold(panel);
+  p.name = need<host::ILabel>(panel, "name");
+  p.goods = need<host::IItemViewBox>(panel, "goods");
+  p.price = need<host::ILabel>(panel, "price");
+  p.before_price = need<host::ILabel>(panel, "before_price");
+  p.icon_money = need<host::IStaticBitmap>(panel, "icon_money");
+  p.before_icon_money = need<host::IStaticBitmap>(panel, "before_icon_money");
+  p.line = need<host::IWindow>(panel, "line");
+  p.dazheIcon = need<host::IWindow>(panel, "dazheIcon");
+  p.buy = need<host::IButton>(panel, "buy");
+  p.preview = need<host::IButton>(panel, "preview");
   p.price_rect = relative_rect(*p.price);
   p.icon_rect = relative_rect(*p.icon_money);
   p.price_parent_top = parent_top_in(*p.price, panel);
@@ -291,7 +291,7 @@ void IbShop::on_show_wnd() {
   if (!hero) return;
   write_balances(*hero);
   usercenter_->SetVisible(h.QVHelper().HasPlatformCenter());
-  h.XWinUtil().AlignWindow(&h.WndSystem().GetGameDesktop(), wnd_, host::enXUAlign_X_CENTER,
+  h.XWinUtil().AlignWindow(&h.WndSystem().GetGameDesktop(), wnd_.get(), host::enXUAlign_X_CENTER,
                            host::enXUAlign_Y_CENTER, kAlignOffsetX, 0);
 }
 

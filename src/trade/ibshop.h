@@ -59,17 +59,17 @@ class IbShop : public core::Module {
   // discount display; their laid-out rectangles (relative to their parents) keep their lefts and
   // sizes.
   struct Panel {
-    host::IWindow* wnd;
-    host::ILabel* name;
-    host::IItemViewBox* goods;
-    host::ILabel* price;
-    host::ILabel* before_price;
-    host::IStaticBitmap* icon_money;
-    host::IStaticBitmap* before_icon_money;
-    host::IWindow* line;
-    host::IWindow* dazheIcon;
-    host::IButton* buy;
-    host::IButton* preview;
+    core::Ref<host::IWindow> wnd;
+    core::Ref<host::ILabel> name;
+    core::Ref<host::IItemViewBox> goods;
+    core::Ref<host::ILabel> price;
+    core::Ref<host::ILabel> before_price;
+    core::Ref<host::IStaticBitmap> icon_money;
+    core::Ref<host::IStaticBitmap> before_icon_money;
+    core::Ref<host::IWindow> line;
+    core::Ref<host::IWindow> dazheIcon;
+    core::Ref<host::IButton> buy;
+    core::Ref<host::IButton> preview;
     host::XRect price_rect;
     host::XRect icon_rect;
     int price_parent_top;  // the top of the parent of "price" below the panel's top
@@ -102,11 +102,11 @@ class IbShop : public core::Module {
   void request_view(std::int64_t tab) const;
   const MallGoods* goods_of(const host::IButton& button) const;
 
-  host::IWindow* wnd_ = nullptr;
-  host::ILabel* ingot_ = nullptr;
-  host::ILabel* silver_ingot_ = nullptr;
-  host::IFlipPage* flip_ = nullptr;
-  host::IButton* usercenter_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::ILabel> ingot_;
+  core::Ref<host::ILabel> silver_ingot_;
+  core::Ref<host::IFlipPage> flip_;
+  core::Ref<host::IButton> usercenter_;
   std::vector<Panel> panels_;
 
   std::unordered_map<std::int64_t, std::vector<MallGoods>> cache_;  // tab -> goods, never emptied

@@ -47,15 +47,15 @@ TEST_F(HubTest, BuildsTheFrameAndItsTabsHiddenAndRegistersTheProtocol) {
       if (line == std::string("createWindow ") + id) built.push_back(line);
   EXPECT_EQ(built, (std::vector<std::string>{"createWindow 866", "createWindow 875", "createWindow 876",
                                              "createWindow 879", "createWindow 880", "createWindow 874"}));
-  EXPECT_EQ(hub().centre(), &host().window(866)->iface());
+  EXPECT_TRUE(hub().centre().is(&host().window(866)->iface()));
   // The main window adopts each tab as its child, hidden until it is chosen.
   const std::pair<std::int64_t, host::WindowId> tabs[] = {{1, 875}, {2, 876}, {3, 874}, {4, 879}, {5, 880}};
   for (auto [tag, id] : tabs) {
     sim::SimWindow& tab = control("866/" + std::to_string(id));
-    EXPECT_EQ(hub().tab(tag), &tab.iface()) << tag;
+    EXPECT_TRUE(hub().tab(tag).is(&tab.iface())) << tag;
     EXPECT_FALSE(tab.visible) << id;
   }
-  EXPECT_EQ(hub().tab(6), nullptr);
+  EXPECT_TRUE(hub().tab(6).empty());
   EXPECT_FALSE(window(866).visible);
   EXPECT_EQ(runtime().routed_codes("activity_info"),
             (std::vector<std::string>{"getActCfg", "getinfo", "closewnd", "setHelpFinishInfo",
@@ -89,7 +89,7 @@ TEST(HubReload, ANewLayerOnAHostThatKeptTheWindowsReplacesThemAndRunsEveryStep) 
   EXPECT_EQ(host.window_count(), windows) << "one frame and one set of tabs";
   ActivityClient* hub = second->module<ActivityClient>();
   ASSERT_NE(hub, nullptr);
-  EXPECT_EQ(hub->centre(), &host.window(866)->iface());
+  EXPECT_TRUE(hub->centre().is(&host.window(866)->iface()));
   const auto& events = host.transcript().events();
   EXPECT_NE(std::find(events.begin(), events.end(), sim::Event{"host", "createWindow 866 (replaced)"}),
             events.end());

@@ -14,7 +14,7 @@ class Probe : public core::Module {
   using Module::Module;
   std::vector<std::string> seen;
   core::TimerHook tick;
-  host::IWindow* box = nullptr;
+  core::Ref<host::IWindow> box;
 
   static const core::Route<Probe> kRoutes[];
 
@@ -22,7 +22,7 @@ class Probe : public core::Module {
   void load_rest() {
     tick = timer("probe_on_timer", [this](std::int64_t id) { seen.push_back("tick " + std::to_string(id)); });
     global("probe_open", [this](const Args&) {
-      box = &create_window("Data/Scp/Windows/Windows_Main.scp", 792);
+      box = create_window("Data/Scp/Windows/Windows_Main.scp", 792);
       host::IButton& ok = core::need<host::IButton>(*box, "按钮1");
       ok.SetTag1(std::int64_t{1} << 40);
       on_click(ok, [this](const Event& e) { seen.push_back("click " + std::to_string(e.tag1())); });
@@ -37,7 +37,7 @@ class Probe : public core::Module {
       return Value();
     });
     global("probe_find", [this](const Args& a) {
-      return core::find<host::ILabel>(*box, a[0].to_text_strict("name")) != nullptr;
+      return !core::find<host::ILabel>(*box, a[0].to_text_strict("name")).empty();
     });
   }
 

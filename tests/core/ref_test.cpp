@@ -3,6 +3,10 @@
 // builds its window lazily builds it again.
 #include "core/module.h"
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include "base/common_function.h"
 #include "base/frame.h"
 #include "base/main_module.h"
@@ -35,9 +39,9 @@ class Keeper : public core::Module {
     global_action("keeper_never", [this] { never->setText("x"); });
   }
   void build() {
-    box = hold(create_window(kLayout, kBox));
-    ok = hold(need<host::IButton>(*box, "按钮1"));
-    text = hold(need<host::IHtml>(*box, "Html控件"));
+    box = create_window(kLayout, kBox);
+    ok = need<host::IButton>(box, "按钮1");
+    text = need<host::IHtml>(*box, "Html控件");
     on_click(ok, [this](const Event&) { ++clicks; });
   }
 };
@@ -120,13 +124,55 @@ TEST_F(RefTest, AHandleThatNeverGotItsControlSaysSo) {
   expectFailure("the handle holds no window or control");
 }
 
-TEST_F(RefTest, AResetHandleIsEmptyAndAGoneWindowCannotBeReached) {
-  keeper->never = nullptr;
-  EXPECT_TRUE(keeper->never.empty());
+TEST_F(RefTest, LookupsGiveHandlesAndFailOnAGoneWindow) {
+  // A lookup from a handle carries its window and module; one that finds nothing is empty.
+  expectMissing("label \"no such label\" in 792");
+  const core::Ref<host::ILabel> none = core::find<host::ILabel>(keeper->box, "no such label");
+  EXPECT_TRUE(none.empty());
+  const core::Ref<host::IHtml> html = core::find<host::IHtml>(keeper->box, "Html控件");
+  EXPECT_EQ(html.window(), kBox);
+  EXPECT_EQ(html.holder(), "keeper");
   replace();
+  EXPECT_THROW(core::find<host::IHtml>(keeper->box, "Html控件"), ScriptError);
+  EXPECT_THROW(core::need<host::IHtml>(keeper->box, "Html控件"), ScriptError);
   EXPECT_THROW(*keeper->box, ScriptError);
   keeper->box.reset();
   EXPECT_TRUE(keeper->box.empty());
+}
+
+// Every module keeps its windows and controls through handles: no raw window or control pointer
+// stands as a member anywhere outside the kit and the simulated host (a local inside a function
+// is fine, and is not what these patterns match).
+TEST(RefCheck, NoModuleKeepsARawWindowOrControlPointer) {
+  namespace fs = std::filesystem;
+  const std::string kinds =
+      "host::I(Window|Desktop|Button|CheckBox|Label|Edit|MoneyEdit|Html|StaticBitmap|Ani|ItemViewBox|"
+      "ViewBoxMgr|ListBox|FlipPage|ScrollMgr|PanelMgr|MoneyLabel|ProgressBar|CreaturePreview|TreeCtrl|"
+      "PacketView|PetSwitch|PopupList|FlowCtrlMgr)";
+  // A member named with a trailing underscore, anywhere; in a header also a field of a struct, or a
+  // container of raw pointers.
+  const std::regex member(kinds + R"(\s*\*\s*[a-z_0-9]+_\s*(=|;|\{))");
+  const std::regex field("^\\s+" + kinds + R"(\s*\*\s*\w+\s*(=\s*nullptr\s*)?;)");
+  const std::regex container("<[^;()]*" + kinds + R"(\s*\*[^;()]*>\s*\w+\s*(\{\})?;)");
+  const fs::path src = fs::path(FL_TEST_DATA_DIR) / ".." / ".." / "src";
+  std::vector<std::string> found;
+  std::size_t read = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const fs::path& p = entry.path();
+    const std::string area = p.parent_path().filename().string();
+    if (area == "core" || area == "sim" || (p.extension() != ".h" && p.extension() != ".cpp")) continue;
+    const bool header = p.extension() == ".h";
+    std::ifstream in(p);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (std::regex_search(line, member) ||
+          (header && (std::regex_search(line, field) || std::regex_search(line, container))))
+        found.push_back(area + "/" + p.filename().string() + ":" + std::to_string(n) + ": " + line);
+    }
+    ++read;
+  }
+  EXPECT_GT(read, 40u) << "the sources were not found under " << src;
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

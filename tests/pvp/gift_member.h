@@ -42,14 +42,14 @@ class GiftMemberProbe : public core::Module {
 
   using Module::Module;
   void load() override {
-    wnd_ = &create_window("Data/Scp/Windows/Windows_GiftTest.scp", kWnd);
-    entry_ = &need<host::IButton>(*wnd_, "称号");
-    gifts_.build_panels(need<host::IPanelMgr>(need<host::IScrollMgr>(*wnd_, "滚动管理"), "礼包列表"),
+    wnd_ = create_window("Data/Scp/Windows/Windows_GiftTest.scp", kWnd);
+    entry_ = need<host::IButton>(wnd_, "称号");
+    gifts_.build_panels(need<host::IPanelMgr>(need<host::IScrollMgr>(wnd_, "滚动管理"), "礼包列表"),
                         {"条件", "金币值", "已领图片", "领取按钮"});
     for (const pvp::GiftTable::Panel& p : gifts_.panels()) {
       on_click(*p.claim, [this](const Event& e) { gifts_.claim(host().g_pGlobal(), e.tag1()); });
-      boxes_.push_back({&need<host::IItemViewBox>(*p.window, "奖励1"), &need<host::IItemViewBox>(*p.window, "奖励2"),
-                        &need<host::IItemViewBox>(*p.window, "奖励3")});
+      boxes_.push_back({need<host::IItemViewBox>(p.window, "奖励1"), need<host::IItemViewBox>(p.window, "奖励2"),
+                        need<host::IItemViewBox>(p.window, "奖励3")});
     }
     on_show(*wnd_, [this](const Event&) { gifts_.request(host().g_pGlobal()); });
     routes(kMember.module, kRoutes);
@@ -81,11 +81,11 @@ class GiftMemberProbe : public core::Module {
   const std::vector<std::int64_t>& filled() const { return filled_; }
 
  private:
-  host::IWindow* wnd_ = nullptr;
-  host::IButton* entry_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IButton> entry_;
   pvp::GiftTable gifts_{kMember};
   std::vector<std::int64_t> filled_;
-  std::vector<std::array<host::IItemViewBox*, 3>> boxes_;  // each panel's reward boxes
+  std::vector<std::array<core::Ref<host::IItemViewBox>, 3>> boxes_;  // each panel's reward boxes
   std::vector<pvp::RewardBox> shown_;
 };
 

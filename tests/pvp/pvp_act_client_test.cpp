@@ -36,12 +36,12 @@ TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOne
       << "the icon stands in system icon set 0";
   for (host::WindowId id : {1028, 1036, 1845, 1846, 1847}) {
     EXPECT_FALSE(window(id).visible) << id;
-    EXPECT_EQ(layer().module<PvpActClient>()->built(id), &window(id).iface()) << id;
+    EXPECT_TRUE(layer().module<PvpActClient>()->built(id).is(&window(id).iface())) << id;
   }
   // The pages are children of 1028, stored under their numbers; page 2 is current before any switch.
-  EXPECT_EQ(main().page(1), &control("1028/1080").iface());
-  EXPECT_EQ(main().page(2), &control("1028/1029").iface());
-  EXPECT_EQ(main().page(3), nullptr);
+  EXPECT_TRUE(main().page(1).is(&control("1028/1080").iface()));
+  EXPECT_TRUE(main().page(2).is(&control("1028/1029").iface()));
+  EXPECT_TRUE(main().page(3).empty());
   EXPECT_FALSE(control("1028/1080").visible);
   EXPECT_FALSE(control("1028/1029").visible);
   EXPECT_EQ(main().curPageIndex(), 2);
@@ -61,8 +61,8 @@ TEST_F(PvpHubWithModulesTest, PagesAreRegisteredBeforeTheirInitsAndEveryGivenIni
                                  "LandwarWndInit 1029", "LandWarTipInit 1036", "LandwarHeroRankWndInit 1845",
                                  "LandwarRankWndInit 1846", "ZBClient.init 1080", "ZBTargetClient.init"}));
   // Each page's init found it already adopted by 1028.
-  EXPECT_EQ(layer().module<PvpActMainWnd>()->page(2), &control("1028/1029").iface());
-  EXPECT_EQ(layer().module<PvpActMainWnd>()->page(1), &control("1028/1080").iface());
+  EXPECT_TRUE(layer().module<PvpActMainWnd>()->page(2).is(&control("1028/1029").iface()));
+  EXPECT_TRUE(layer().module<PvpActMainWnd>()->page(1).is(&control("1028/1080").iface()));
 }
 
 TEST_F(PvpHubWithModulesTest, EveryShowSwitchesToPageOneThenAsksForTheContestAndTheTitles) {

@@ -332,7 +332,7 @@ TEST_F(LandwarTest, TheRulesButtonShowsTheTipAnewAndItsCloseButtonHidesIt) {
             (std::vector<std::string>{"show 1036", "hide 1036", "show 1036"}));
   click("1036/rule_tip_closebtn");
   EXPECT_FALSE(window(1036).visible);
-  EXPECT_EQ(layer().module<pvp::PvpActLandwarTip>()->thisWnd(), &window(1036).iface());
+  EXPECT_TRUE(layer().module<pvp::PvpActLandwarTip>()->thisWnd().is(&window(1036).iface()));
 }
 
 TEST_F(LandwarTest, TheRankingButtonOpensTheLastWarsRankingsWhichAskForThem) {

@@ -226,7 +226,7 @@ TEST(PvpLaunchWithoutIconSet, TheWindowStillWorksWithoutItsIcon) {
   for (const sim::Event& e : host.transcript().events())
     if (e.kind == "error" && e.text.starts_with("pvpLaunch")) errors.push_back(e.text);
   EXPECT_EQ(errors, std::vector<std::string>{"pvpLaunchInit: no system icon set 0"});
-  EXPECT_EQ(layer.module<PvpActMainWnd>()->launch(), nullptr);
+  EXPECT_TRUE(layer.module<PvpActMainWnd>()->launch().empty());
   EXPECT_TRUE(layer.call("pvpLaunch_onTime", {1031}).ok());
   host.raise_event("1028", 10280, 2, 0);
   EXPECT_TRUE(host.window(1028)->visible);
