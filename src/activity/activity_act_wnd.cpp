@@ -78,10 +78,10 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
     }
   }
 
-  pointList_.collect(need<host::IPanelMgr>(wnd, "pointMgr"));
+  pointList_.collect(need<host::IPanelMgr>(wnd, "pointMgr"), name());
   OnActivityWndChunkTo();
 
-  reward_.collect(wnd);
+  reward_.collect(wnd, name());
   activity_status_ = need<host::ILabel>(wnd, "activity_status");
   activity_name_ = need<host::ILabel>(wnd, "activity_name");
   time_left_ = need<host::ILabel>(wnd, "time_left");

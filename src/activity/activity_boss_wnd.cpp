@@ -98,7 +98,7 @@ void ActivityBossWnd::ActivityBossWndInit(host::IWindow& wnd) {
     if (selectBossInfo_) hub_->ActivityTransmit(selectBossInfo_->activityID);
   });
   // A click on a reward slot matches no boss: the highlights go off, the selection stays.
-  rewardViewBoxList_.collect(wnd);
+  rewardViewBoxList_.collect(wnd, name());
   for (host::IWindow* panel : rewardViewBoxList_.panels())
     panel->SetClickEventHandler(kSlotClickHandler);
   thisWnd_ = hold(wnd);
@@ -129,7 +129,7 @@ void ActivityBossWnd::collect(host::IWindow& wnd, BossList& list, std::string_vi
           need<host::ILabel>(*panel, "highlight"), need<host::ICreaturePreview>(*panel, "preview")});
     }
   }
-  if (!list.point_mgr.empty()) list.dots.collect(*list.point_mgr);
+  if (!list.point_mgr.empty()) list.dots.collect(*list.point_mgr, name());
   (this->*chunk_to)();
 }
 

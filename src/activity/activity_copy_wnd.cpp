@@ -82,7 +82,7 @@ void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
     panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
-  reward_.collect(wnd);
+  reward_.collect(wnd, name());
 
   open_level_ = need<host::ILabel>(wnd, "open_level");
   enter_count_ = need<host::ILabel>(wnd, "enter_count");

@@ -54,7 +54,7 @@ void read_reward_preview(host::IHost& host, std::string_view who, const core::Ms
 
 // ---- the box ------------------------------------------------------------------------------------
 
-void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown) {
+void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown, std::string_view holder) {
   host::IViewBoxMgr& mgr = core::need<host::IViewBoxMgr>(wnd, "物品栏");
   host::IHtml& desc = core::need<host::IHtml>(wnd, "描述");
   host::ILabel& caption = core::need<host::ILabel>(wnd, "内容");
@@ -67,12 +67,12 @@ void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown) {
       throw ScriptError("window " + std::to_string(wnd.GetID()) + ": goods box " + std::to_string(i + 1) +
                         " of 物品栏 is missing");
     box->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, mousedown);
-    boxes.push_back(core::hold(*box));
+    boxes.push_back(core::hold(*box, holder));
   }
-  wnd_ = core::hold(wnd);
-  vbmgr_ = core::hold(mgr);
-  desc_ = core::hold(desc);
-  caption_ = core::hold(caption);
+  wnd_ = core::hold(wnd, holder);
+  vbmgr_ = core::hold(mgr, holder);
+  desc_ = core::hold(desc, holder);
+  caption_ = core::hold(caption, holder);
   boxes_ = std::move(boxes);
 }
 
@@ -148,7 +148,7 @@ std::size_t RewardPreviewBox::drawn() const noexcept {
 host::IWindow& RewardPreviewModule::build_box(std::string_view layout, host::WindowId id,
                                               const RewardPreviewNames& names) {
   host::IWindow& wnd = create_window(layout, id);
-  box_.build(wnd, names.mousedown);
+  box_.build(wnd, names.mousedown, name());
   wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, names.deactivate);
   need<host::IButton>(wnd, "关闭按钮")->SetClickEventHandler(names.close);
   global_action(names.deactivate, [this] { box_.hide(); });

@@ -9,16 +9,16 @@
 
 namespace fl::activity {
 
-void RewardSlots::collect(host::IWindow& tab) {
-  host::IPanelMgr& rewards = core::need<host::IPanelMgr>(tab, "reward_mgr");
+void RewardSlots::collect(host::IWindow& tab, std::string_view holder) {
+  host::IPanelMgr& rewards = core::need<host::IPanelMgr>(tab, "reward_mgr", holder);
   slots_.clear();
   panels_.clear();
   for (int i = 0, n = rewards.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = rewards.GetPanelWnd(i);
     if (!panel) continue;
-    slots_.push_back(Slot{core::need<host::IStaticBitmap>(*panel, "reward_icon"),
-                          core::need<host::IStaticBitmap>(*panel, "reward_quality")});
-    panels_.push_back(core::hold(*panel));
+    slots_.push_back(Slot{core::need<host::IStaticBitmap>(*panel, "reward_icon", holder),
+                          core::need<host::IStaticBitmap>(*panel, "reward_quality", holder)});
+    panels_.push_back(core::hold(*panel, holder));
   }
 }
 
@@ -53,14 +53,14 @@ void RewardSlots::draw(std::span<const RewardInfo> rewards, IconForm form) const
   }
 }
 
-void PositionDots::collect(host::IPanelMgr& manager) {
+void PositionDots::collect(host::IPanelMgr& manager, std::string_view holder) {
   dots_.clear();
   for (int i = 0, n = manager.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = manager.GetPanelWnd(i);
     if (!panel) continue;
-    host::IButton& dot = core::need<host::IButton>(*panel, "pointBtn");
-    dot.SetVisible(false);
-    dots_.push_back(core::hold(dot));
+    core::Ref<host::IButton> dot = core::need<host::IButton>(*panel, "pointBtn", holder);
+    dot->SetVisible(false);
+    dots_.push_back(std::move(dot));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "activity/activity_config_api.h"
@@ -20,7 +21,8 @@ class RewardSlots {
   enum class IconForm { ById, ByPath };
 
   /// Collects the slots of a tab window's "reward_mgr" (a fault when the layout lacks a control).
-  void collect(host::IWindow& tab);
+  /// The slots are held as handles in the name of the module that owns the tab (`holder`).
+  void collect(host::IWindow& tab, std::string_view holder);
   /// Slot i shows reward i with its tooltip and its quality frame (none for quality 0); the slots
   /// past the last reward are hidden and lose their tooltip.
   void draw(std::span<const RewardInfo> rewards, IconForm form) const;
@@ -41,7 +43,8 @@ class RewardSlots {
 class PositionDots {
  public:
   /// Collects the dots of a panel manager and hides them (a fault when a panel lacks its button).
-  void collect(host::IPanelMgr& manager);
+  /// The dots are held as handles in the name of the module that owns the list (`holder`).
+  void collect(host::IPanelMgr& manager, std::string_view holder);
   /// Holds the dot of a position (from 0) pressed and releases the others; a position below 0
   /// changes nothing.
   void press(int position) const;

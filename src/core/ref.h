@@ -78,6 +78,8 @@ class Ref {
   friend bool operator==(const Ref& ref, const U* object) noexcept {
     return ref.is(object);
   }
+  /// A handle is null when it is empty, as the pointer was before anything was built.
+  friend bool operator==(const Ref& ref, std::nullptr_t) noexcept { return ref.empty(); }
   /// The id of the window the object belongs to (0 when none above it has one).
   host::WindowId window() const noexcept { return window_; }
   /// The module that holds it, as its fault names it.
