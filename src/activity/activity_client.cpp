@@ -181,8 +181,21 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
     taken.need<std::int64_t>(row, 0, "actid");
   }
   updateTime_ = stamp;
-  for (const auto& [id, status] : status_rows_)
+  // Bounded: only activities the table knows get a status (any other id the server names is
+  // dropped), or, while no table is loaded, at most kMaxBossStatuses ids.
+  const ActivityConfigAPI* table = records();
+  std::size_t dropped = 0;
+  for (const auto& [id, status] : status_rows_) {
+    const bool known = table ? table->GetActivityInfoByActivityID(id) != nullptr
+                             : bossStatusList_.size() < kMaxBossStatuses || bossStatusList_.contains(id);
+    if (!known) {
+      ++dropped;
+      continue;
+    }
     bossStatusList_.insert_or_assign(id, status);
+  }
+  if (dropped != 0)
+    trace_error("UpdateInfo: " + std::to_string(dropped) + " statuses of activities the table does not know dropped");
   if (status_rows_.empty()) return;
   if (const auto* refresh = hook(kBossWndAt, boss_refresh_, "OnActivityBossWndTimer")) (*refresh)();
 }

@@ -163,6 +163,8 @@ class ActivityClient : public core::Module {
   void close_centre() const;
   /// The stamp of the last "getinfo" reply (`updateTime`), sent back with the next request.
   std::int64_t updateTime() const noexcept { return updateTime_; }
+  /// The most boss statuses kept while no activity table is loaded to name the known ids.
+  static constexpr std::size_t kMaxBossStatuses = 256;
   /// The boss status cache by activity id (`bossStatusList`); the bosses tab also writes it.
   std::map<std::int64_t, BossStatus>& bossStatusList() noexcept { return bossStatusList_; }
   const std::map<std::int64_t, BossStatus>& bossStatusList() const noexcept { return bossStatusList_; }
@@ -204,6 +206,7 @@ class ActivityClient : public core::Module {
   const F* hook(std::size_t window, const F& fn, std::string_view what) const;
 
   std::int64_t updateTime_ = 0;
+  // By activity id: only ids of the activity table (at most kMaxBossStatuses without a table).
   std::map<std::int64_t, BossStatus> bossStatusList_;
   std::vector<std::pair<std::int64_t, BossStatus>> status_rows_;  // a reply's rows, read before they apply
   std::array<core::Ref<host::IWindow>, 6> windows_;                       // as kCentreWindows

@@ -191,12 +191,20 @@ void AuctionClient::cb_request_thing(const Msg& msg) {
     throw ScriptError("cb_request_thing: page " + std::to_string(page) + " lies beyond every index");
 
   std::int64_t index = base;
+  std::size_t dropped = 0;
   for (bool flag : flags.as<bool>()) {
-    cache->set_flag(++index, flag);
+    if (!cache->set_flag(++index, flag)) {
+      ++dropped;  // beyond the listings' reach: not kept, and traced once for the reply
+      continue;
+    }
     if (!cache->at(index))
       trace("cb_request_thing  " + std::string(cache_name) + " is nil :index " + std::to_string(index) +
             "  count:" + std::to_string(cache->size()));
   }
+  if (dropped != 0)
+    trace_error("cb_request_thing: " + std::to_string(dropped) + " flags of page " + std::to_string(page) +
+                " lie beyond the " + std::to_string(cache->size()) + " listings of " + std::string(cache_name) +
+                " and are dropped");
   wnd->flash_auction_things(page);
 }
 

@@ -32,8 +32,10 @@ struct Listing {
 };
 
 /// A paged cache: the listings of the last reply, from index 1 in the server's order, and one
-/// validity flag per index, kept apart. A list reply replaces the listings and leaves the flags;
-/// flags are sparse, keyed by any 64-bit index, so a page reply for any page stores its flags.
+/// validity flag per index, kept apart. A list reply replaces the listings and leaves the flags.
+/// Bounded: flags are kept only within the listings' reach, indices 1 to the listing count plus
+/// one page (`kFlagReach`: a page reply may run ahead of a list that is still growing); a flag
+/// outside it is dropped, and a list reply drops the flags beyond its own reach.
 class ListingCache {
  public:
   /// Rows per page (`page_row_count`); the server pages with the same number.
@@ -56,8 +58,16 @@ class ListingCache {
   }
   /// Whether the flag at an index is true (an absent flag counts as false).
   bool on_sale(std::int64_t index) const noexcept { return flag(index).value_or(false); }
-  /// Sets the flag at an index.
-  void set_flag(std::int64_t index, bool valid) { valid_[index] = valid; }
+  /// How far past the last listing flags are kept.
+  static constexpr std::int64_t kFlagReach = kPageRowCount;
+  /// Whether an index lies within the listings' reach (1 to size + `kFlagReach`).
+  bool within_reach(std::int64_t index) const noexcept { return index >= 1 && index - kFlagReach <= size(); }
+  /// Sets the flag at an index within reach; false (and nothing kept) outside it.
+  bool set_flag(std::int64_t index, bool valid) {
+    if (!within_reach(index)) return false;
+    valid_[index] = valid;
+    return true;
+  }
   /// The index of the first listing with a uid, or 0.
   std::int64_t find(std::string_view uid) const noexcept;
   /// Replaces the listings whole with the rows of a reply's list, each read by `read(row, listing)`
@@ -67,6 +77,7 @@ class ListingCache {
   void read(const core::Msg& msg, std::string_view list, Read&& read) {
     core::read_rows(msg, list, incoming_, read);
     things_.swap(incoming_);
+    valid_.erase(valid_.upper_bound(size() + kFlagReach), valid_.end());
   }
   /// The page that shows an index from 1.
   static std::int64_t page_of(std::int64_t index) noexcept { return (index - 1) / kPageRowCount + 1; }
@@ -76,7 +87,7 @@ class ListingCache {
  private:
   std::vector<Listing> things_;
   std::vector<Listing> incoming_;  // the listings before the last reply, reused by the next
-  std::map<std::int64_t, bool> valid_;
+  std::map<std::int64_t, bool> valid_;  // indices 1 to size + kFlagReach only
 };
 
 /// The trading-house client `AuctionClient`.

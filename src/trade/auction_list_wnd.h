@@ -94,7 +94,9 @@ class AuctionListWnd : public AuctionWnd {
  private:
   const ListTexts* texts_ = nullptr;
   std::optional<std::int64_t> cur_page_num_;
-  std::map<std::int64_t, std::string> named_;  // the uid each index's confirmation box named
+  // The uid each index's confirmation box named: one per listing a box was opened for, so never
+  // more than the listings' count.
+  std::map<std::int64_t, std::string> named_;
 };
 
 }  // namespace fl::trade

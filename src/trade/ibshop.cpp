@@ -1,5 +1,7 @@
 #include "trade/ibshop.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <string_view>
 #include <utility>
@@ -154,7 +156,10 @@ void IbShop::load() {
   host::IPanelMgr& panels = need<host::IPanelMgr>(scroll, "panelmgr");
 
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
-    if (host::IButton* page = flip_->GetPageBtnx(i)) page->SetLuaEvent(host::XWIN_EVENT_CLICK, kPageBtnClick);
+    if (host::IButton* page = flip_->GetPageBtnx(i)) {
+      page->SetLuaEvent(host::XWIN_EVENT_CLICK, kPageBtnClick);
+      tabs_.push_back(page->GetTag1());
+    }
   need<host::IButton>(w, "btn_recharge")->SetLuaEvent(host::XWIN_EVENT_CLICK, kRechargeClick);
   on_click(*usercenter_, [this](const Event&) { host().QVHelper().OpenPlatformCenter(); });
 
@@ -242,6 +247,11 @@ IbShop::Panel IbShop::wire_panel(host::IWindow& panel) {
 
 void IbShop::on_view(const core::Msg& msg) {
   const auto tab = core::field<std::int64_t>(msg, "type");
+  // Only the mall's own tabs are cached: a list for any other type would stay for good.
+  if (std::find(tabs_.begin(), tabs_.end(), tab) == tabs_.end()) {
+    trace_error("ibshop view: type " + std::to_string(tab) + " is no tab of the mall, dropped");
+    return;
+  }
   // Read into the rows of the list the last reply replaced, reusing their room.
   core::read_rows(msg, "goods_list", incoming_, read_goods);
   // The whole reply is read: only now does it replace the tab's list. The old list is kept

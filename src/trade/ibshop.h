@@ -109,7 +109,9 @@ class IbShop : public core::Module {
   core::Ref<host::IButton> usercenter_;
   std::vector<Panel> panels_;
 
-  std::unordered_map<std::int64_t, std::vector<MallGoods>> cache_;  // tab -> goods, never emptied
+  std::vector<std::int64_t> tabs_;  // the tags of the flip control's page buttons: the mall's tabs
+  // Tab -> goods, never emptied; bounded: only the tabs of `tabs_` are kept.
+  std::unordered_map<std::int64_t, std::vector<MallGoods>> cache_;
   std::vector<MallGoods> incoming_;  // a reply's rows, read whole before they replace a tab's list
   std::int64_t current_tab_ = 0;
   Value pay_callback_;  // a function, a global's name or nothing; replaced by each request

@@ -191,6 +191,14 @@ TEST_F(HubTest, StatusRepliesReplaceEntriesByIdAndMoveTheStamp) {
   EXPECT_TRUE(cache.at(41).islive);
   EXPECT_EQ(cache.at(41).nextLiveTime, std::nullopt);
 
+  // A status of an activity the table does not know is dropped: the cache holds only table ids.
+  expectError("UpdateInfo: 2 statuses of activities the table does not know dropped");
+  ASSERT_TRUE(serverSends(R"({"module":"activity_info","msg_code":"getinfo","infolist":)"
+                          R"([{"actid":9223372036854775807},{"actid":41,"islive":true},{"actid":-3}]})")
+                  .ok());
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_TRUE(cache.at(41).islive);
+
   // Only the listed entry is replaced; a status without islive reads not alive.
   ASSERT_TRUE(
       serverSends(R"({"module":"activity_info","msg_code":"getinfo","infolist":[{"actid":41}]})").ok());

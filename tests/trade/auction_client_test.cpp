@@ -1,5 +1,8 @@
 // The trading-house client: loading, the requests as the server reads them, and the caches and
 // flags as replies change them.
+#include <malloc.h>
+
+#include <algorithm>
 #include <climits>
 
 #include "fl/layer.h"
@@ -131,29 +134,33 @@ TEST_F(AuctionClientTest, FlagsPastTheEndAreStoredAndTraced) {
   EXPECT_EQ(last("trace"), "cb_request_thing  mysell_auction_things is nil :index 1  count:0");
 }
 
-TEST_F(AuctionClientTest, AnyPageIsSoundAndOnlyAPageBeyondEveryIndexIsRefused) {
+TEST_F(AuctionClientTest, FlagsBeyondTheListingsReachAreDroppedAndAPageBeyondEveryIndexIsRefused) {
   serverSends(list_reply("cb_find_thing", 3));
+  ListingCache& cache = client().auction_things();
+  // Page 2 of three listings still lies within reach (a page past the listings): kept.
+  serverSends(page_reply("find", 2, {true, false}));
+  EXPECT_EQ(cache.flag(11), true);
+  EXPECT_EQ(cache.flag(12), false);
   struct Case {
     std::int64_t page;
-    std::int64_t first_index;
     const char* redraw_trace;
   };
   const Case cases[] = {
-      {0, -9, "flash_auction_things page <= 0"},
-      {-4, -49, "flash_auction_things page <= 0"},
-      {std::int64_t{1} << 31, ((std::int64_t{1} << 31) - 1) * 10 + 1, "flash_auction_things page > page_num"},
-      {LLONG_MAX / 10, (LLONG_MAX / 10 - 1) * 10 + 1, "flash_auction_things page > page_num"},
+      {0, "flash_auction_things page <= 0"},
+      {-4, "flash_auction_things page <= 0"},
+      {3, "flash_auction_things page > page_num"},
+      {std::int64_t{1} << 31, "flash_auction_things page > page_num"},
+      {LLONG_MAX / 10, "flash_auction_things page > page_num"},
   };
-  ListingCache& cache = client().auction_things();
+  const std::size_t flags = cache.flag_count();
   for (const Case& c : cases) {
-    const std::size_t flags = cache.flag_count();
+    const std::string dropped = "cb_request_thing: 2 flags of page " + std::to_string(c.page) +
+                                " lie beyond the 3 listings of auction_things and are dropped";
+    expectError(dropped);
     serverSends(page_reply("find", c.page, {true, false}));
-    EXPECT_EQ(cache.flag_count(), flags + 2) << c.page << ": two flags, whatever the page";
-    EXPECT_EQ(cache.flag(c.first_index), true) << c.page;
-    EXPECT_EQ(cache.flag(c.first_index + 1), false) << c.page;
+    EXPECT_EQ(cache.flag_count(), flags) << c.page << ": nothing kept beyond the listings' reach";
     EXPECT_EQ(last("trace"), c.redraw_trace) << c.page;
   }
-  const std::size_t flags = cache.flag_count();
   for (std::int64_t page : {LLONG_MAX, LLONG_MIN}) {
     expectFailure("cb_request_thing: page " + std::to_string(page) + " lies beyond every index");
     serverSends(page_reply("find", page, {true}));
@@ -162,6 +169,36 @@ TEST_F(AuctionClientTest, AnyPageIsSoundAndOnlyAPageBeyondEveryIndexIsRefused) {
   serverSends(
       R"({"module":"Auction","msg_code":"cb_request_thing","type":"find","page":1,"vSendFlag":[true,1]})");
   EXPECT_EQ(cache.flag_count(), flags) << "a refused page reply stores nothing";
+  // A shorter list drops the flags beyond its own reach.
+  serverSends(list_reply("cb_find_thing", 0));
+  EXPECT_EQ(cache.flag(11), std::nullopt);
+}
+
+// Page replies of 1 MiB naming flags far beyond the listings keep nothing of them: the heap after
+// ten of them stands within a few hundred KB of where it stood before.
+TEST_F(AuctionClientTest, MebibytePageRepliesLeaveTheHeapWhereItWas) {
+  serverSends(list_reply("cb_find_thing", 3));
+  auto reply = [](std::string_view type, std::int64_t page) {
+    std::string text = R"({"module":"Auction","msg_code":"cb_request_thing","type":")" + std::string(type) +
+                       R"(","page":)" + std::to_string(page) + R"(,"vSendFlag":[)";
+    while (text.size() < (1u << 20) - 16)
+      text += "true,";
+    return text + "true]}";
+  };
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<std::int64_t>(m.uordblks + m.hblkhd);
+  };
+  // A reply of the same size that changes nothing first, so the decoder holds its room already;
+  // the transcript would keep every text it records, so only the layer's own heap is measured.
+  host().transcript().set_recording(false);
+  ASSERT_LE(reply("sell", 1).size(), std::size_t{1} << 20);
+  serverSends(reply("sell", 1));
+  const std::int64_t before = heap();
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(serverSends(reply("find", 1 + i % 3)).ok());
+  EXPECT_LT(heap() - before, 256 * 1024);
+  EXPECT_EQ(client().auction_things().flag_count(), 13u) << "indices 1 to 3 and one page past them";
 }
 
 TEST_F(AuctionClientTest, OtherTypesAreTracedAndChangeNothing) {

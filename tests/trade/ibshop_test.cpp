@@ -174,6 +174,14 @@ TEST_F(IbShopTest, PanelsShowAsManyGoodsAsThereArePanelsAndHideTheRest) {
   for (int k = 0; k < panels; ++k)
     EXPECT_EQ(panel(k).visible, k < 2) << k;
 
+  // A type that is no tab of the mall (no page button has it) is not cached, whatever its value.
+  for (const char* type : {"3", "-1", "9223372036854775807"}) {
+    expectError(std::string("ibshop view: type ") + type + " is no tab of the mall, dropped");
+    serverSends(std::string(R"({"module":"ibshop","msg_code":"view","type":)") + type + R"(,"goods_list":[]})");
+  }
+  EXPECT_EQ(shop().cached(3), nullptr);
+  EXPECT_EQ(shop().cached(-1), nullptr);
+
   // No list at all: an empty list is cached, every panel hidden, and the tab is not asked again.
   serverSends(R"({"module":"ibshop","msg_code":"view","type":1})");
   ASSERT_NE(shop().cached(1), nullptr);
