@@ -348,7 +348,7 @@ void WarriorTrial::fill_details() {
   show_text(*m.mst_name, c.mstname, kNone);
   show_text(*m.mst_level, c.mstlv, kNone);
   show_text(*m.king_name, c.lvkingname, kNoneYet);
-  if (c.lvkingtime) {
+  if (c.lvkingtime && host::in_calendar(*c.lvkingtime)) {  // outside: shown as when absent
     host::IXDate& date = host().XDate();
     m.king_time->setText(date.GetTimeString(date.GetTimeStruct(*c.lvkingtime)));
   } else {

@@ -124,7 +124,7 @@ void ClanMember::updateMemberList(std::optional<std::int64_t> page_count) {
     member_list_->SetItem(row, 4, core::NumberText(e.activityValue).view());
     if (e.isOnline)
       member_list_->SetItem(row, 5, "在线");
-    else if (e.lastLevelTime)
+    else if (e.lastLevelTime && host::in_calendar(*e.lastLevelTime))  // outside: empty, as when absent
       member_list_->SetItem(row, 5, env.FormatLocalTime(*e.lastLevelTime, "%m/%d %H:%M"));
     else
       member_list_->SetItem(row, 5, "");

@@ -89,8 +89,16 @@ std::int64_t SimHost::RandomInt(std::int64_t a, std::int64_t b) {
   return std::uniform_int_distribution<std::int64_t>(a, b)(random_);
 }
 
+bool SimHost::calendar_time(std::string_view call, std::int64_t time) {
+  if (host::in_calendar(time)) return true;
+  if (transcript_.recording())
+    transcript_.add("error", std::string(call) + ": time " + std::to_string(time) + " lies outside the calendar");
+  return false;
+}
+
 std::string SimHost::FormatLocalTime(std::int64_t seconds, std::string_view format) {
   FL_HOST_CALL("env", seconds, format);
+  if (!calendar_time("FormatLocalTime", seconds)) return {};
   const host::DateStruct d = date_of(seconds);
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
@@ -147,6 +155,7 @@ host::DateStruct SimHost::GetDateStruct() {
 
 host::TimeStruct SimHost::GetTimeStruct(std::int64_t seconds) {
   FL_HOST_CALL("XDate", seconds);
+  if (!calendar_time("GetTimeStruct", seconds)) return {};
   return date_of(seconds);
 }
 
@@ -185,6 +194,9 @@ void civil_from_days(std::int64_t z, int& year, int& month, int& day) noexcept {
 }  // namespace
 
 host::DateStruct SimHost::date_of(std::int64_t time) const noexcept {
+  // Held within the calendar, so the arithmetic below never overflows (the callers that take a
+  // time from the layer report one outside it first).
+  time = std::clamp(time, host::kCalendarFirst - 2 * 86400, host::kCalendarLast + 2 * 86400);
   const std::int64_t days = day_of(time);
   const std::int64_t secs = time + zone_offset_s_ - days * 86400;
   host::DateStruct d;

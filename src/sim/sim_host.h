@@ -447,10 +447,16 @@ class SimHost final : public host::IHost,
   void find_icon_sets();
   void load_host_data_text(std::string_view text, const std::string& where, int depth);
   void include(const std::string& entry, int depth);
+  // The calendar day of a time in the host's time zone, for any 64-bit time (floored; saturated
+  // where the zone's offset would carry the time past 64 bits).
   std::int64_t day_of(std::int64_t time) const noexcept {
-    const std::int64_t local = time + zone_offset_s_;
-    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    std::int64_t local = 0;
+    if (__builtin_add_overflow(time, zone_offset_s_, &local)) local = time < 0 ? INT64_MIN : INT64_MAX;
+    return local / 86400 - (local % 86400 < 0 ? 1 : 0);
   }
+  /// Writes an error line for a time outside the calendar a calendar call was given; true when
+  /// the time is within it.
+  bool calendar_time(std::string_view call, std::int64_t time);
   void open_box(std::string_view text, std::string_view callback, std::int64_t wparam, std::int64_t lparam,
                 std::string_view button1, std::string_view button2, std::string_view title, int style);
   CallResult call_layer(std::string_view name, const Args& args);

@@ -88,6 +88,14 @@ TEST_F(ClanMemberTest, TheMemberPageShowsEachMemberWithTheLastTimeOnline) {
   EXPECT_EQ(row_text(kMembers, 0), "田灵儿 | 会员 | 仙乐 | 33 | 0 |  | 大竹峰");
   EXPECT_EQ(label("clan_memberlist_page"), "2/2") << "the count stays without pageCount";
 
+  // A last time outside the host's calendar never reaches the host: the cell is empty as well.
+  for (const char* time : {"9223372036854775807", "-9223372036854775808", "-1", "253402300800"}) {
+    reply("clanMemberData", std::string(R"("page":2,"list":[{"actorID":10004,"actorName":"田灵儿",)") +
+                                R"("appointName":"会员","occupation":6,"level":33,"lastLevelTime":)" + time +
+                                R"(,"MapName":"大竹峰"}])");
+    EXPECT_EQ(row_text(kMembers, 0), "田灵儿 | 会员 | 仙乐 | 33 | 0 |  | 大竹峰") << time;
+  }
+
   // An empty page: "1/1", a trace, and the current page stays.
   reply("clanMemberData", R"("page":5,"pageCount":5,"list":[])");
   EXPECT_TRUE(list.rows.empty());

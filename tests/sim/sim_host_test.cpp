@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <limits>
 
 #include "core/runtime.h"
 #include "fl/layer.h"
@@ -195,6 +196,32 @@ TEST_F(SimHostTest, CalendarInTheHostsTimeZone) {
   EXPECT_EQ(host.GetDateStruct(), (host::DateStruct{2027, 1, 1, 0, 0, 0}));
   EXPECT_EQ(host.GetWeekDay(), 5);
   EXPECT_FALSE(host.IsToday(now));
+}
+
+TEST_F(SimHostTest, CalendarCallsAreCheckedAtTheEdgesOf64Bits) {
+  host.transcript().set_recording(true);
+  const std::size_t from = host.transcript().size();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  // Outside the calendar: an error line and an empty answer, never an overflow.
+  EXPECT_EQ(host.FormatLocalTime(kMax, "%Y"), "");
+  EXPECT_EQ(host.FormatLocalTime(kMin, "%Y"), "");
+  EXPECT_EQ(host.GetTimeStruct(kMax), host::TimeStruct{});
+  std::vector<std::string> errors;
+  for (std::size_t i = from; i < host.transcript().size(); ++i)
+    if (host.transcript().events()[i].kind == "error") errors.push_back(host.transcript().events()[i].text);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "FormatLocalTime: time 9223372036854775807 lies outside the calendar",
+                        "FormatLocalTime: time -9223372036854775808 lies outside the calendar",
+                        "GetTimeStruct: time 9223372036854775807 lies outside the calendar"}));
+  // The edges themselves, in the host's zone (+8 hours).
+  EXPECT_EQ(host.FormatLocalTime(host::kCalendarFirst, "%Y-%m-%d %H:%M:%S"), "1970-01-01 08:00:00");
+  EXPECT_EQ(host.FormatLocalTime(host::kCalendarLast, "%Y-%m-%d %H:%M:%S"), "10000-01-01 07:59:59");
+  // The day arithmetic answers any time.
+  EXPECT_FALSE(host.IsSameDay(kMax, kMin));
+  EXPECT_TRUE(host.IsSameDay(kMax, kMax - 1));
+  EXPECT_GT(host.GetDays(kMin, kMax), 0);
+  EXPECT_FALSE(host.IsToday(kMin));
 }
 
 TEST_F(SimHostTest, MessageBoxAnswersCallBackWithTheirParameters) {

@@ -25,6 +25,11 @@
 // - Clock: `GetDays(a, b)` counts calendar days in the host's time zone (0 on the same day, so
 //   `GetDays` and `IsSameDay` agree); `GetWeekDay` numbers 0 Sunday to 6 Saturday; local-time texts
 //   use the host's time zone.
+// - Calendar range: the calls that turn a time into calendar fields or text (`FormatLocalTime`,
+//   `GetTimeStruct`) take times from `kCalendarFirst` to `kCalendarLast` (1970-01-01 00:00:00 to
+//   9999-12-31 23:59:59 UTC). A time outside is the caller's fault; the layer checks every time a
+//   server sends before it hands one over (`in_calendar`), and shows none outside. The other clock
+//   calls answer any 64-bit time without overflowing.
 // - `API_ShowMessageBox` style 0x0080 answers `WE_AW_MSGOK` (or any other button code the player
 //   gives), style 256 `WE_AW_MSGYES` or `WE_AW_MSGNO`, style 0x0001 has no callback.
 // - A popup list calls its named global only when an entry is picked (closing it calls nothing);
@@ -140,6 +145,12 @@ class IXWinUtil {
   /// The short form with a host alignment code (0, 1, 9) and an offset.
   virtual void AlignWindow(WindowOrId reference, WindowOrId window, int code, int offset = 0) = 0;
 };
+
+/// The first and last time the host's calendar calls take (see the header comment).
+inline constexpr std::int64_t kCalendarFirst = 0;
+inline constexpr std::int64_t kCalendarLast = 253402300799;
+/// Whether a time lies within the host's calendar range.
+inline constexpr bool in_calendar(std::int64_t t) noexcept { return t >= kCalendarFirst && t <= kCalendarLast; }
 
 /// The virtual clock (`GetInstance` of `XDate`), in seconds.
 class IXDate {
