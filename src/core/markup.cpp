@@ -4,7 +4,9 @@ namespace fl::core {
 
 void append_plain_text(std::string& markup, std::string_view text) {
   std::size_t from = 0;
-  for (std::size_t at = text.find("#("); at != std::string_view::npos; at = text.find("#(", at + 1)) {
+  for (std::size_t at = text.find_first_of("#@"); at != std::string_view::npos;
+       at = text.find_first_of("#@", at + 1)) {
+    if (text[at] == '#' && (at + 1 == text.size() || text[at + 1] != '(')) continue;
     markup.append(text.substr(from, at + 1 - from));
     markup.append(kMarkupBreak);
     from = at + 1;

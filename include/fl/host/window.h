@@ -63,6 +63,11 @@
 //   `SetItem`'s flag and last number pass through as given.
 // - A layout may bind handlers by name and decides whether its window starts shown (hidden unless
 //   it says so). Rich-text links are the host's to carry out.
+// - Markup and text keys: a host keeps a zero-width space (U+200B) where it stands in a text and
+//   shows it as nothing, and resolves a text key ("@goods_ingot_get@") only when the text between
+//   its at signs is a key of its string table as written. The layer relies on both: inside its
+//   markup it puts U+200B between the "#" and "(" of a player's text and after each of its "@",
+//   so the player's text opens no tag and names no text key, and shows as written.
 // - A getter that finds nothing returns a null pointer.
 // - Tags, integer properties, list item data and box parameters are 64-bit.
 #pragma once
