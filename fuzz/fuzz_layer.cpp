@@ -13,6 +13,9 @@
 //   E<n>,<id>,<p1>,<p2>         a window event on bound control n
 //   A<ms>                       the clock moves on (at most a day)
 //   B<answer>                   the latest open message box is answered
+//   W<n>                        the layer's builder replaces top-level window n (`api_create_wnd` with
+//                               its id), destroying it with everything in it
+//   H<n>                        the host rebuilds its top-level window n from its layout or its data
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "sim/controls.h"
 #include "sim/rig.h"
 
 namespace {
@@ -89,6 +93,14 @@ Value argument(Target& t, std::string_view token) {
   }
 }
 
+// The id of the top-level window a line names (0 when there is none).
+fl::host::WindowId top_level(Target& t, std::string_view index) {
+  std::vector<fl::host::WindowId> ids;
+  for (const fl::sim::SimWindow* w : t.host.desktop().children())
+    if (w->id() != 0) ids.push_back(w->id());
+  return ids.empty() ? 0 : ids[static_cast<std::size_t>(number(index)) % ids.size()];
+}
+
 // The bound control a line names, by its path (the host may have rebuilt windows since).
 std::string control(Target& t, std::string_view index) {
   const auto bound = t.host.bound_windows();
@@ -146,6 +158,13 @@ void play(Target& t, std::string_view line) {
     case 'B':
       if (!t.host.boxes().empty() && t.host.boxes().back().open)
         t.host.answer_box(static_cast<int>(number(body)));
+      break;
+    case 'W':
+      if (const fl::host::WindowId id = top_level(t, body); id != 0)
+        t.host.call("api_create_wnd", {"{\"wndtype\": \"mainwnd\", \"id\": " + std::to_string(id) + "}"});
+      break;
+    case 'H':
+      if (const fl::host::WindowId id = top_level(t, body); id != 0) t.host.rebuild_window(std::to_string(id));
       break;
     default: break;
   }

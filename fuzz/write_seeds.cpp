@@ -165,7 +165,18 @@ int main(int argc, char** argv) {
     ok &= write_file(dir / ("script-" + std::to_string(g) + ".txt"), script);
     ++written;
   }
-  for (const char* w : {"M", "C", "K", "D", "U", "T", "R", "E", "A", "B", "|#", "|'", "|[", "|@", "|&"})
+  // Windows replaced under the layer, by its builder and by the host, then a message of each
+  // module and the clock moved, so every module uses what it held.
+  for (int w = 0; w < 48; w += 6) {
+    std::string script = "W" + std::to_string(w) + "\nH" + std::to_string(w + 3) + "\n";
+    for (const std::string& module : layer.runtime().message_modules())
+      if (const auto& samples = layer.runtime().message_samples(module); !samples.empty())
+        script += "M" + samples.front() + "\n";
+    script += "A60000\n";
+    ok &= write_file(dir / ("replace-" + std::to_string(w) + ".txt"), script);
+    ++written;
+  }
+  for (const char* w : {"M", "C", "K", "D", "U", "T", "R", "E", "A", "B", "W", "H", "|#", "|'", "|[", "|@", "|&"})
     words.insert(w);
 
   if (argc == 3) {
