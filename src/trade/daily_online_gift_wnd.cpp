@@ -19,11 +19,11 @@ constexpr std::string_view kSecondsLeft = "#(color,light_green)秒后可以领�
 
 void DailyOnlineGiftWnd::load() {
   host::IWindow& wnd = create_window(kLayout, kWndID);
-  desc_ = &need<host::IHtml>(wnd, "描述");
-  boxes_ = &need<host::IViewBoxMgr>(wnd, "物品栏");
+  desc_ = need<host::IHtml>(wnd, "描述");
+  boxes_ = need<host::IViewBoxMgr>(wnd, "物品栏");
   host::IButton& close = need<host::IButton>(wnd, "关闭按钮");
-  get_ = &need<host::IButton>(wnd, "领取奖励按钮");
-  thiswnd_ = &wnd;
+  get_ = need<host::IButton>(wnd, "领取奖励按钮");
+  thiswnd_ = hold(wnd);
 
   global_action(kOnShow, [] {});
   global_action(kBtnClose, [this] { thiswnd_->SetVisible(false); });

@@ -53,10 +53,10 @@ class DailyOnlineGiftWnd : public core::Module {
   host::IWindow* thiswnd() const noexcept { return thiswnd_; }
 
  private:
-  host::IWindow* thiswnd_ = nullptr;
-  host::IHtml* desc_ = nullptr;
-  host::IViewBoxMgr* boxes_ = nullptr;
-  host::IButton* get_ = nullptr;
+  core::Ref<host::IWindow> thiswnd_;
+  core::Ref<host::IHtml> desc_;
+  core::Ref<host::IViewBoxMgr> boxes_;
+  core::Ref<host::IButton> get_;
   std::string text_;  // the state text, its storage kept between calls
 };
 

@@ -52,14 +52,14 @@ void FRGiftClient::build_launch() {
   host::IWindow& launch = create_window(kLayout, kLaunchID, *icons);
   host::IButton& button = need<host::IButton>(launch, "btn");
   launch_flash_ = find<host::IAni>(launch, "flashanim");
-  launch_wnd_ = &launch;
-  launch_btn_ = &button;
+  launch_wnd_ = hold(launch);
+  launch_btn_ = hold(button);
   on_click(button, [this](const Event&) { launch_click(); });
 }
 
 void FRGiftClient::build_window() {
   host::IWindow& wnd = create_window(kLayout, kWndID);
-  this_wnd_ = &wnd;
+  this_wnd_ = hold(wnd);
   on_click(need<host::IButton>(wnd, "btn_close"), [this](const Event&) { show(kWndID, false); });
   for (int i = 1; i <= kGroups; ++i) {
     Group& g = groups_[static_cast<std::size_t>(i - 1)];
@@ -101,12 +101,12 @@ void FRGiftClient::on_get_gift_cfg(const core::Msg& msg) {
 void FRGiftClient::refresh_launch_btn() {
   const pvp::GiftTable::Drawn counts = gifts_.counts();
   if (counts.rows == counts.claimed) {
-    if (launch_btn_) launch_btn_->SetBitmap(kVipIcon);
+    if (!launch_btn_.empty()) launch_btn_->SetBitmap(kVipIcon);
     is_vip_icon_ = true;
     show(kWndID, false);
     return;
   }
-  if (launch_btn_) launch_btn_->SetBitmap(kFirstRechargeIcon);
+  if (!launch_btn_.empty()) launch_btn_->SetBitmap(kFirstRechargeIcon);
   is_vip_icon_ = false;
 }
 
@@ -114,7 +114,7 @@ void FRGiftClient::launch_click() {
   send_request();
   // Before the first reply the window opens as it stands.
   show(is_vip_icon_ ? kVipWndID : kWndID, true);
-  if (launch_flash_) launch_flash_->PlayAni(false);
+  if (!launch_flash_.empty()) launch_flash_->PlayAni(false);
 }
 
 void FRGiftClient::show(host::WindowId id, bool shown) {
@@ -181,7 +181,7 @@ void FRGiftClient::find_boxes(Group& g, std::size_t count) {
       g.boxes_end = true;
       return;
     }
-    g.boxes.push_back(found);
+    g.boxes.push_back(hold(*found));
   }
 }
 

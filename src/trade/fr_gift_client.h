@@ -76,11 +76,11 @@ class FRGiftClient : public core::Module {
   // Its goods boxes are found as a row first needs them, up to the first the layout lacks.
   struct Group {
     int number = 0;
-    host::IHtml* recharge_val = nullptr;
-    host::IHtml* goldingot = nullptr;
-    host::IButton* chongzhi = nullptr;
-    host::IButton* lingqu = nullptr;
-    std::vector<host::IItemViewBox*> boxes;
+    core::Ref<host::IHtml> recharge_val;
+    core::Ref<host::IHtml> goldingot;
+    core::Ref<host::IButton> chongzhi;
+    core::Ref<host::IButton> lingqu;
+    std::vector<core::Ref<host::IItemViewBox>> boxes;
     bool boxes_end = false;
     bool present() const noexcept { return recharge_val && goldingot && chongzhi && lingqu; }
   };
@@ -96,10 +96,10 @@ class FRGiftClient : public core::Module {
                          .refresh = pvp::GiftRefresh::FullEveryReply,
                          .gifts_optional = true,
                          .needs_recharge_val = true}};
-  host::IWindow* launch_wnd_ = nullptr;
-  host::IButton* launch_btn_ = nullptr;
-  host::IAni* launch_flash_ = nullptr;
-  host::IWindow* this_wnd_ = nullptr;
+  core::Ref<host::IWindow> launch_wnd_;
+  core::Ref<host::IButton> launch_btn_;
+  core::Ref<host::IAni> launch_flash_;
+  core::Ref<host::IWindow> this_wnd_;
   std::array<Group, kGroups> groups_;
   bool is_vip_icon_ = false;
   std::string text_;                   // markup being written, its storage kept between replies

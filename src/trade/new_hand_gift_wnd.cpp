@@ -95,20 +95,20 @@ const std::span<const NewHandGift> NewHandGiftWnd::new_hand_gift_cfg{kGifts};
 void NewHandGiftWnd::load() {
   // Built once: a module loads once per layer.
   host::IWindow& wnd = create_window(kLayout, kWndID);
-  background_ = &need<host::IWindow>(wnd, "背景");
-  background1_ = &need<host::IWindow>(wnd, "背景1");
-  desc_ = &need<host::IHtml>(wnd, "描述");
-  boxes_ = &need<host::IViewBoxMgr>(wnd, "物品栏");
+  background_ = need<host::IWindow>(wnd, "背景");
+  background1_ = need<host::IWindow>(wnd, "背景1");
+  desc_ = need<host::IHtml>(wnd, "描述");
+  boxes_ = need<host::IViewBoxMgr>(wnd, "物品栏");
   host::IButton& close = need<host::IButton>(wnd, "关闭按钮");
-  use_ = &need<host::IButton>(wnd, "领取奖励按钮");
+  use_ = need<host::IButton>(wnd, "领取奖励按钮");
   const host::XRect origin = background1_->GetWindowXRect();
   for (std::string_view name : kPlacedControls) {
     host::IWindow* c = wnd.getWindow(name);
     if (!c) continue;
     const host::XRect at = c->GetWindowXRect();
-    placed_.push_back({c, at.left - origin.left, at.top - origin.top});
+    placed_.push_back({hold(*c), at.left - origin.left, at.top - origin.top});
   }
-  thiswnd_ = &wnd;
+  thiswnd_ = hold(wnd);
 
   global_action(kOnShow, [this] { update_ui(); });
   global_action(kBtnClose, [this] { thiswnd_->SetVisible(false); });

@@ -81,19 +81,19 @@ class NewHandGiftWnd : public core::Module {
  private:
   // A control placed at a fixed offset from "背景1", measured from the layout at load.
   struct Placed {
-    host::IWindow* control;
+    core::Ref<host::IWindow> control;
     int dx, dy;
   };
   void place();
   host::IPacketPart* bag() const;
 
-  host::IWindow* thiswnd_ = nullptr;
-  host::IWindow* background_ = nullptr;   // "背景", over the whole desktop
-  host::IWindow* background1_ = nullptr;  // "背景1", centred in it
+  core::Ref<host::IWindow> thiswnd_;
+  core::Ref<host::IWindow> background_;   // "背景", over the whole desktop
+  core::Ref<host::IWindow> background1_;  // "背景1", centred in it
   std::vector<Placed> placed_;
-  host::IHtml* desc_ = nullptr;
-  host::IViewBoxMgr* boxes_ = nullptr;
-  host::IButton* use_ = nullptr;
+  core::Ref<host::IHtml> desc_;
+  core::Ref<host::IViewBoxMgr> boxes_;
+  core::Ref<host::IButton> use_;
 };
 
 }  // namespace fl::trade
