@@ -23,6 +23,7 @@ namespace {
 std::vector<host::WindowId> top_level_windows() {
   sim::SimRig rig(false);
   rig.host.call("On_HeroLogin");
+  rig.host.call("MsgAskBox.ShowAskBox", {"?", "", "", 0});  // the ask box is built at its first question
   std::set<host::WindowId> ids;
   for (const sim::SimWindow* w : rig.host.desktop().children())
     if (w->id() != 0) ids.insert(w->id());
@@ -33,6 +34,7 @@ std::vector<host::WindowId> top_level_windows() {
 struct Played : sim::SimRig {
   Played() {
     host.call("On_HeroLogin");
+    host.call("MsgAskBox.ShowAskBox", {"?", "", "", 0});
     host.transcript().clear();
   }
   // Every route's sample of every module with a handler, then every running timer once.
