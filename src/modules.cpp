@@ -44,6 +44,7 @@
 #include "pvp/pvp_act_landwar_rank.h"
 #include "pvp/pvp_act_landwar_tip.h"
 #include "pvp/pvp_act_main_wnd.h"
+#include "trade/achievement_cfg.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
 #include "trade/auction_client.h"
@@ -95,7 +96,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/activity_drop_box", &core::load_module_class<activity::ActivityDorpBox>},
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
-    {"Data/Scp/Common/Achievement_Cfg", nullptr},
+    {trade::AchievementCfg::kPath, &core::load_module_class<trade::AchievementCfg>},
     {"Data/Scp/logic/window/achievement", nullptr},
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
     {"Data/Scp/logic/window/citydefender", nullptr},
