@@ -44,6 +44,7 @@
 #include "pvp/pvp_act_landwar_rank.h"
 #include "pvp/pvp_act_landwar_tip.h"
 #include "pvp/pvp_act_main_wnd.h"
+#include "trade/achievement.h"
 #include "trade/achievement_cfg.h"
 #include "trade/auction_add_sell_thing_wnd.h"
 #include "trade/auction_cfg.h"
@@ -97,7 +98,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/pet_skill_intro", nullptr},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
     {trade::AchievementCfg::kPath, &core::load_module_class<trade::AchievementCfg>},
-    {"Data/Scp/logic/window/achievement", nullptr},
+    {trade::Achievement::kPath, &core::load_module_class<trade::Achievement>},
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
     {"Data/Scp/logic/window/citydefender", nullptr},
     {"Data/Scp/logic/window/workskill/WorkskillSys", nullptr},
