@@ -53,6 +53,7 @@
 #include "trade/auction_mysell_page.h"
 #include "trade/gift_extend.h"
 #include "trade/ibshop.h"
+#include "trade/money_manage.h"
 
 namespace fl {
 
@@ -104,7 +105,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/workskill/WorkskillSys", nullptr},
     {"Data/Scp/logic/window/marryClient", nullptr},
     {"Data/Scp/logic/window/SkyShop", nullptr},
-    {"Data/Scp/logic/window/moneyManage", nullptr},
+    {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
     {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
     {"Data/Scp/logic/window/vip/VipClient", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalBoss", nullptr},

@@ -74,8 +74,9 @@ TEST(ClanClientLoad, WithoutTheRelationWindowOnlyThePanelIsMissingAndTheProtocol
   rig.host.type_text("1042/create_clan_tenet", "修仙");
   EXPECT_TRUE(ask(R"({"module":"CLAN_MODULE","msg_code":"setClanID","clanID":9001})"));
   ASSERT_FALSE(rig.host.sent().empty());
-  EXPECT_EQ(rig.host.sent().back(),
-            R"({"module":"CLAN_MODULE","msg_code":"createClan","clanName":"青云","clanTenet":"修仙","clanID":9001})");
+  EXPECT_EQ(
+      rig.host.sent().back(),
+      R"({"module":"CLAN_MODULE","msg_code":"createClan","clanName":"青云","clanTenet":"修仙","clanID":9001})");
   // The panel's own handlers say why they cannot act.
   const CallResult kick = rig.host.call("OnKick", {host::WE_AW_BTN1_CLICKED, 10002, 0});
   EXPECT_NE(kick.error.find("the clan member panel is not built"), std::string::npos) << kick.error;
@@ -90,7 +91,8 @@ TEST(ClanClientLoad, TheMemberPanelIsBuiltNotTopLevelAndTheOthersAsTopLevelWindo
   ASSERT_TRUE(layer.start().ok());
   std::vector<std::string> built;
   for (const auto& e : host.transcript().events())
-    if (e.kind == "hostcall" && e.text.rfind(R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp")", 0) == 0)
+    if (e.kind == "hostcall" &&
+        e.text.rfind(R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp")", 0) == 0)
       built.push_back(e.text);
   EXPECT_EQ(built, (std::vector<std::string>{
                        R"(core createWindow("Data/Scp/Windows/Windows_ClanMember.scp", 1040, false, nil))",
@@ -110,14 +112,19 @@ TEST_F(ClanClientTest, LoginLooksUpTheClanWithoutShowingAWindow) {
        {clan_msg("getMemberActorIDList"), clan_msg("getClanBasicInfo"), clan_msg("getAllClanListBasicInfo")}},
       {"in no clan", 0, {clan_msg("getClanBasicInfo"), clan_msg("getAllClanListBasicInfo")}},
   };
+  // Windows shown, but the money-management icon that a later login step shows.
+  const auto windows_shown = [this] {
+    return std::ranges::count_if(events("show"),
+                                 [](const std::string& w) { return w != "2013/201301/1047"; });
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hero);
     in_clan(c.clan);
     const auto from = sent_mark();
-    const auto shown = events("show").size();
+    const auto shown = windows_shown();
     login();
     EXPECT_EQ(sent_since(from), c.sent);
-    EXPECT_EQ(events("show").size(), shown);
+    EXPECT_EQ(windows_shown(), shown);
   }
 }
 

@@ -39,6 +39,7 @@ class FreshHelpTest : public LayerTest {
     for (const sim::Event& e : events_since(from)) {
       if ((e.kind == "show" || e.kind == "hide") && e.text == own) continue;
       if (e.kind == "trace" && e.text == "GetActCfgFromServer") continue;  // the activity step of the login
+      if (e.kind == "show" && e.text == "2013/201301/1047") continue;      // the money-management step's icon
       if (e.kind == "host" || e.kind == "trace") out.push_back(e.text);
       if (e.kind == "show" || e.kind == "hide") out.push_back(e.kind + " " + e.text);
     }
