@@ -72,8 +72,10 @@ void read_numbers(const Msg& msg, std::string_view name, std::array<std::int64_t
   }
 }
 
-// The first seven entries of `rewardList`, the first four lists of each, into the state's runs.
-void read_rewards(const Msg& msg, Achievement::QuestState& state) {
+// The first seven entries of `rewardList`, the first four lists of each, into the state's runs;
+// each run keeps at most its first kMaxRewardTriples triples. Gives how many runs were cut.
+std::size_t read_rewards(const Msg& msg, Achievement::QuestState& state) {
+  std::size_t cut = 0;
   constexpr std::string_view kName = "rewardList";
   const MsgList days = list_field(msg, kName);
   if (days.size() < Achievement::kDays)
@@ -89,10 +91,17 @@ void read_rewards(const Msg& msg, Achievement::QuestState& state) {
     for (std::size_t k = 0; k < Achievement::kKinds; ++k, kind_node = core::detail::next_element(kind_node)) {
       std::vector<std::int64_t>& cell = state.rewardList[d][k];
       cell.clear();
-      for (const std::int64_t v : list_element(kind_node, kinds_path, k).as<std::int64_t>())
-        cell.push_back(v);
+      bool full = false;
+      for (const std::int64_t v : list_element(kind_node, kinds_path, k).as<std::int64_t>()) {
+        if (cell.size() < 3 * Achievement::kMaxRewardTriples)
+          cell.push_back(v);
+        else
+          full = true;
+      }
+      cut += full ? 1 : 0;
     }
   }
+  return cut;
 }
 
 }  // namespace
@@ -144,30 +153,29 @@ void Achievement::achievement_wnd_init() {
 }
 
 void Achievement::build_window() {
-  host::IWindow& w = create_window(kLayout, kWndID);
+  wnd_ = create_window(kLayout, kWndID);
   for (int d = 1; d <= kDays; ++d) {
     const auto i = static_cast<std::size_t>(d - 1);
-    day_buttons_[i] = &need<host::IButton>(w, NumberedName("day", d));
-    on_click(*day_buttons_[i], [this](const Event& e) { select_day(e.tag1()); });
-    day_bgs_[i] = &need<host::IWindow>(w, NumberedName("dayBg", d));
+    on_click(need<host::IButton>(wnd_, NumberedName("day", d)),
+             [this](const Event& e) { select_day(e.tag1()); });
+    day_bgs_[i] = need<host::IWindow>(wnd_, NumberedName("dayBg", d));
   }
   for (int n = 1; n <= kConditionLines; ++n)
-    condition_lines_[static_cast<std::size_t>(n - 1)] = &need<host::IHtml>(w, NumberedName("任务条件", n));
+    condition_lines_[static_cast<std::size_t>(n - 1)] = need<host::IHtml>(wnd_, NumberedName("任务条件", n));
   for (int k = 1; k <= kKinds; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
-    reward_rows_[i] = &need<host::IViewBoxMgr>(w, NumberedName("物品栏", k));
-    claim_buttons_[i] = &need<host::IButton>(w, NumberedName("领取", k));
-    on_click(*claim_buttons_[i], [this, k](const Event&) { claim(k); });
+    reward_rows_[i] = need<host::IViewBoxMgr>(wnd_, NumberedName("物品栏", k));
+    claim_buttons_[i] = need<host::IButton>(wnd_, NumberedName("领取", k));
+    on_click(claim_buttons_[i], [this, k](const Event&) { claim(k); });
   }
-  notice_ = &need<host::IHtml>(w, "notice");
-  on_click(need<host::IButton>(w, "关闭按钮"), [this](const Event&) {
+  notice_ = need<host::IHtml>(wnd_, "notice");
+  on_click(need<host::IButton>(wnd_, "关闭按钮"), [this](const Event&) {
     hide_window();
     notice_timer_.stop(kNoticeTimerID);
   });
-  w.SetShowEventHandler("OnAchievementShow");
+  wnd_->SetShowEventHandler("OnAchievementShow");
   // The notice timer stops whenever the window goes, whoever hides it (the recharge box does too).
-  on_hide(w, [this](const Event&) { notice_timer_.stop(kNoticeTimerID); });
-  wnd_ = &w;
+  on_hide(wnd_, [this](const Event&) { notice_timer_.stop(kNoticeTimerID); });
 }
 
 void Achievement::build_launch() {
@@ -178,12 +186,12 @@ void Achievement::build_launch() {
     trace_error("achievement_wnd_init: no system icon set 0");
     return;
   }
-  host::IWindow& launch = create_window(kLayout, kLaunchID, *icons);
-  need<host::IButton>(launch, "btn").SetClickEventHandler("OnAchievementLaunchBtnClick");
-  host::IAni& flash = need<host::IAni>(launch, "flashanim");
+  const core::Ref<host::IWindow> launch = create_window(kLayout, kLaunchID, *icons);
+  need<host::IButton>(launch, "btn")->SetClickEventHandler("OnAchievementLaunchBtnClick");
+  core::Ref<host::IAni> flash = need<host::IAni>(launch, "flashanim");
   set->SetChildVisible(kLaunchID, true);
-  flash.PlayAni(false);
-  launch_flash_ = &flash;
+  flash->PlayAni(false);
+  launch_flash_ = std::move(flash);
 }
 
 // ---- server messages ----------------------------------------------------------------------------
@@ -193,7 +201,9 @@ void Achievement::on_update_show(const Msg& msg) {
   // they were. The two states trade their storage, so a reply of the same size allocates nothing.
   read_numbers(msg, "IsGetReward", scratch_.IsGetReward);
   read_numbers(msg, "ConditionState", scratch_.ConditionState);
-  read_rewards(msg, scratch_);
+  if (const std::size_t cut = read_rewards(msg, scratch_))
+    trace_error("OnUpdateShow: rewards past the first " + std::to_string(kMaxRewardTriples) +
+                " of a day's kind dropped (" + std::to_string(cut) + " lists)");
   std::swap(state_, scratch_);
   has_state_ = true;
   redraw();
@@ -202,7 +212,7 @@ void Achievement::on_update_show(const Msg& msg) {
 void Achievement::on_launch_show(const Msg& msg) {
   // Only the icon and the selection: the window is neither shown nor redrawn.
   selected_day_ = clamp_day(core::field<std::int64_t>(msg, "dayNum"));
-  if (launch_flash_) launch_flash_->PlayAni(true);
+  if (!launch_flash_.empty()) launch_flash_->PlayAni(true);
   draw_day_backgrounds();
 }
 
@@ -222,11 +232,11 @@ void Achievement::OnAchievementShow() {
 
 void Achievement::OnAchievementLaunchBtnClick() {
   host().WndSystem().ShowWnd(kWndID, 1);
-  if (launch_flash_) launch_flash_->PlayAni(false);
+  if (!launch_flash_.empty()) launch_flash_->PlayAni(false);
 }
 
 void Achievement::OnFlush_Achievement_notice() {
-  if (!notice_) return;
+  if (notice_.empty()) return;
   notice_->Clear();
   if (notices_.empty()) return;
   if (notice_position_ > notices_.size()) notice_position_ = 1;
@@ -262,7 +272,7 @@ void Achievement::draw_day_backgrounds() {
 }
 
 void Achievement::redraw() {
-  if (!has_state_ || !wnd_) return;
+  if (!has_state_ || wnd_.empty()) return;
   const host::IHero* hero = host().core().getHero();
   if (!hero) return;
   draw_rewards();

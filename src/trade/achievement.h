@@ -57,6 +57,8 @@ class Achievement : public core::Module {
   static constexpr int kKinds = 4;
   static constexpr int kConditionLines = 7;
   static constexpr int kConditionRows = 37;
+  /// The most rewards a day's kind keeps from the server (a real day has three at most).
+  static constexpr std::size_t kMaxRewardTriples = 16;
 
   /// The last quest state the server sent ("OnUpdateShow").
   struct QuestState {
@@ -64,7 +66,8 @@ class Achievement : public core::Module {
     std::array<std::int64_t, kDays * kKinds> IsGetReward{};
     /// Entry n-1: 1 when condition row n is done.
     std::array<std::int64_t, kConditionRows> ConditionState{};
-    /// Day d-1, kind k-1: the flat triples (goods id, quality, count) for this hero.
+    /// Day d-1, kind k-1: the flat triples (goods id, quality, count) for this hero, at most
+    /// kMaxRewardTriples of them.
     std::array<std::array<std::vector<std::int64_t>, kKinds>, kDays> rewardList;
   };
 
@@ -120,14 +123,13 @@ class Achievement : public core::Module {
   void hide_window();
 
   bool built_ = false;
-  host::IWindow* wnd_ = nullptr;
-  std::array<host::IButton*, kDays> day_buttons_{};
-  std::array<host::IWindow*, kDays> day_bgs_{};
-  std::array<host::IHtml*, kConditionLines> condition_lines_{};
-  std::array<host::IViewBoxMgr*, kKinds> reward_rows_{};
-  std::array<host::IButton*, kKinds> claim_buttons_{};
-  host::IHtml* notice_ = nullptr;
-  host::IAni* launch_flash_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  std::array<core::Ref<host::IWindow>, kDays> day_bgs_;
+  std::array<core::Ref<host::IHtml>, kConditionLines> condition_lines_;
+  std::array<core::Ref<host::IViewBoxMgr>, kKinds> reward_rows_;
+  std::array<core::Ref<host::IButton>, kKinds> claim_buttons_;
+  core::Ref<host::IHtml> notice_;
+  core::Ref<host::IAni> launch_flash_;  // empty without icon set 0
   core::TimerHook notice_timer_;
   Function late_claim_step_;  // the ask box's callback: (button, {day, kind})
 

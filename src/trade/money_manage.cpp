@@ -101,19 +101,18 @@ void MoneyManage::load() {
 }
 
 void MoneyManage::build_window() {
-  host::IWindow& w = create_window(kLayout, kWndID);
-  host::IButton& button = need<host::IButton>(w, "购买领取");
-  rules_ = &need<host::IHtml>(w, "规则说明");
-  caption_ = &need<host::ILabel>(w, "购买领取说明");
-  days_ = &need<host::ILabel>(w, "显示天数");
-  money_ = &need<host::IMoneyLabel>(w, "元宝");
-  host::IButton& close = need<host::IButton>(w, "关闭按钮");
-  button.PlayAni(false);
+  const core::Ref<host::IWindow> w = create_window(kLayout, kWndID);
+  button_ = need<host::IButton>(w, "购买领取");
+  rules_ = need<host::IHtml>(w, "规则说明");
+  caption_ = need<host::ILabel>(w, "购买领取说明");
+  days_ = need<host::ILabel>(w, "显示天数");
+  money_ = need<host::IMoneyLabel>(w, "元宝");
+  const core::Ref<host::IButton> close = need<host::IButton>(w, "关闭按钮");
+  button_->PlayAni(false);
   rules_->Clear();
-  on_click(button, [this](const Event&) { on_button_click(); });
+  on_click(button_, [this](const Event&) { on_button_click(); });
   on_click(close, [this](const Event&) { host().WndSystem().ShowWnd(kWndID, 0); });
-  w.SetShowEventHandler("OnMoneyManageGetData");
-  button_ = &button;
+  w->SetShowEventHandler("OnMoneyManageGetData");
 }
 
 void MoneyManage::build_launch() {
@@ -123,14 +122,14 @@ void MoneyManage::build_launch() {
     trace_error("moneyManage: no system icon set 0");
     return;
   }
-  host::IWindow& launch = create_window(kLayout, kLaunchID, *icons);
-  host::IAni& flash = need<host::IAni>(launch, "flashanim");
+  const core::Ref<host::IWindow> launch = create_window(kLayout, kLaunchID, *icons);
+  core::Ref<host::IAni> flash = need<host::IAni>(launch, "flashanim");
   on_click(need<host::IButton>(launch, "按钮"), [this](const Event&) {
     host().WndSystem().ShowWnd(kWndID, 1);
-    if (launch_flash_) launch_flash_->PlayAni(false);
+    launch_flash_->PlayAni(false);
   });
-  launch.SetShowEventHandler("OnMoneyManageLaunchWndShow");
-  launch_flash_ = &flash;
+  launch->SetShowEventHandler("OnMoneyManageLaunchWndShow");
+  launch_flash_ = std::move(flash);
 }
 
 // ---- server messages ----------------------------------------------------------------------------
@@ -204,7 +203,7 @@ void MoneyManage::MoneyManage_IsBuyCallBack(const Value& answer) {
 }
 
 void MoneyManage::OnMoneyManageLaunchWndShow() {
-  if (!launch_flash_) return;
+  if (launch_flash_.empty()) return;
   const std::optional<Plan> p = current_plan();
   if (!p) return;
   launch_flash_->PlayAni(p->state == Plan::State::Due);

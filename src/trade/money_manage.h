@@ -94,12 +94,12 @@ class MoneyManage : public core::Module {
   void set_button(std::string_view text, bool enabled, bool flash);
   std::optional<Plan> current_plan();
 
-  host::IButton* button_ = nullptr;
-  host::IHtml* rules_ = nullptr;
-  host::ILabel* caption_ = nullptr;
-  host::ILabel* days_ = nullptr;
-  host::IMoneyLabel* money_ = nullptr;
-  host::IAni* launch_flash_ = nullptr;
+  core::Ref<host::IButton> button_;
+  core::Ref<host::IHtml> rules_;
+  core::Ref<host::ILabel> caption_;
+  core::Ref<host::ILabel> days_;
+  core::Ref<host::IMoneyLabel> money_;
+  core::Ref<host::IAni> launch_flash_;  // empty without icon set 0
   Terms terms_;
   Mode mode_ = Mode::Buy;
   std::string text_;  // a text being written, its storage kept between drawings

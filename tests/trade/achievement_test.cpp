@@ -557,6 +557,17 @@ TEST_F(AchievementTest, AStateThatDoesNotReadChangesNothing) {
   ASSERT_TRUE(serverSends(with("IsGetReward", numbers28.substr(0, numbers28.size() - 1) + ",1,1]")).ok());
   EXPECT_EQ(buttons(), (std::vector<std::string>{"领取+", "领取+", "领取+", "领取+"}));
 
+  // A day's kind keeps sixteen rewards at the most; the rest are traced and dropped.
+  std::string many = "[";
+  for (int t = 0; t < 40; ++t)
+    many += (t ? "," : "") + std::to_string(20000 + t) + ",2,1";
+  many += "]";
+  expectError("OnUpdateShow: rewards past the first 16 of a day's kind dropped (2 lists)");
+  ASSERT_TRUE(serverSends(state_json({}, {}, {{{3, 1}, many}, {{5, 4}, many}})).ok());
+  EXPECT_EQ(quest()->quest_state()->rewardList[2][0].size(), 48u);
+  EXPECT_EQ(quest()->quest_state()->rewardList[4][3].size(), 48u);
+  EXPECT_EQ(row(1), (std::vector<std::string>{"20000×1/2", "20001×1/2", "20002×1/2", "20003×1/2"}));
+
   expectFailure("achievement/OnLaunchShow: field 'dayNum' is missing");
   EXPECT_FALSE(serverSends(R"({"module":"achievement","msg_code":"OnLaunchShow"})").ok());
   expectError("unknown cmd OnAchievementShow");
