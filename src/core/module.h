@@ -218,13 +218,17 @@ class Module {
   template <class T, std::size_t N>
   void routes(std::string_view module, const Route<T> (&table)[N],
               UnknownCode unknown = UnknownCode::error()) {
-    std::vector<BoundRoute> bound;
-    bound.reserve(N);
-    T* self = static_cast<T*>(this);
-    for (const Route<T>& r : table)
-      bound.push_back(BoundRoute{std::string(r.code), [self, h = r.handle](const Msg& m) { (self->*h)(m); },
-                                 std::string(r.sample)});
-    rt_.reg_routes(module, std::move(bound), unknown);
+    rt_.reg_routes(module, bind_routes(table), unknown);
+  }
+  /// Binds the module's route table for a hub that hands it the messages of the hub's message
+  /// module by a second field (the crafting hub by `workskillType`), and gives the handler to
+  /// hand to the hub: it routes by `msg_code` as `routes` does, an unknown code as `unknown`
+  /// says. The table's samples and codes join the hub's module's, so the robustness test and the
+  /// fuzz seeds reach the table through the hub's handler, which must be registered already.
+  template <class T, std::size_t N>
+  MsgHandler sub_routes(std::string_view module, const Route<T> (&table)[N],
+                        UnknownCode unknown = UnknownCode::error()) {
+    return rt_.reg_sub_routes(module, bind_routes(table), unknown);
   }
 
   /// Publishes the handler registered under a message module as a global of a name as well: the
@@ -297,6 +301,17 @@ class Module {
   }
 
  private:
+  // A route table's handlers bound to this module object.
+  template <class T, std::size_t N>
+  std::vector<BoundRoute> bind_routes(const Route<T> (&table)[N]) {
+    std::vector<BoundRoute> bound;
+    bound.reserve(N);
+    T* self = static_cast<T*>(this);
+    for (const Route<T>& r : table)
+      bound.push_back(BoundRoute{std::string(r.code), [self, h = r.handle](const Msg& m) { (self->*h)(m); },
+                                 std::string(r.sample)});
+    return bound;
+  }
   // A window the host built as a handle, or the fault naming what it could not build.
   core::Ref<host::IWindow> built_window(host::IWindow* w, std::string_view layout, host::WindowId id) const;
 

@@ -352,6 +352,23 @@ MsgKind field_kind(const Msg& msg, std::string_view name) noexcept {
   return detail::find_field(msg, name, n) ? detail::kind_of(n) : MsgKind::Absent;
 }
 
+std::string field_text(const Msg& msg, std::string_view name) {
+  detail::Node n;
+  if (!detail::find_field(msg, name, n)) return {};
+  const dom::element e = element_of(n);
+  switch (e.type()) {
+    case dom::element_type::STRING: return std::string(e.get_string().value_unsafe());
+    case dom::element_type::BOOL: return e.get_bool().value_unsafe() ? "true" : "false";
+    case dom::element_type::INT64: return std::to_string(e.get_int64().value_unsafe());
+    case dom::element_type::UINT64: return std::to_string(e.get_uint64().value_unsafe());
+    case dom::element_type::DOUBLE: return format_number(e.get_double().value_unsafe());
+    case dom::element_type::NULL_VALUE: return {};
+    case dom::element_type::ARRAY:
+    case dom::element_type::OBJECT: break;
+  }
+  return simdjson::minify(e);
+}
+
 // ---- records --------------------------------------------------------------------------------------
 
 namespace {

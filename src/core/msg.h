@@ -342,6 +342,11 @@ class FieldsTaken {
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
 
+/// The text form of a field whatever it holds, for a trace line that names a value the server
+/// sent: empty when the field is missing or null, a text as itself, a boolean "true" or "false",
+/// a number as `format_number` writes it, a record or a list as its JSON text.
+std::string field_text(const Msg& msg, std::string_view name);
+
 template <class T>
 T MsgList::at(std::size_t index) const {
   detail::Node n;

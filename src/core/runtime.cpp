@@ -138,7 +138,7 @@ void Runtime::reg_module_msg_handler(std::string_view module, MsgHandler handler
                                      std::vector<std::string> samples) {
   auto h = std::make_shared<Handler>();
   h->generic = std::move(handler);
-  set_handler(module, HandlerEntry{std::move(h), std::move(samples)});
+  set_handler(module, HandlerEntry{std::move(h), std::move(samples), {}});
 }
 
 void Runtime::set_handler(std::string_view module, HandlerEntry entry) {
@@ -197,7 +197,27 @@ void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes
   auto h = std::make_shared<Handler>();
   h->routes = std::move(routes);
   h->unknown = unknown;
-  set_handler(module, HandlerEntry{std::move(h), std::move(samples)});
+  set_handler(module, HandlerEntry{std::move(h), std::move(samples), {}});
+}
+
+MsgHandler Runtime::reg_sub_routes(std::string_view module, std::vector<BoundRoute> routes,
+                                   UnknownCode unknown) {
+  auto it = handlers_.find(module);
+  if (it == handlers_.end())
+    throw ScriptError("routes handed to " + std::string(module) + ", which has no message handler");
+  auto table = std::make_shared<Handler>();
+  table->routes = std::move(routes);
+  table->unknown = unknown;
+  // The entry keeps its handler, so dispatch is untouched; the journal puts the entry without
+  // this table back if the sub-module's load fails.
+  HandlerEntry entry = it->second;
+  for (const BoundRoute& r : table->routes)
+    if (!r.sample.empty()) entry.samples.push_back(r.sample);
+  entry.subs.push_back(table);
+  journaled_assign(handlers_, module, std::move(entry));
+  return [this, table = std::shared_ptr<const Handler>(std::move(table))](const Msg& msg) {
+    route(*table, msg, {});
+  };
 }
 
 void Runtime::route(const Handler& handler, const Msg& msg, std::string_view code) {
@@ -283,6 +303,9 @@ std::vector<std::string> Runtime::routed_codes(std::string_view module) const {
   if (it == handlers_.end()) return codes;
   for (const BoundRoute& r : it->second.handler->routes)
     codes.push_back(r.code);
+  for (const auto& table : it->second.subs)
+    for (const BoundRoute& r : table->routes)
+      codes.push_back(r.code);
   return codes;
 }
 

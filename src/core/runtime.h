@@ -191,6 +191,13 @@ class Runtime {
   /// missing or mistyped code is a fault of the call; an unknown one is handled as `unknown`
   /// says). Each route's sample joins the module's samples.
   void reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown);
+  /// Binds a route table that a module's own handler hands messages to by a second field of
+  /// theirs (a hub's sub-module: the crafting hub routes by `workskillType`). Gives the handler the
+  /// hub calls, which routes by `msg_code` through the table as `reg_routes` does. The table's
+  /// samples and codes join the module's, so the robustness test and the fuzz seeds reach it
+  /// through the module's handler; a failed load of the sub-module takes them out again. A fault
+  /// when the module has no handler yet: the hub registers its handler first.
+  MsgHandler reg_sub_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown);
   /// `api_dispatch_script_msg`: decodes one text and calls its module's handler. A text that is
   /// not valid JSON is a fault; a non-object, a missing `module` or an unknown one is dropped.
   void dispatch(std::string_view text);
@@ -206,7 +213,8 @@ class Runtime {
   std::vector<std::string> message_modules() const;
   /// The sample messages a module registered with its handler.
   const std::vector<std::string>& message_samples(std::string_view module) const;
-  /// The codes a module's route table routes (empty for a handler without routes).
+  /// The codes a module's route table and its sub-modules' tables route (empty for a handler
+  /// without routes).
   std::vector<std::string> routed_codes(std::string_view module) const;
 
   // ---- listener lists -----------------------------------------------------------------------
@@ -257,7 +265,8 @@ class Runtime {
   };
   struct HandlerEntry {
     std::shared_ptr<const Handler> handler;  // replaced ones are retired, never freed mid-call
-    std::vector<std::string> samples;
+    std::vector<std::string> samples;        // the handler's and its sub-modules' tables'
+    std::vector<std::shared_ptr<const Handler>> subs;  // tables the handler hands messages to
     friend bool operator==(const HandlerEntry& a, const HandlerEntry& b) noexcept {
       return a.handler == b.handler;
     }

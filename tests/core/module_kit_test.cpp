@@ -3,6 +3,8 @@
 #include "core/module.h"
 #include "core/popup_list.h"
 
+#include <map>
+
 #include "support/fixture.h"
 
 namespace fl::test {
@@ -137,6 +139,94 @@ TEST_F(ModuleKitTest, TimersAreDefinedOnceAndStartedAndStoppedById) {
   p.tick.stop(7);
   advance(2);
   EXPECT_EQ(p.seen, (std::vector<std::string>{"tick 7", "tick 7"}));
+}
+
+// A hub that hands the messages of its module "Hub" to its sub-modules' route tables by the
+// field "part", and its sub-modules: one whole, one whose load fails after it bound its table.
+class Hub : public core::Module {
+ public:
+  using Module::Module;
+  std::map<std::string, core::MsgHandler, std::less<>> parts;
+  void load() override {
+    rt().reg_module_msg_handler("Hub", [this](const core::Msg& msg) {
+      auto it = parts.find(core::field<std::string_view>(msg, "part"));
+      if (it != parts.end()) it->second(msg);
+    });
+    rt().load_module_reporting("Part");
+    rt().load_module_reporting("Broken");
+  }
+};
+
+class Part : public core::Module {
+ public:
+  using Module::Module;
+  static const core::Route<Part> kRoutes[];
+  std::vector<std::string> seen;
+  void load() override;
+  void on_cfg(const core::Msg& msg) { seen.push_back("cfg " + std::to_string(core::field<int>(msg, "n"))); }
+  void on_done(const core::Msg&) { seen.push_back("done"); }
+};
+const core::Route<Part> Part::kRoutes[] = {
+    {"cfg", &Part::on_cfg, R"({"module":"Hub","part":"a","msg_code":"cfg","n":1})"},
+    {"done", &Part::on_done, R"({"module":"Hub","part":"a","msg_code":"done"})"},
+};
+void Part::load() {
+  rt().module<Hub>()->parts["a"] = sub_routes("Hub", kRoutes);
+}
+
+class Broken : public core::Module {
+ public:
+  using Module::Module;
+  static const core::Route<Broken> kRoutes[];
+  void load() override;
+  void on_cfg(const core::Msg&) {}
+};
+const core::Route<Broken> Broken::kRoutes[] = {
+    {"cfg", &Broken::on_cfg, R"({"module":"Hub","part":"b","msg_code":"cfg"})"},
+};
+void Broken::load() {
+  rt().module<Hub>()->parts["b"] = sub_routes("Hub", kRoutes, core::UnknownCode::ignore());
+  throw ScriptError("no window");
+}
+
+constexpr core::ModuleRow kHubHost[] = {
+    {"Main", [](core::Runtime& rt) { rt.load_module_reporting("Hub"); }},
+};
+constexpr core::ModuleRow kHubLoad[] = {{"Hub", &core::load_module_class<Hub>}};
+constexpr core::ModuleRow kHubParts[] = {
+    {"Part", &core::load_module_class<Part>},
+    {"Broken", &core::load_module_class<Broken>},
+};
+constexpr core::ModuleTable kHubTable{kHubHost, kHubLoad, kHubParts};
+
+TEST_F(ModuleKitTest, AHubHandsMessagesToASubModulesTableWhoseSamplesAreTheHubs) {
+  expectFailure("load Broken: no window");
+  restart(&kHubTable);
+  Part& part = *runtime().module<Part>();
+  serverSends(R"({"module":"Hub","part":"a","msg_code":"cfg","n":7})");
+  serverSends(R"({"module":"Hub","part":"a","msg_code":"done"})");
+  EXPECT_EQ(part.seen, (std::vector<std::string>{"cfg 7", "done"}));
+  expectError("unknown cmd nope");
+  serverSends(R"({"module":"Hub","part":"a","msg_code":"nope"})");
+  // A fault in a sub-module's route is the call's, named by the hub's module and the code.
+  expectFailure("api_dispatch_script_msg: Hub/cfg: field 'n' is missing");
+  EXPECT_EQ(serverSends(R"({"module":"Hub","part":"a","msg_code":"cfg"})").error, "Hub/cfg: field 'n' is missing");
+
+  // The failed sub-module's table went with its load; the whole one's reaches the hub's samples.
+  EXPECT_EQ(runtime().message_samples("Hub"),
+            (std::vector<std::string>{std::string(Part::kRoutes[0].sample), std::string(Part::kRoutes[1].sample)}));
+  EXPECT_EQ(runtime().routed_codes("Hub"), (std::vector<std::string>{"cfg", "done"}));
+}
+
+TEST_F(ModuleKitTest, ASubModulesTableNeedsItsHubsHandler) {
+  Probe& p = probe();
+  try {
+    runtime().reg_sub_routes("Nobody", bound(p), core::UnknownCode::error());
+    ADD_FAILURE() << "a table was bound for a module without a handler";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "routes handed to Nobody, which has no message handler");
+  }
+  EXPECT_TRUE(runtime().message_samples("Nobody").empty());
 }
 
 TEST(ModuleKitLifetime, ALayerTakesBackWhatItGaveItsHost) {

@@ -378,6 +378,19 @@ TEST(TypedReaders, OneWalkOverARecordSeesWhatALookupWould) {
             "rows/c: field 's' is not a text (got an integer)");
 }
 
+TEST(TypedReaders, AFieldOfAnyKindHasATextFormForATrace) {
+  core::MsgDecoder decoder;
+  const auto decoded = decoder.decode(
+      R"({"t":"仙","i":-5,"u":18446744073709551615,"d":2.5,"b":false,"n":null,"r":{"a":[1, "x"]},"l":[{}, 2]})");
+  const core::Msg& msg = *decoded.record();
+  const std::pair<const char*, const char*> cases[] = {
+      {"t", "仙"}, {"i", "-5"},  {"u", "18446744073709551615"}, {"d", "2.5"},           {"b", "false"},
+      {"n", ""},   {"gone", ""}, {"r", R"({"a":[1,"x"]})"},     {"l", R"([{},2])"},
+  };
+  for (const auto& [name, text] : cases)
+    EXPECT_EQ(core::field_text(msg, name), text) << name;
+}
+
 TEST(TypedReaders, AKeptRecordIsAnOwnedCopy) {
   Record kept;
   {
