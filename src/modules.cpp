@@ -31,8 +31,11 @@
 #include "config/legend_weapen.h"
 #include "config/misc_cfg.h"
 #include "core/runtime.h"
+#include "growth/colorful_gem_make.h"
+#include "growth/equip_decompose.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "growth/workskill_sys.h"
 #include "guide/fresh_help.h"
 #include "guide/fresh_help_wnd.h"
 #include "guide/leveluptip.h"
@@ -102,7 +105,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {trade::Achievement::kPath, &core::load_module_class<trade::Achievement>},
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
     {"Data/Scp/logic/window/citydefender", nullptr},
-    {"Data/Scp/logic/window/workskill/WorkskillSys", nullptr},
+    {growth::WorkskillSys::kPath, &core::load_module_class<growth::WorkskillSys>},
     {"Data/Scp/logic/window/marryClient", nullptr},
     {"Data/Scp/logic/window/SkyShop", nullptr},
     {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
@@ -143,6 +146,9 @@ constexpr core::ModuleRow kSubModuleRows[] = {
     {pvp::PvpActClient::kLandwarRankModule, &core::load_module_class<pvp::PvpActLandwarRank>},
     {pvp::PvpActClient::kZhengbaModule, nullptr},
     {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
+    // The crafting hub (WorkskillSys): gem making, then decomposition, after its own load.
+    {growth::WorkskillSys::kColorfulGemMakePath, &core::load_module_class<growth::ColorfulGemMake>},
+    {growth::WorkskillSys::kEquipDecomposePath, &core::load_module_class<growth::EquipDecompose>},
     // The drop-preview box (activity_drop_box): the dungeon drop table, loaded after its box.
     {activity::DropCfg::kPath, &core::load_module_class<activity::DropCfg>},
 };
