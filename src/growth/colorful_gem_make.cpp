@@ -28,15 +28,20 @@ std::int64_t gem_level(host::GoodsId gem) noexcept {
 }  // namespace
 
 const std::array<std::string_view, 3> ColorfulGemMake::kTip = {
-    "#(image,Data/UI/Common/Flip/btn_small.png)#(color,%%11,224,234%%)多彩碎片#(color,restore)#(color,%%255,241,0%%)"
-    "获取#(color,restore)#(color,%%11,224,234%%):#(link,0,underlinetype=1,close=1,type=openwindow,winid=1034,"
-    "optype=0,eventid=103401,param1=1,txt=荣誉商店)、#(link,0,underlinetype=1,close=0,type=openwindow,winid=1071,"
-    "optype=0,txt=冰雪狂欢)#(color,restore)#(br,1)",
-    "#(image,Data/UI/Common/Flip/btn_small.png)#(color,%%11,224,234%%)多彩元魂#(color,restore)#(color,%%255,241,0%%)"
-    "获取#(color,restore)#(color,%%11,224,234%%):#(link,0,underlinetype=1,close=0,type=openwindow,winid=542,"
-    "optype=0,txt=商城)购买#(color,restore)#(br,1)",
-    "#(image,Data/UI/Common/Flip/btn_small.png)#(color,%%11,224,234%%)合成出来的多彩宝石是绑定的#(color,restore)"
-    "#(br,1)",
+    "#(image,Data/UI/Common/Flip/btn_small.png)"
+    "#(color,%%11,224,234%%)多彩碎片#(color,restore)#(color,%%255,241,0%%)获取#(color,restore)"
+    "#(color,%%11,224,234%%):"
+    "#(link,0,underlinetype=1,close=1,type=openwindow,winid=1034,optype=0,eventid=103401,param1=1,"
+    "txt=荣誉商店)、"
+    "#(link,0,underlinetype=1,close=0,type=openwindow,winid=1071,optype=0,txt=冰雪狂欢)"
+    "#(color,restore)#(br,1)",
+    "#(image,Data/UI/Common/Flip/btn_small.png)"
+    "#(color,%%11,224,234%%)多彩元魂#(color,restore)#(color,%%255,241,0%%)获取#(color,restore)"
+    "#(color,%%11,224,234%%):"
+    "#(link,0,underlinetype=1,close=0,type=openwindow,winid=542,optype=0,txt=商城)购买"
+    "#(color,restore)#(br,1)",
+    "#(image,Data/UI/Common/Flip/btn_small.png)"
+    "#(color,%%11,224,234%%)合成出来的多彩宝石是绑定的#(color,restore)#(br,1)",
 };
 
 // ---- messages -----------------------------------------------------------------------------------
@@ -57,7 +62,8 @@ void ColorfulGemMake::load() {
   for (std::size_t i = 0; i < kSlots; ++i) {
     const std::string n = std::to_string(i + 1);
     // A slot is used only where the layout has both of its controls.
-    MaterialSlot m{find<host::IItemViewBox>(wnd_, "材料" + n + "vb"), find<host::ILabel>(wnd_, "材料" + n + "数量")};
+    MaterialSlot m{find<host::IItemViewBox>(wnd_, "材料" + n + "vb"),
+                   find<host::ILabel>(wnd_, "材料" + n + "数量")};
     if (!m.box.empty() && !m.count.empty()) materials_[i] = std::move(m);
     GemSlot g{find<host::IItemViewBox>(wnd_, "多彩宝石vb" + n), find<host::IButton>(wnd_, "打造" + n)};
     if (g.box.empty() || g.make.empty()) continue;
@@ -73,15 +79,17 @@ void ColorfulGemMake::load() {
 }
 
 void ColorfulGemMake::on_request_cfg(const core::Msg& msg) {
-  take_config(msg, "cgmCfg", cgmCfg_, scratch_, &Row::cutGoods, material_ids_, [](const core::Msg& r, Row& row) {
-    row.generalGemLv = core::field<std::int64_t>(r, "generalGemLv");
-    read_craft_goods(r, "cutGoods", row.cutGoods);
-    row.colorfulGemId.clear();
-    if (empty_record(r, "colorfulGemId")) return;
-    if (const std::optional<core::MsgList> gems = core::optional_field<core::MsgList>(r, "colorfulGemId"))
-      for (const std::int64_t gem : gems->as<std::int64_t>())
-        row.colorfulGemId.push_back(gem);
-  });
+  take_config(msg, "cgmCfg", cgmCfg_, scratch_, &Row::cutGoods, material_ids_, read_row);
+}
+
+void ColorfulGemMake::read_row(const core::Msg& r, Row& row) {
+  row.generalGemLv = core::field<std::int64_t>(r, "generalGemLv");
+  read_craft_goods(r, "cutGoods", row.cutGoods);
+  row.colorfulGemId.clear();
+  if (empty_record(r, "colorfulGemId")) return;
+  if (const std::optional<core::MsgList> gems = core::optional_field<core::MsgList>(r, "colorfulGemId"))
+    for (const std::int64_t gem : gems->as<std::int64_t>())
+      row.colorfulGemId.push_back(gem);
 }
 
 // ---- the packet view ----------------------------------------------------------------------------
@@ -180,10 +188,11 @@ void ColorfulGemMake::Make(std::int64_t slot) {
     notice((c ? c->szName : std::string()) + "数量不足,还缺少" + std::to_string(missing) + "个");
     return;
   }
+  const host::GoodsId made = row->colorfulGemId[static_cast<std::size_t>(slot - 1)];
   dispatch(core::OutRecord{
       {"msg_code", "UseSkill"},
       {"cutGoods", List{Value(core::OutRecord{{"uidStr", *placed()}}.record())}},
-      {"giveGoods", List{Value(core::OutRecord{{"goodsId", row->colorfulGemId[static_cast<std::size_t>(slot - 1)]}}.record())}},
+      {"giveGoods", List{Value(core::OutRecord{{"goodsId", made}}.record())}},
   });
 }
 

@@ -57,6 +57,7 @@ class ColorfulGemMake : public CraftingWnd {
   };
 
   void on_request_cfg(const core::Msg& msg);
+  static void read_row(const core::Msg& r, Row& row);
 
   void reset_slots() override;
   bool list_item(host::GoodsId goods) override;
@@ -67,7 +68,7 @@ class ColorfulGemMake : public CraftingWnd {
   const Row* row_for(host::GoodsId gem) const;
 
   std::optional<std::vector<Row>> cgmCfg_;
-  std::vector<Row> scratch_;                // the next reply is read here first
+  std::vector<Row> scratch_;                 // the next reply is read here first
   std::vector<host::GoodsId> material_ids_;  // every material of the configuration, sorted
   std::array<MaterialSlot, kSlots> materials_;
   std::array<GemSlot, kSlots> gems_;

@@ -59,9 +59,11 @@ void CraftingWnd::build(const Names& names) {
   on_hide(wnd_, [this](const Event&) { ClearLeft(); });
 
   packet_callbacks_ = {
-      function([this](const Args& a) { return Value(list_item(a[1].to_integer("XPacketFilter: goods id"))); }),
+      function(
+          [this](const Args& a) { return Value(list_item(a[1].to_integer("XPacketFilter: goods id"))); }),
       function([this](const Args& a) {
-        return Value(order(packet_uid(a[0], "XPacketSorter: first uid"), packet_uid(a[1], "XPacketSorter: second uid")));
+        return Value(order(packet_uid(a[0], "XPacketSorter: first uid"),
+                           packet_uid(a[1], "XPacketSorter: second uid")));
       }),
       function([this](const Args& a) {
         const std::array<std::string_view, 3> c = captions(a[1].to_integer("XPacketTooltipTxt: goods id"));
@@ -89,7 +91,8 @@ void CraftingWnd::join_hub(core::MsgHandler handler) {
 void CraftingWnd::ClearLeft() {
   if (placed_) {
     host::IPacketPart* items = bag();
-    if (host::IContainerGoods* entry = items ? items->GetContainerGoods2(host().core().strToUID(*placed_)) : nullptr)
+    if (host::IContainerGoods* entry =
+            items ? items->GetContainerGoods2(host().core().strToUID(*placed_)) : nullptr)
       entry->SetLock(false);
   }
   placed_.reset();

@@ -75,23 +75,26 @@ void EquipDecompose::load() {
 }
 
 void EquipDecompose::on_request_cfg(const core::Msg& msg) {
-  take_config(msg, "config", config_, scratch_, &Row::giveGoods, material_ids_, [](const core::Msg& r, Row& row) {
-    row.equipLevel = core::field<std::int64_t>(r, "equipLevel");
-    row.equipQuality = core::field<std::int64_t>(r, "equipQuality");
-    read_craft_goods(r, "giveGoods", row.giveGoods);
-    // Only the first cost is read: its amount is the game money; none costs nothing.
-    row.cost = 0;
-    if (empty_record(r, "cutRes")) return;
-    const std::optional<core::MsgList> costs = core::optional_field<core::MsgList>(r, "cutRes");
-    if (costs && !costs->empty()) row.cost = core::field<std::int64_t>(costs->at<core::Msg>(0), "num");
-  });
+  take_config(msg, "config", config_, scratch_, &Row::giveGoods, material_ids_, read_row);
+}
+
+void EquipDecompose::read_row(const core::Msg& r, Row& row) {
+  row.equipLevel = core::field<std::int64_t>(r, "equipLevel");
+  row.equipQuality = core::field<std::int64_t>(r, "equipQuality");
+  read_craft_goods(r, "giveGoods", row.giveGoods);
+  // Only the first cost is read: its amount is the game money; none costs nothing.
+  row.cost = 0;
+  if (empty_record(r, "cutRes")) return;
+  const std::optional<core::MsgList> costs = core::optional_field<core::MsgList>(r, "cutRes");
+  if (costs && !costs->empty()) row.cost = core::field<std::int64_t>(costs->at<core::Msg>(0), "num");
 }
 
 // ---- the packet view ----------------------------------------------------------------------------
 
 const host::EquipConfig* EquipDecompose::equipment(host::GoodsId goods) const {
   const host::EquipConfig* e = host().core().getEquipConfig(goods);
-  const bool equip = e && (e->lClass == host::enGoodsCategory_Equip_Actor || e->lClass == host::enGoodsCategory_Equip_Pet);
+  const bool equip =
+      e && (e->lClass == host::enGoodsCategory_Equip_Actor || e->lClass == host::enGoodsCategory_Equip_Pet);
   return equip ? e : nullptr;
 }
 
@@ -131,7 +134,8 @@ void EquipDecompose::press(std::int64_t button, host::UID uid, host::GoodsId) {
   }
   const Row* row = p.row;
   const bool star = p.item->GetPropNum(host::enProp_Goods_StarLevel) > 0;
-  const bool gems = std::any_of(kGemProps.begin(), kGemProps.end(), [&](int g) { return p.item->GetPropNum(g) > 0; });
+  const bool gems =
+      std::any_of(kGemProps.begin(), kGemProps.end(), [&](int g) { return p.item->GetPropNum(g) > 0; });
   const std::string name = p.record->szName;
   place(uid);
   for (std::size_t i = 0; i < kSlots && i < row->giveGoods.size(); ++i)

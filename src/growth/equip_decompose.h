@@ -54,6 +54,7 @@ class EquipDecompose : public CraftingWnd {
 
  private:
   void on_request_cfg(const core::Msg& msg);
+  static void read_row(const core::Msg& r, Row& row);
 
   void reset_slots() override;
   void shown() override { refresh_balances(); }
@@ -78,9 +79,9 @@ class EquipDecompose : public CraftingWnd {
   Piece piece(const host::IGoods* item) const;
 
   std::optional<std::vector<Row>> config_;
-  std::vector<Row> scratch_;                // the next reply is read here first
+  std::vector<Row> scratch_;                 // the next reply is read here first
   std::vector<host::GoodsId> material_ids_;  // every obtained material of the configuration, sorted
-  std::optional<std::string> asked_;        // the piece the latest confirmation named
+  std::optional<std::string> asked_;         // the piece the latest confirmation named
   std::array<core::Ref<host::IItemViewBox>, kSlots> materials_;
   core::Ref<host::IMoneyLabel> cost_;
   std::array<core::Ref<host::IMoneyLabel>, 4> balances_;

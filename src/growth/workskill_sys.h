@@ -73,7 +73,9 @@ class WorkskillSys : public core::Module {
                       const std::array<std::int64_t, 3>& gem_types) const;
 
   /// Whether a sub-module of that name is registered.
-  bool registered(std::string_view mod_name) const { return subModTable_.find(mod_name) != subModTable_.end(); }
+  bool registered(std::string_view mod_name) const {
+    return subModTable_.find(mod_name) != subModTable_.end();
+  }
 
  private:
   std::map<std::string, SubMod, std::less<>> subModTable_;

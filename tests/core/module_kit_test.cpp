@@ -210,11 +210,13 @@ TEST_F(ModuleKitTest, AHubHandsMessagesToASubModulesTableWhoseSamplesAreTheHubs)
   serverSends(R"({"module":"Hub","part":"a","msg_code":"nope"})");
   // A fault in a sub-module's route is the call's, named by the hub's module and the code.
   expectFailure("api_dispatch_script_msg: Hub/cfg: field 'n' is missing");
-  EXPECT_EQ(serverSends(R"({"module":"Hub","part":"a","msg_code":"cfg"})").error, "Hub/cfg: field 'n' is missing");
+  EXPECT_EQ(serverSends(R"({"module":"Hub","part":"a","msg_code":"cfg"})").error,
+            "Hub/cfg: field 'n' is missing");
 
   // The failed sub-module's table went with its load; the whole one's reaches the hub's samples.
-  EXPECT_EQ(runtime().message_samples("Hub"),
-            (std::vector<std::string>{std::string(Part::kRoutes[0].sample), std::string(Part::kRoutes[1].sample)}));
+  EXPECT_EQ(
+      runtime().message_samples("Hub"),
+      (std::vector<std::string>{std::string(Part::kRoutes[0].sample), std::string(Part::kRoutes[1].sample)}));
   EXPECT_EQ(runtime().routed_codes("Hub"), (std::vector<std::string>{"cfg", "done"}));
 }
 

@@ -384,7 +384,7 @@ TEST(TypedReaders, AFieldOfAnyKindHasATextFormForATrace) {
       R"({"t":"仙","i":-5,"u":18446744073709551615,"d":2.5,"b":false,"n":null,"r":{"a":[1, "x"]},"l":[{}, 2]})");
   const core::Msg& msg = *decoded.record();
   const std::pair<const char*, const char*> cases[] = {
-      {"t", "仙"}, {"i", "-5"},  {"u", "18446744073709551615"}, {"d", "2.5"},           {"b", "false"},
+      {"t", "仙"}, {"i", "-5"},  {"u", "18446744073709551615"}, {"d", "2.5"},       {"b", "false"},
       {"n", ""},   {"gone", ""}, {"r", R"({"a":[1,"x"]})"},     {"l", R"([{},2])"},
   };
   for (const auto& [name, text] : cases)
