@@ -5,6 +5,7 @@
 // and its members are compiled there once, not in every file that makes controls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -488,14 +489,23 @@ class SimTree final : public WindowImpl<host::ITreeCtrl> {
   host::HXTreeItem item_by_text(std::string_view text) const;
 };
 
+/// A view of the hero's bag. It lists the bag through the layer's callbacks when asked
+/// (`SimHost::packet_items`), and the player opens an item's tooltip and presses its buttons
+/// (`SimHost::open_tooltip`, `SimHost::press_tooltip`).
 class SimPacketView final : public WindowImpl<host::IPacketView> {
  public:
   using WindowImpl::WindowImpl;
   ~SimPacketView() override;
-  void Init(const Function& filter, const Function& sorter, const Function& tooltip_text,
-            const Function& tooltip_click) override {
-    FL_SIM_CALL(filter, sorter, tooltip_text, tooltip_click);  // recorded only
+  void Init(const Function& f, const Function& s, const Function& text, const Function& click) override {
+    FL_SIM_CALL(f, s, text, click);
+    filter = f, sorter = s, tooltip_text = text, tooltip_click = click;
+    tooltip_uid = {};
   }
+  /// The callbacks of the last `Init` (empty before it).
+  Function filter, sorter, tooltip_text, tooltip_click;
+  /// The item whose tooltip is open (none: the zero uid) and its three button captions.
+  host::UID tooltip_uid;
+  std::array<std::string, 3> tooltip_captions;
 };
 
 class SimPetSwitch final : public WindowImpl<host::IPetSwitch> {

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "sim/controls.h"
 #include "sim/host_call.h"
 #include "sim/json_read.h"
 
@@ -160,6 +161,41 @@ host::IItemViewBox* SimHost::FindPacketItem(host::UID item) {
   if (!a || !a->is_string()) return nullptr;
   SimWindow* w = find(a->get_string());
   return w ? dynamic_cast<host::IItemViewBox*>(&w->iface()) : nullptr;
+}
+
+Args SimHost::packet_args(const SimGoods& entry, std::optional<int> button) {
+  // A uid travels as its 64 bits in an integer, as hosts that carry ids as integers hand it over.
+  Args args;
+  if (button) args.push_back(*button);
+  args.push_back(static_cast<std::int64_t>(entry.GetUID().value));
+  args.push_back(entry.GetGoodsID());
+  args.push_back(entry.object.GetPropNum(host::enProp_Goods_Quality));
+  args.push_back(entry.object.GetPropNum(host::enProp_Goods_StarLevel));
+  return args;
+}
+
+std::vector<const SimGoods*> SimHost::packet_items(const SimWindow& view) {
+  std::vector<const SimGoods*> items;
+  const auto* packet = dynamic_cast<const SimPacketView*>(&view);
+  if (!packet || !packet->filter || !hero_present_) return items;
+  const Function filter = packet->filter;  // held: a callback may initialise the view again
+  const Function sorter = packet->sorter;
+  for (const auto& owned : hero_.bag.entries()) {
+    const SimGoods& entry = *owned;
+    if (!call_layer(filter, packet_args(entry)).value.is_true()) continue;
+    // A stable insertion: the item goes before the first one placed that the sorter puts after it.
+    auto at = items.begin();
+    for (; sorter && at != items.end(); ++at) {
+      double order = 0;
+      const Value answer = call_layer(sorter, {static_cast<std::int64_t>(entry.GetUID().value),
+                                               static_cast<std::int64_t>((*at)->GetUID().value)})
+                               .value;
+      if (answer.get_number(order) && order < 0) break;
+    }
+    if (!sorter) at = items.end();
+    items.insert(at, &entry);
+  }
+  return items;
 }
 
 std::int64_t SimHost::GetHeadPicID(std::int64_t pet_id) {

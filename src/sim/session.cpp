@@ -136,6 +136,8 @@ const StepKind kSteps[] = {
     {"tree", {"item", "expand"}},
     {"move_done", {}},
     {"rebuild", {}},
+    {"tooltip", {"uid"}},
+    {"press", {"button"}},
     {"advance", {}},
     {"clock", {}},
     {"timer", {"id"}},
@@ -307,6 +309,15 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     host.complete_move(text_of(arg, "move_done"));
   } else if (action == "rebuild") {
     host.rebuild_window(text_of(arg, "rebuild"));
+  } else if (action == "tooltip") {
+    const json::value* uid = step.if_contains("uid");
+    if (!uid) throw SimError("\"tooltip\" needs the bag item's \"uid\"");
+    host.open_tooltip(text_of(arg, "tooltip"),
+                      host::UID{static_cast<std::uint64_t>(jr::to_int(*uid, "uid"))});
+  } else if (action == "press") {
+    auto button = r.opt_int_in("button", 1, 3);
+    if (!button) throw SimError("\"press\" needs the tooltip's \"button\", 1 to 3");
+    host.press_tooltip(text_of(arg, "press"), *button);
   } else if (action == "advance") {
     double seconds = 0;
     if (arg.is_int64() || arg.is_uint64() || arg.is_double())

@@ -240,6 +240,62 @@ void SimHost::tree_item(std::string_view path, const json::value& item, std::opt
   fire(w, host::XWIN_EVENT_TREE_EXPAND, {handle, *expand ? 1 : 0});
 }
 
+SimPacketView& SimHost::packet_view(std::string_view path) const {
+  SimWindow& w = need(path);
+  auto* view = dynamic_cast<SimPacketView*>(&w);
+  if (!view) throw SimError(w.path() + " is not a packet view");
+  return *view;
+}
+
+void SimHost::open_tooltip(std::string_view path, host::UID uid) {
+  SimPacketView& view = packet_view(path);
+  if (transcript_.recording()) transcript_.add("tooltip", view.path() + " uid " + uid.ToString());
+  if (!takes_input(view, "tooltip")) return;
+  const std::vector<const SimGoods*> items = packet_items(view);
+  auto listed =
+      std::find_if(items.begin(), items.end(), [&](const SimGoods* g) { return g->GetUID() == uid; });
+  if (listed == items.end()) throw SimError(view.path() + " lists no bag item " + uid.ToString());
+  const std::uint64_t serial = view.serial();
+  const CallResult r = call_layer(Function(view.tooltip_text), packet_args(**listed));
+  if (!alive(&view, serial)) return;
+  // Three texts; an empty one, or anything but a text, is no button.
+  std::array<std::string, 3> captions;
+  if (const List* texts = r.value.if_list())
+    for (std::size_t i = 0; i < captions.size() && i < texts->size(); ++i)
+      if (const std::string* t = (*texts)[i].if_text()) captions[i] = *t;
+  view.tooltip_uid = uid;
+  view.tooltip_captions = captions;
+  if (!transcript_.recording()) return;
+  std::string buttons;
+  for (std::size_t i = 0; i < captions.size(); ++i)
+    if (!captions[i].empty())
+      buttons += (buttons.empty() ? "" : ", ") + std::to_string(i + 1) + " \"" + captions[i] + "\"";
+  transcript_.add("buttons", buttons.empty() ? "none" : buttons);
+}
+
+void SimHost::press_tooltip(std::string_view path, int button) {
+  SimPacketView& view = packet_view(path);
+  if (button < 1 || button > 3)
+    throw SimError("a tooltip has buttons 1 to 3 (got " + std::to_string(button) + ")");
+  if (!view.tooltip_uid) throw SimError("no tooltip is open in " + view.path());
+  const host::UID uid = view.tooltip_uid;
+  const std::string caption = view.tooltip_captions[static_cast<std::size_t>(button - 1)];
+  if (transcript_.recording())
+    transcript_.add("press", view.path() + " uid " + uid.ToString() + " button " + std::to_string(button));
+  if (!takes_input(view, "press")) return;
+  view.tooltip_uid = {};  // a press closes the tooltip
+  if (caption.empty()) {
+    note("button " + std::to_string(button) + " of the tooltip has no caption: nothing pressed");
+    return;
+  }
+  const SimGoods* entry = hero_.bag.entry(uid);
+  if (!entry) {
+    note("bag item " + uid.ToString() + " of the tooltip is gone: nothing pressed");
+    return;
+  }
+  call_layer(Function(view.tooltip_click), packet_args(*entry, button));
+}
+
 void SimHost::complete_move(std::string_view path) {
   SimWindow& w = need(path);
   if (!w.moving) throw SimError(w.path() + " is not moving");

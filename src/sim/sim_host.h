@@ -42,6 +42,7 @@ namespace fl::sim {
 
 class SimHost;
 class SimDesktop;
+class SimPacketView;
 
 namespace jr {
 class Rec;
@@ -156,6 +157,19 @@ class SimHost final : public host::IHost,
   void pick_popup(int index);
   /// The player picks a tree item (selection) or expands or collapses it (its handlers run).
   void tree_item(std::string_view path, const boost::json::value& item, std::optional<bool> expand);
+  /// The player opens the tooltip of a bag item that a packet view lists (by its uid): the view's
+  /// caption callback gives its three buttons. A hidden view takes no input; an item the view does
+  /// not list is a `SimError`.
+  void open_tooltip(std::string_view path, host::UID uid);
+  /// The player presses button 1 to 3 of the open tooltip of a packet view: its click callback gets
+  /// (button, uid, goods id, quality, star level), and the tooltip closes. A button without a
+  /// caption is noted and does nothing; no open tooltip is a `SimError`.
+  void press_tooltip(std::string_view path, int button);
+  /// The bag entries a packet view lists, in its order (none before `Init`): every entry its filter
+  /// lets through, each placed in bag order before the first entry already placed for which its
+  /// sorter answers negative. The sorter is never handed to a library sort, since it need not be a
+  /// strict weak ordering.
+  std::vector<const SimGoods*> packet_items(const SimWindow& view);
   /// The host rebuilds one of its windows at a path (one it built from a layout, or one of its own
   /// windows of the host data): the window and its subtree are destroyed, with what the layer
   /// built or bound in them, and it is built anew in its place as it first was. A system icon
@@ -478,6 +492,10 @@ class SimHost final : public host::IHost,
   host::ICreature* creature(host::UID uid);
   static std::string time_text(const host::TimeStruct& time);
   host::IGoods* goods_object(host::UID uid) const noexcept;
+  // The arguments the packet view hands its callbacks for an entry: uid, goods id, quality, star
+  // level (after a button number for the click).
+  static Args packet_args(const SimGoods& entry, std::optional<int> button = std::nullopt);
+  SimPacketView& packet_view(std::string_view path) const;
   host::XColor grade_color(std::int64_t grade) const;
   void listen(host::MsgId msg_id, const Function& fn);
 

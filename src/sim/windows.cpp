@@ -373,6 +373,18 @@ std::string SimWindow::describe() const {
       add("pet", cur_pet == host::kNoPetIndex ? std::string("none") : std::to_string(cur_pet));
       break;
     case ControlKind::PopupList: add("entries", std::to_string(popup_entries.size())); break;
+    case ControlKind::PacketView: {
+      // What the view lists now, through the layer's callbacks.
+      std::string items;
+      for (const SimGoods* g : host_.packet_items(*this)) {
+        if (!items.empty()) items += ", ";
+        items += g->GetUID().ToString() + ":" + std::to_string(g->GetGoodsID());
+        if (g->count != 1) items += "x" + std::to_string(g->count);
+        if (g->locked) items += " locked";
+      }
+      add("items", "[" + items + "]");
+      break;
+    }
     default: break;
   }
   return out;

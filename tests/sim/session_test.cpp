@@ -108,6 +108,12 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       {R"({"move_done": "60"})", "60 is not moving"},
       {R"({"flip": "60"})", "\"flip\" needs the page button's \"tag\""},
       {R"({"guide": "enFreshmanHelpEvent_Nothing"})", "unknown guidance event enFreshmanHelpEvent_Nothing"},
+      {R"({"tooltip": "287/背包"})", "\"tooltip\" needs the bag item's \"uid\""},
+      {R"({"tooltip": "60", "uid": 1})", "60 is not a packet view"},
+      {R"({"press": "287/背包"})", "\"press\" needs the tooltip's \"button\", 1 to 3"},
+      {R"({"press": "287/背包", "button": 4})", "field 'button'"},
+      {R"({"press": "287/背包", "button": 1})", "no tooltip is open in 287/背包"},
+      {R"({"press": "287/背包", "uid": 1})", "\"uid\" belongs to a tooltip step"},
       {R"({"data": {"hero": {"bag": [{"goods": 1, "colour": 2}]}}})", "unknown key 'colour' in hero.bag[0]"},
       {R"({})", "a step needs one of"},
   };
@@ -397,6 +403,84 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
                 R"(hide 900)",
                 R"(note seen 900 XWIN_EVENT_HIDE)",
             }));
+}
+
+// A packet view over a bag of four, with callbacks of the test's own: the filter leaves goods 3
+// out, the sorter puts goods 4 before goods 1 and answers 0 for every other pair (so goods 2 ranks
+// with both: no strict weak ordering, and nothing sorts with it), goods 2 has two tooltip buttons.
+constexpr std::string_view kBagData = R"({
+  "layouts": [{"file": "ui/bag.scp", "id": 910, "visible": true,
+    "controls": [{"name": "背包", "kind": "packetview"}]}],
+  "hero": {"bag": [{"goods": 1, "uid": 11}, {"goods": 2, "uid": 12, "count": 3, "props": {"enProp_Goods_Quality": 4}},
+                   {"goods": 3, "uid": 13}, {"goods": 4, "uid": 14, "locked": true}]}
+})";
+
+struct Bag : SimRig {
+  Bag() : SimRig(kBagData, "") {
+    auto& rt = layer.runtime();
+    host::IHero& hero = *host.getHero();
+    auto goods_of = [&hero](const Value& uid) {
+      host::IContainerGoods* e = hero.GetPacketPart()->GetContainerGoods2(
+          host::UID{static_cast<std::uint64_t>(uid.to_integer("uid"))});
+      return e ? e->GetGoodsID() : 0;
+    };
+    view = host.createWindow("ui/bag.scp", 910)->GetPacketWnd("背包");
+    view->Init(rt.function([](const Args& a) { return Value(a[1].to_integer("goods") != 3); }),
+               rt.function([goods_of](const Args& a) {
+                 return Value(goods_of(a[0]) == 4 && goods_of(a[1]) == 1 ? -1 : 0);
+               }),
+               rt.function([](const Args& a) {
+                 return a[1].to_integer("goods") == 2 ? results("取出", "", "查看") : results("", "", "");
+               }),
+               rt.function([this](const Args& a) {
+                 host.note("pressed " + to_text(a[0]) + " " + to_text(a[1]) + " " + to_text(a[2]) + " " +
+                           to_text(a[3]) + " " + to_text(a[4]));
+                 return Value(true);
+               }));
+    host.transcript().clear();
+  }
+  host::IPacketView* view = nullptr;
+};
+
+TEST(SessionReplay, APacketViewListsTheBagThroughItsCallbacksAndTheTooltipsButtonsArePressed) {
+  Bag bag;
+  play_session(bag.host, R"(
+{"inspect": "910/背包"}
+{"tooltip": "910/背包", "uid": 11}
+{"tooltip": "910/背包", "uid": 12}
+{"press": "910/背包", "button": 2}
+{"tooltip": "910/背包", "uid": 12}
+{"press": "910/背包", "button": 3}
+{"hide": "910"}
+{"tooltip": "910/背包", "uid": 12}
+)");
+  EXPECT_EQ(lines_of(bag.host.transcript()),
+            (std::vector<std::string>{
+                // In bag order, each before the first placed that the sorter puts after it.
+                R"(inspect 910/背包 packetview visible items=[14:4 locked, 11:1, 12:2x3])",
+                R"(tooltip 910/背包 uid 11)",
+                R"(buttons none)",
+                R"(tooltip 910/背包 uid 12)",
+                R"(buttons 1 "取出", 3 "查看")",
+                R"(press 910/背包 uid 12 button 2)",
+                R"(note button 2 of the tooltip has no caption: nothing pressed)",
+                R"(tooltip 910/背包 uid 12)",
+                R"(buttons 1 "取出", 3 "查看")",
+                R"(press 910/背包 uid 12 button 3)",
+                R"(note pressed 3 12 2 4 0)",
+                R"(hide 910)",
+                R"(tooltip 910/背包 uid 12)",
+                R"(note tooltip on hidden 910/背包 ignored)",
+            }));
+  // A press closes the tooltip; an item the view leaves out has none.
+  EXPECT_THROW(play_session(bag.host, R"({"press": "910/背包", "button": 1})"), SessionError);
+  play_session(bag.host, R"({"show": "910"})");
+  try {
+    play_session(bag.host, R"({"tooltip": "910/背包", "uid": 13})");
+    ADD_FAILURE() << "a tooltip opened on an item the view does not list";
+  } catch (const SessionError& e) {
+    EXPECT_NE(std::string(e.what()).find("910/背包 lists no bag item 13"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
