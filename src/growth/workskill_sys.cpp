@@ -43,7 +43,7 @@ void WorkskillSys::AddSubMod(SubMod subMod) {
     return;
   }
   std::string name = subMod.modName;
-  subModTable_.insert_or_assign(std::move(name), std::move(subMod));
+  subModTable_.insert_or_assign(std::move(name), std::make_shared<const SubMod>(std::move(subMod)));
 }
 
 void WorkskillSys::MsgDispatch(const core::OutRecord& record, std::string_view mod_name) const {
@@ -62,9 +62,8 @@ void WorkskillSys::MsgHandler(const core::Msg& msg) const {
   if (core::field_kind(msg, "workskillType") == core::MsgKind::Text) {
     auto it = subModTable_.find(core::field<std::string_view>(msg, "workskillType"));
     if (it != subModTable_.end()) {
-      // Held: a sub-module's handler may register again under its own name while it runs.
-      const core::MsgHandler handler = it->second.MsgHandler;
-      handler(msg);
+      const std::shared_ptr<const SubMod> held = it->second;
+      held->MsgHandler(msg);
       return;
     }
   }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,7 +79,8 @@ class WorkskillSys : public core::Module {
   }
 
  private:
-  std::map<std::string, SubMod, std::less<>> subModTable_;
+  // Shared, so a handler that runs keeps its record should its sub-module register again meanwhile.
+  std::map<std::string, std::shared_ptr<const SubMod>, std::less<>> subModTable_;
 };
 
 }  // namespace fl::growth

@@ -56,7 +56,11 @@ TEST_F(WorkskillSysTest, AMessageOfAMissingOrUnknownTypeIsDroppedWithATrace) {
 TEST_F(WorkskillSysTest, ARegistrationReplacesOneOfTheSameNameAndAMalformedOneIsRefused) {
   std::vector<std::string> seen;
   hub().AddSubMod({"ColorfulGemMake", [&](const core::Msg&) { seen.push_back("first"); }});
-  hub().AddSubMod({"ColorfulGemMake", [&](const core::Msg&) { seen.push_back("second"); }});
+  hub().AddSubMod({"ColorfulGemMake", [&](const core::Msg&) {
+                     // Replaced from inside its own call, it runs to its end.
+                     hub().AddSubMod({"ColorfulGemMake", [&](const core::Msg&) { seen.push_back("third"); }});
+                     seen.push_back("second");
+                   }});
   expectError(
       R"(WorkskillSys error.AddSubMod() subMod format is wrong:{"modName":"","MsgHandler":"function"})");
   hub().AddSubMod({"", [&](const core::Msg&) { seen.push_back("nameless"); }});
@@ -64,7 +68,8 @@ TEST_F(WorkskillSysTest, ARegistrationReplacesOneOfTheSameNameAndAMalformedOneIs
   hub().AddSubMod({"EquipDecompose", nullptr});
   serverSends(R"({"module":"WorkskillSys","workskillType":"ColorfulGemMake","msg_code":"Finish"})");
   serverSends(R"({"module":"WorkskillSys","workskillType":"","msg_code":"Finish"})");
-  EXPECT_EQ(seen, std::vector<std::string>{"second"});
+  serverSends(R"({"module":"WorkskillSys","workskillType":"ColorfulGemMake","msg_code":"Finish"})");
+  EXPECT_EQ(seen, (std::vector<std::string>{"second", "third"}));
   EXPECT_TRUE(hub().registered("EquipDecompose")) << "the refused record replaced nothing";
 }
 
