@@ -27,9 +27,13 @@ void WorkskillSys::load() {
                                                a[6].to_integer("WorkskillSysOldGemInlayExt: gem type 3")};
     return Value(OldGemInlayExt(ids, types));
   });
-  // The hub is complete before the first sub-module registers with it.
-  rt().load_module_reporting(kColorfulGemMakePath);
-  rt().load_module_reporting(kEquipDecomposePath);
+  // The hub is complete before the first sub-module registers with it. A sub-module the table
+  // builds that did not register (its load failed) is said once more here.
+  for (const auto& [path, mod_name] : {std::pair{kColorfulGemMakePath, std::string_view("ColorfulGemMake")},
+                                       std::pair{kEquipDecomposePath, std::string_view("EquipDecompose")}}) {
+    rt().load_module_reporting(path);
+    hook_wanted(path, rt().has_loader(path), registered(mod_name), "crafting hub", "sub-module record");
+  }
 }
 
 // ---- the registry and the two directions --------------------------------------------------------

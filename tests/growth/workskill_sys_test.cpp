@@ -17,6 +17,39 @@ TEST_F(WorkskillSysTest, LoadsBothSubModulesWhoseTablesReachTheHubsSamples) {
             (std::vector<std::string>{"RequestCfg", "Finish", "RequestCfg", "Finish"}));
 }
 
+// A table with the hub, gem making not built and a decomposition whose load fails.
+class FailingDecompose : public core::Module {
+ public:
+  using Module::Module;
+  void load() override { throw ScriptError("window 280 could not be built"); }
+};
+constexpr core::ModuleRow kHubHost[] = {
+    {"Main", [](core::Runtime& rt) { rt.load_module_reporting(growth::WorkskillSys::kPath); }},
+};
+constexpr core::ModuleRow kHubLoad[] = {
+    {growth::WorkskillSys::kPath, &core::load_module_class<growth::WorkskillSys>},
+};
+constexpr core::ModuleRow kHubParts[] = {
+    {growth::WorkskillSys::kColorfulGemMakePath, nullptr},
+    {growth::WorkskillSys::kEquipDecomposePath, &core::load_module_class<FailingDecompose>},
+};
+constexpr core::ModuleTable kHubTable{kHubHost, kHubLoad, kHubParts};
+
+TEST_F(WorkskillSysTest, ASubModuleTheTableBuildsButThatDidNotRegisterIsSaid) {
+  expectFailure("load Data/Scp/logic/window/workskill/EquipDecompose: window 280 could not be built");
+  expectError(
+      "Data/Scp/logic/window/workskill/EquipDecompose is built but gave the crafting hub no sub-module "
+      "record");
+  restart(&kHubTable);
+  EXPECT_FALSE(hub().registered("ColorfulGemMake"));
+  EXPECT_FALSE(hub().registered("EquipDecompose"));
+  const auto before = mark();
+  serverSends(R"({"module":"WorkskillSys","workskillType":"EquipDecompose","msg_code":"Finish"})");
+  EXPECT_EQ(lines_since(before, {"trace"}),
+            std::vector<std::string>{
+                "trace WorkskillSys error.MsgHandler() unknown workskill type:EquipDecompose"});
+}
+
 TEST_F(WorkskillSysTest, AMessageReachesOnlyTheSubModuleItsTypeNames) {
   ready(growth::ColorfulGemMake::kWndID);
   serverSends(kDecomposeCfg);
