@@ -47,6 +47,8 @@
 #include "pvp/pvp_act_landwar_rank.h"
 #include "pvp/pvp_act_landwar_tip.h"
 #include "pvp/pvp_act_main_wnd.h"
+#include "pvp/pvp_act_zhengba.h"
+#include "pvp/pvp_act_zhengba_target.h"
 #include "trade/achievement.h"
 #include "trade/achievement_cfg.h"
 #include "trade/auction_add_sell_thing_wnd.h"
@@ -144,8 +146,8 @@ constexpr core::ModuleRow kSubModuleRows[] = {
     {pvp::PvpActClient::kLandwarModule, &core::load_module_class<pvp::PvpActLandwar>},
     {pvp::PvpActClient::kLandwarTipModule, &core::load_module_class<pvp::PvpActLandwarTip>},
     {pvp::PvpActClient::kLandwarRankModule, &core::load_module_class<pvp::PvpActLandwarRank>},
-    {pvp::PvpActClient::kZhengbaModule, nullptr},
-    {pvp::PvpActClient::kZhengbaTargetModule, nullptr},
+    {pvp::PvpActClient::kZhengbaModule, &core::load_module_class<pvp::ZBClient>},
+    {pvp::PvpActClient::kZhengbaTargetModule, &core::load_module_class<pvp::ZBTargetClient>},
     // The crafting hub (WorkskillSys): gem making, then decomposition, after its own load.
     {growth::WorkskillSys::kColorfulGemMakePath, &core::load_module_class<growth::ColorfulGemMake>},
     {growth::WorkskillSys::kEquipDecomposePath, &core::load_module_class<growth::EquipDecompose>},

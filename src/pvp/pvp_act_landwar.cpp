@@ -350,11 +350,7 @@ void PvpActLandwar::FormatGainStr(const LandRecord& land, std::string& out) {
 
 std::string PvpActLandwar::FormatTimeStr(double seconds) {
   if (seconds == 0) return std::string(kRunning);
-  // A part of a minute counts as a whole one; any count of minutes beyond a few thousand years
-  // reads the same, so the conversion stays inside 64 bits.
-  constexpr double kMaxMinutes = 1e15;
-  const double minutes = std::clamp(std::ceil(seconds / 60), -kMaxMinutes, kMaxMinutes);
-  return format_time_dd_hh_mm(static_cast<std::int64_t>(minutes));
+  return format_time_dd_hh_mm(minutes_rounded_up(seconds));
 }
 
 const PvpActLandwar::LandRecord* PvpActLandwar::record_at(std::size_t row) const noexcept {

@@ -8,6 +8,7 @@
 #include "core/ui_kit.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_landwar.h"
+#include "pvp/ranking.h"
 
 namespace fl::pvp {
 
@@ -36,16 +37,6 @@ constexpr std::string_view kTitles[] = {"actor_kill_title", "clan_kill_title", "
 // Column widths: rank, name, occupation, clan, kills for players; rank, clan, level, count for clans.
 constexpr int kActorColumns[] = {140, 220, 100, 175, 100};
 constexpr int kClanColumns[] = {150, 338, 151, 100};
-
-// A row's colour by its rank: red, gold, green, then cyan.
-host::XColor rank_color(std::size_t rank) noexcept {
-  switch (rank) {
-    case 1: return {253, 0, 1};
-    case 2: return {251, 209, 1};
-    case 3: return {0, 255, 0};
-    default: return {71, 255, 219};
-  }
-}
 
 // A clan name as the kill pages show it: an empty one as one blank.
 void assign_clan_name(std::string& out, std::string_view name, bool blank_for_empty) {

@@ -1,9 +1,11 @@
 #include "pvp/pvp_act_main_wnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "activity/activity_client.h"
+#include "core/number_text.h"
 #include "pvp/pvp_act_client.h"
 
 namespace fl::pvp {
@@ -45,13 +47,31 @@ bool in_list(std::span<const std::int64_t> list, std::int64_t value) {
 }  // namespace
 
 std::string format_time_dd_hh_mm(std::int64_t minutes) {
-  if (minutes <= 0) return {};
-  if (minutes < 60) return std::to_string(minutes) + "分钟";
-  if (minutes < 24 * 60) return std::to_string(minutes / 60) + "小时" + std::to_string(minutes % 60) + "分钟";
-  const std::int64_t days = minutes / 1440;
-  const std::int64_t rest = minutes - days * 1440;
-  return std::to_string(days) + "天" + std::to_string(rest / 60) + "小时" + std::to_string(rest % 60) +
-         "分钟";
+  std::string out;
+  format_time_dd_hh_mm(minutes, out);
+  return out;
+}
+
+void format_time_dd_hh_mm(std::int64_t minutes, std::string& out) {
+  out.clear();
+  if (minutes <= 0) return;
+  auto part = [&out](std::int64_t n, std::string_view unit) {
+    out += core::NumberText(n).view();
+    out += unit;
+  };
+  if (minutes >= 24 * 60) {
+    part(minutes / 1440, "天");
+    minutes %= 1440;
+    part(minutes / 60, "小时");
+  } else if (minutes >= 60) {
+    part(minutes / 60, "小时");
+  }
+  part(minutes % 60, "分钟");
+}
+
+std::int64_t minutes_rounded_up(double seconds) noexcept {
+  constexpr double kMaxMinutes = 1e15;
+  return static_cast<std::int64_t>(std::clamp(std::ceil(seconds / 60), -kMaxMinutes, kMaxMinutes));
 }
 
 void RemoveTableValue(std::vector<std::int64_t>& list, std::int64_t value) {

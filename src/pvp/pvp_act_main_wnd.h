@@ -1,6 +1,6 @@
 // The module `Data/Scp/logic/window/pvp/pvp_act_main_wnd`: the PvP activity window (1028) with its
-// three pages and its flashing launch icon (1031), and the two small functions the contest pages
-// share, the day-hour-minute countdown text and the list removal.
+// three pages and its flashing launch icon (1031), and the small functions the contest pages
+// share: the day-hour-minute countdown text, seconds to whole minutes, and the list removal.
 //
 // The window holds one page at a time: hegemony contest (1), land war (2), city defender (3). Each
 // page's module builds its page and registers it with `PvpActMainWndSubWnd`; window event 10280
@@ -12,7 +12,7 @@
 //   main->OnPvpActMainWndClose();                    // the land war's "closeLandWarWnd"
 //   main->set_open_window_request([this] { send_open_window(); });  // the hegemony page
 //   on_show(main->window(), ...);                    // another show reaction of 1028
-//   label.setText(format_time_dd_hh_mm(minutes));
+//   label.setText(format_time_dd_hh_mm(minutes_rounded_up(seconds)));
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,12 @@ namespace fl::pvp {
 
 /// The countdown text of whole minutes: "" for 0 or less, "5分钟", "1小时0分钟", "2天2小时0分钟".
 std::string format_time_dd_hh_mm(std::int64_t minutes);
+/// The same text written into `out`, reusing its storage.
+void format_time_dd_hh_mm(std::int64_t minutes, std::string& out);
+
+/// Seconds as whole minutes, a part of a minute counting as a whole one (90 s: 2, -30 s: 0);
+/// counts beyond a few thousand years all read as the same bound, so the result fits in 64 bits.
+std::int64_t minutes_rounded_up(double seconds) noexcept;
 
 /// Removes every element equal to a value from a list; the others keep their order.
 void RemoveTableValue(std::vector<std::int64_t>& list, std::int64_t value);

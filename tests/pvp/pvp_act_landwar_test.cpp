@@ -3,6 +3,7 @@
 // ranking button and the messages of "LANDWAR_MODULE" that the page handles.
 #include "pvp/pvp_act_landwar.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 
 #include "pvp/pvp_act_landwar_tip.h"
@@ -114,7 +115,7 @@ TEST_F(LandwarTest, EachShowAsksForTheListTracedAndRestartsTheMinuteTick) {
   lands(R"({"9": {"timeLeft": 180}})");
   advance(30);
   host().flip_to("1028/pvpact_flipPage", 2);  // the current page, shown again
-  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), kAskList), 2);
   advance(59);
   EXPECT_EQ(at("landwar_time").text, "3分钟") << "restarted: no tick yet";
   advance(1);

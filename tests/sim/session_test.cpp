@@ -59,7 +59,8 @@ TEST(SessionReplay, StepsOfEveryKind) {
                 R"(hero {"level":40,"props":{"enProp_Sex":1},"bag":[{"goods":100,"count":3},{"goods":100}]})",
                 "call api_log(12.5)", "trace 12.5", "call api_packet_add_goods(1)", "result false",
                 R"(server {"module":"CommonMsg","msg_code":"OpenWnd","wndID":1028})", "show 1028",
-                "show 1028/1080", "note done"}));
+                "show 1028/1080", R"(send {"module":"zhengba","msg_code":"open_mainwnd"})",
+                R"(send {"module":"ACT_ZB_TARGET_GIFT","msg_code":"get_gift_cfg"})", "note done"}));
 }
 
 TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
