@@ -19,7 +19,8 @@ class PvpHubTest : public LayerTest {
   std::vector<std::string> built_windows() {
     std::vector<std::string> out;
     for (const std::string& line : events("host"))
-      for (const char* id : {"1028", "1029", "1031", "1036", "1845", "1846", "1847", "1080"})
+      for (const char* id : {"1028", "1029", "1031", "1036", "1845", "1846", "1847", "1080", "1081", "1082",
+                             "1083", "1084", "1085", "1086"})
         if (line == std::string("createWindow ") + id ||
             (line.starts_with("createWindow") && line.ends_with(std::string("/") + id)))
           out.push_back(id);
@@ -27,9 +28,11 @@ class PvpHubTest : public LayerTest {
   }
 };
 
+// The hegemony page's init builds its HUD, rankings, appoint and rules windows; the titles' init
+// builds their window last.
 TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOneRegistered) {
-  EXPECT_EQ(built_windows(),
-            (std::vector<std::string>{"1031", "1028", "1029", "1036", "1845", "1846", "1847", "1080"}));
+  EXPECT_EQ(built_windows(), (std::vector<std::string>{"1031", "1028", "1029", "1036", "1845", "1846", "1847", "1080",
+                                                       "1081", "1082", "1085", "1083", "1084", "1086"}));
   const std::vector<std::string> host_lines = events("host");
   EXPECT_NE(std::find(host_lines.begin(), host_lines.end(), "createWindow 2013/201301/1031"),
             host_lines.end())
@@ -38,6 +41,8 @@ TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOne
     EXPECT_FALSE(window(id).visible) << id;
     EXPECT_TRUE(layer().module<PvpActClient>()->built(id).is(&window(id).iface())) << id;
   }
+  for (host::WindowId id : {1081, 1082, 1083, 1084, 1085, 1086})
+    EXPECT_FALSE(window(id).visible) << id;
   // The pages are children of 1028, stored under their numbers; page 2 is current before any switch.
   EXPECT_TRUE(main().page(1).is(&control("1028/1080").iface()));
   EXPECT_TRUE(main().page(2).is(&control("1028/1029").iface()));
