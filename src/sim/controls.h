@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_text.h"
 #include "sim/window_impl.h"
 
 namespace fl::sim {
@@ -204,8 +205,13 @@ class SimBitmap final : public WindowImpl<host::IStaticBitmap> {
   }
   void SetBitmapIcon(std::int64_t icon, const host::XDrawCxt& scale) override {
     FL_SIM_CALL(icon, scale);
-    bitmap = "icon:" + std::to_string(icon) + " x" + format_number(scale.scalex) + "," +
-             format_number(scale.scaley);
+    // Written into the text's own storage: a list of icons redrawn allocates nothing.
+    bitmap.assign("icon:");
+    bitmap += core::NumberText(icon).view();
+    bitmap += " x";
+    bitmap += core::NumberText(scale.scalex).view();
+    bitmap += ',';
+    bitmap += core::NumberText(scale.scaley).view();
   }
 };
 
