@@ -47,8 +47,7 @@ class WindowImpl : public Base, public SimWindow {
   }
   void MoveWindowTo(int x, int y) override {
     FL_SIM_CALL(x, y);
-    rect.left = x;
-    rect.top = y;
+    move_to_desktop_point(x, y);
   }
   void SetMoveSpeed(int speed) override {
     FL_SIM_CALL(speed);

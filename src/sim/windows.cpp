@@ -1,6 +1,7 @@
 #include "sim/windows.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "sim/controls.h"
 #include "sim/sim_host.h"
@@ -277,6 +278,16 @@ host::XRect SimWindow::screen_rect() const noexcept {
     r.top += p->rect.top;
   }
   return r;
+}
+
+void SimWindow::move_to_desktop_point(int x, int y) noexcept {
+  const host::XRect origin = parent_ ? parent_->screen_rect() : host::XRect{};
+  // Wide, so a far point cannot overflow; a point past an int's range is as far.
+  auto offset = [](int point, int base) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(point) - base, INT_MIN, INT_MAX));
+  };
+  rect.left = offset(x, origin.left);
+  rect.top = offset(y, origin.top);
 }
 
 SimWindow* SimWindow::lookup(std::string_view name, ControlKind kind, std::string_view what) {

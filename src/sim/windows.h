@@ -131,6 +131,8 @@ class SimWindow {
   void reparent(SimWindow* parent);
   /// The rectangle on the desktop.
   host::XRect screen_rect() const noexcept;
+  /// Places the top-left corner at a point on the desktop (the rectangle stays parent-relative).
+  void move_to_desktop_point(int x, int y) noexcept;
   /// The control's state as the `inspect` step prints it.
   std::string describe() const;
 

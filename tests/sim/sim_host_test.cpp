@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <climits>
 #include <limits>
 
 #include "core/runtime.h"
@@ -447,6 +448,32 @@ TEST_F(SimHostTest, AnimatedMovesEndWithTheirCallbacksUnlessCancelled) {
   wnd->MoveToWithAni(1, 1);
   host.complete_move("500");
   EXPECT_EQ(order.size(), 1u);
+}
+
+// `MoveWindowTo` takes the desktop point `GetWindowXRect` gives; `SetWindowRect` and
+// `MoveToWithAni` stay relative to the parent.
+TEST_F(SimHostTest, MoveWindowToTakesADesktopPointAndTheOtherPlacementsTheParents) {
+  wnd->SetWindowRect({300, 200, 200, 100});
+  host::IWindow* panel = wnd->FindWindowByID(7);
+  ASSERT_NE(panel, nullptr);
+  panel->SetWindowRect({10, 20, 50, 40});
+  EXPECT_EQ(panel->GetWindowXRect(), (host::XRect{310, 220, 50, 40}));
+  const host::XRect at = panel->GetWindowXRect();
+  panel->MoveWindowTo(at.left, at.top + 5);
+  EXPECT_EQ(panel->GetWindowXRect(), (host::XRect{310, 225, 50, 40})) << "moved 5 down, left kept";
+  EXPECT_EQ(host.find("500/7")->rect, (host::XRect{10, 25, 50, 40})) << "kept relative to its parent";
+  panel->MoveWindowTo(0, 0);
+  EXPECT_EQ(panel->GetWindowXRect(), (host::XRect{0, 0, 50, 40})) << "a point left of and above the parent";
+  wnd->MoveWindowTo(40, 50);
+  EXPECT_EQ(wnd->GetWindowXRect(), (host::XRect{40, 50, 200, 100})) << "a top-level window: the same point";
+  panel->MoveWindowTo(INT_MIN, INT_MAX);
+  EXPECT_EQ(host.find("500/7")->rect.left, INT_MIN) << "an offset past an int's range is as far";
+  EXPECT_EQ(host.find("500/7")->rect.top, INT_MAX - 50);
+  panel->SetWindowRect({10, 20, 50, 40});
+  EXPECT_EQ(panel->GetWindowXRect(), (host::XRect{50, 70, 50, 40}));
+  panel->MoveToWithAni(1, 2);
+  host.complete_move("500/7");
+  EXPECT_EQ(panel->GetWindowXRect(), (host::XRect{41, 52, 50, 40}));
 }
 
 TEST_F(SimHostTest, AnIconSetSlidesAChildItShowsOnlyWithItsMoveAnimationOn) {

@@ -47,8 +47,9 @@
 //   0), and hosts print paths in that form. `createWindow` with an id that already stands under
 //   that parent replaces the old window: it and its whole subtree, with every handler bound on
 //   them, are destroyed (their liveness tokens expire), and the new one takes its place.
-// - Rectangles are {left, top, width, height}; `SetWindowRect` and `MoveWindowTo` place a window
-//   relative to its parent; `GetWindowXRect` answers on the desktop.
+// - Rectangles are {left, top, width, height}; `SetWindowRect` places a window relative to its
+//   parent; `MoveWindowTo` takes a point on the desktop, as `GetWindowXRect` answers, so a point
+//   computed from `GetWindowXRect` rectangles goes to it as it is.
 // - Animated moves: `MoveToWithAni` starts a move to a parent-relative point at the speed of
 //   `SetMoveSpeed`; when it completes, the window is there and its animation-end callbacks
 //   (`AddAniEndCallback`, kept by name, each name once) are called (window). A new `MoveToWithAni`
@@ -132,7 +133,7 @@ class IWindow : public IObject {
   virtual XRect GetWindowXRect() const = 0;
   /// Places the window relative to the parent's rectangle; cancels an animated move.
   virtual void SetWindowRect(const XRect& rect) = 0;
-  /// Moves the window's top-left corner to a point relative to the parent.
+  /// Moves the window's top-left corner to a point on the desktop (as `GetWindowXRect` gives it).
   virtual void MoveWindowTo(int x, int y) = 0;
   /// Sets the speed (pixels a second) of the next animated move.
   virtual void SetMoveSpeed(int speed) = 0;
