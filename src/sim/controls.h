@@ -264,7 +264,10 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
     FL_SIM_CALL();
     return always_light;
   }
-  void SetShowForeImg(bool s) override { FL_SIM_CALL(s); }  // recorded only
+  void SetShowForeImg(bool s) override {
+    FL_SIM_CALL(s);
+    fore_img = s;
+  }
   void Set_RB_Color(host::XColor c) override {
     FL_SIM_CALL(c);
     rb_color = c;

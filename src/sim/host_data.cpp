@@ -341,7 +341,7 @@ void SimHost::build_controls(SimWindow& parent, const jr::Rec& container, std::s
 
 void SimHost::build_control(SimWindow& parent, const jr::Rec& c) {
   check_keys(c, {"kind", "id", "name", "visible", "enabled", "text", "rect", "tag", "tag2", "checked",
-                 "bitmap", "money", "boxes", "panels", "panel", "page", "events", "controls"});
+                 "bitmap", "money", "props", "boxes", "panels", "panel", "page", "events", "controls"});
   ControlKind kind = ControlKind::Window;
   const std::string kind_name = c.opt_text("kind").value_or("window");
   if (!control_kind_from_name(kind_name, kind))
@@ -359,6 +359,10 @@ void SimHost::build_control(SimWindow& parent, const jr::Rec& c) {
   w.bitmap = c.opt_text("bitmap").value_or("");
   w.money = c.opt_int("money").value_or(0);
   w.page = c.opt_int("page").value_or(0);
+  // Integer properties the layout gives the control (`GetPropertyInt32`).
+  if (auto props = c.opt_rec("props"))
+    for (const auto& kv : props->object())
+      w.props[std::string(kv.key())] = jr::to_int(kv.value(), props->at(kv.key()));
   bind_events(w, c);
   // A goods-box row lists its boxes by count: "boxes": 5 makes boxes named "<name>_0" .. "_4".
   for (int b = 0, n = c.opt_int_in("boxes", 0, 256).value_or(0); b < n; ++b)

@@ -81,6 +81,11 @@ bool SimHost::takes_input(SimWindow& w, std::string_view what) {
     note(std::string(what) + " on disabled " + w.path() + " ignored");
     return false;
   }
+  // A pointer-transparent button lets the pointer through: nothing of it fires.
+  if (w.kind() == ControlKind::Button && w.transparent_option == host::TO_FORCE_TRANSPARENT) {
+    note(std::string(what) + " on transparent " + w.path() + " ignored");
+    return false;
+  }
   return true;
 }
 

@@ -132,8 +132,8 @@ class SimHost final : public host::IHost,
   /// The server delivers one script message text.
   CallResult server(std::string_view text);
   /// The player clicks the control at a path; a check box toggles first (then its click and
-  /// check-changed handlers run). A click on a hidden or disabled control is noted and does
-  /// nothing. An unknown path is a `SimError`.
+  /// check-changed handlers run). A click on a hidden or disabled control, or on a button set
+  /// `TO_FORCE_TRANSPARENT`, is noted and does nothing. An unknown path is a `SimError`.
   void click(std::string_view path);
   /// A pointer event (double click, mouse down, up, move) on the control at a path at a point.
   void pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at);

@@ -321,6 +321,7 @@ std::string SimWindow::describe() const {
     case ControlKind::Button:
       if (button_state != host::BS_UP) add("state", std::to_string(button_state));
       if (playing) out += " playing";
+      if (transparent_option == host::TO_FORCE_TRANSPARENT) out += " transparent";
       break;
     case ControlKind::CheckBox: add("checked", ticked ? "true" : "false"); break;
     case ControlKind::Ani: add("playing", playing ? "true" : "false"); break;
@@ -331,6 +332,7 @@ std::string SimWindow::describe() const {
       add("count", std::to_string(item_count));
       if (item_quality != -1) add("quality", std::to_string(item_quality));
       if (always_light) out += " lit";
+      if (!fore_img) out += " no-fore-image";
       if (!rb_string.empty()) add("corner", quoted(rb_string));
       break;
     case ControlKind::BoxMgr:

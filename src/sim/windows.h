@@ -181,6 +181,7 @@ class SimWindow {
   host::UID item_uid;
   std::int64_t item_monster = 0;
   bool always_light = false;
+  bool fore_img = true;  // the foreground image shown (`SetShowForeImg`)
   host::XColor rb_color{255, 255, 255};
   std::string rb_string;
   // list box

@@ -21,7 +21,7 @@ constexpr std::string_view kData = R"({
     {"name": "panel", "id": 7, "controls": [{"name": "ok", "kind": "button"}, {"name": "tick", "kind": "checkbox"}]},
     {"name": "row", "kind": "boxmgr", "boxes": 3},
     {"name": "list", "kind": "listbox"},
-    {"name": "score", "kind": "label", "text": "page"},
+    {"name": "score", "kind": "label", "text": "page", "props": {"goods_id": 21001}},
     {"name": "members", "kind": "panelmgr", "panels": 3, "panel": [{"name": "score", "kind": "label"}]}
   ]}],
   "windows": [{"id": 60, "visible": true},
@@ -119,6 +119,26 @@ TEST_F(SimHostTest, ClicksOnHiddenOrDisabledControlsAreIgnored) {
   tick->SetClickEventHandler2(Function([&](const Args&) { return seen = tick->GetState(), Value(); }));
   host.click("500/tick");
   EXPECT_TRUE(seen);
+}
+
+TEST_F(SimHostTest, ATransparentButtonLetsThePointerThrough) {
+  int clicks = 0, presses = 0;
+  host::IButton* ok = wnd->GetButton("ok");
+  ok->SetClickEventHandler2(counter(clicks));
+  ok->SetLuaEvent2(host::XWIN_EVENT_MOUSEDOWN, counter(presses));
+  wnd->SetVisible(true);
+  ok->SetTransparentOption(host::TO_FORCE_TRANSPARENT);
+  host.click("500/ok");
+  host.pointer_event("500/ok", host::XWIN_EVENT_MOUSEDOWN, std::nullopt);
+  EXPECT_EQ(clicks + presses, 0);
+  std::vector<std::string> notes;
+  for (const Event& e : host.transcript().events())
+    if (e.kind == "note") notes.push_back(e.text);
+  EXPECT_EQ(notes, (std::vector<std::string>{"click on transparent 500/7/ok ignored",
+                                             "XWIN_EVENT_MOUSEDOWN on transparent 500/7/ok ignored"}));
+  ok->SetTransparentOption(host::TO_FORCE_NOT_TRANSPARENT);
+  host.click("500/ok");
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SimHostTest, LookupsByParentPathAndKind) {
@@ -571,8 +591,10 @@ TEST_F(SimHostTest, ControlKindsKeepTheirStateAndAnswerWithIt) {
   host::IItemViewBox* box = wnd->GetViewBoxMgr("row")->GetViewBox(1);
   box->SetItem(29103, 2, false);
   box->Set_RB_String("+3");
+  box->SetShowForeImg(false);
   EXPECT_EQ(host.find("500/row/[1]")->describe(),
-            "itembox visible (not on screen) goods=29103 count=2 corner=\"+3\"");
+            "itembox visible (not on screen) goods=29103 count=2 no-fore-image corner=\"+3\"");
+  EXPECT_EQ(wnd->GetLabel("score")->GetPropertyInt32("goods_id"), 21001) << "an integer the layout gives";
   wnd->GetViewBoxMgr("row")->DeleteViewBoxs(2);
   EXPECT_EQ(wnd->GetViewBoxMgr("row")->GetSize(), 1);
   SimGoods& g = host.hero().bag.add(21026, 5);

@@ -69,6 +69,9 @@
 //   its at signs is a key of its string table as written. The layer relies on both: inside its
 //   markup it puts U+200B between the "#" and "(" of a player's text and after each of its "@",
 //   so the player's text opens no tag and names no text key, and shows as written.
+// - A button set `TO_FORCE_TRANSPARENT` lets the pointer through: no click or other pointer event
+//   reaches it (none of its handlers fires) until it is set `TO_FORCE_NOT_TRANSPARENT`; how it is
+//   drawn meanwhile is the host's. Other numbers are the host's own.
 // - A getter that finds nothing returns a null pointer.
 // - Tags, integer properties, list item data and box parameters are 64-bit.
 #pragma once
