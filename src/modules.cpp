@@ -4,6 +4,7 @@
 #include "activity/activity_act_wnd.h"
 #include "activity/activity_boss_wnd.h"
 #include "activity/activity_box_cfg.h"
+#include "activity/activity_box_wnd.h"
 #include "activity/activity_client.h"
 #include "activity/activity_config.h"
 #include "activity/activity_config_api.h"
@@ -91,7 +92,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/FreshHelpWnd", &core::load_module_class<guide::FreshHelpWnd>},
     {"Data/Scp/logic/window/reward_drop_box", &core::load_module_class<activity::RewardAndDropBox>},
     {"Data/Scp/logic/window/peach", &core::load_module_class<growth::PeachWnd>},
-    {"Data/Scp/logic/window/activityBox", nullptr},
+    {"Data/Scp/logic/window/activityBox", &core::load_module_class<activity::ActivityBoxWnd>},
     {"Data/Scp/logic/window/sign_wnd", &core::load_module_class<guide::SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {pvp::PvpActClient::kPath, &core::load_module_class<pvp::PvpActClient>},
