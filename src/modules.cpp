@@ -13,6 +13,7 @@
 #include "activity/activity_guide_wnd.h"
 #include "activity/activity_main_wnd.h"
 #include "activity/activity_richang_wnd.h"
+#include "activity/chumo_wnd.h"
 #include "activity/drop_cfg.h"
 #include "activity/pdream_cfg.h"
 #include "activity/reward_drop_box.h"
@@ -85,7 +86,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/ActivityConfigAPI", &core::load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", &core::load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},
-    {"Data/Scp/logic/window/chumo", nullptr},
+    {"Data/Scp/logic/window/chumo", &core::load_module_class<activity::ChumoWnd>},
     {"Data/Scp/logic/window/clan/clanClient", &core::load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &core::load_module_class<trade::AuctionClient>},
     {trade::kGiftExtendPath, &trade::load_gift_extend},
