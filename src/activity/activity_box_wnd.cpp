@@ -10,7 +10,8 @@ namespace fl::activity {
 namespace {
 
 // The controls of a card, by the card's number from 1.
-constexpr std::string_view kCardButtons[] = {"普通宝箱按钮1", "普通宝箱按钮2", "普通宝箱按钮3", "普通宝箱按钮4"};
+constexpr std::string_view kCardButtons[] = {"普通宝箱按钮1", "普通宝箱按钮2", "普通宝箱按钮3",
+                                             "普通宝箱按钮4"};
 constexpr std::string_view kCardAnis[] = {"普通宝箱特效1", "普通宝箱特效2", "普通宝箱特效3", "普通宝箱特效4"};
 constexpr std::string_view kCardOpened[] = {"card_opened1", "card_opened2", "card_opened3", "card_opened4"};
 constexpr std::string_view kChecks[] = {"checkbox1", "checkbox2", "checkbox3"};
@@ -34,8 +35,8 @@ constexpr std::string_view kPetClose = "PetParadise_RewardWndClose";
 // A card box's goods box; a fault naming the row when the layout lacks it.
 host::IItemViewBox& box_at(host::IViewBoxMgr& row, host::WindowId wnd, std::string_view name, int index) {
   if (host::IItemViewBox* b = row.GetViewBox(index)) return *b;
-  throw ScriptError("window " + std::to_string(wnd) + ": goods-box row " + std::string(name) + " has no box " +
-                    std::to_string(index));
+  throw ScriptError("window " + std::to_string(wnd) + ": goods-box row " + std::string(name) +
+                    " has no box " + std::to_string(index));
 }
 
 // A key of `pickItemList` read as the goods id it is written as: decimal digits only, above 0.
@@ -466,8 +467,8 @@ void ActivityBoxWnd::read_picked(const core::Msg& msg, std::string_view module, 
     if (picked_.size() >= limit) return;
     host::GoodsId goods = 0;
     if (!goods_id_of(f.name(), goods)) {
-      trace_error(std::string(module) + ": picked goods left out: pickItemList: key '" + std::string(f.name()) +
-                  "' is not a goods id");
+      trace_error(std::string(module) + ": picked goods left out: pickItemList: key '" +
+                  std::string(f.name()) + "' is not a goods id");
       return;
     }
     std::int64_t count = 0;

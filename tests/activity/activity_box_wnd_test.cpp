@@ -74,7 +74,8 @@ class ActivityBoxWndTest : public LayerTest {
     std::vector<Goods> out;
     const sim::SimWindow& list = control(std::to_string(id) + "/物品列表");
     for (std::size_t i = 0; i < list.element_count(); ++i)
-      if (const sim::SimWindow* b = list.element(i); b->item_goods != 0) out.push_back({b->item_goods, b->item_count});
+      if (const sim::SimWindow* b = list.element(i); b->item_goods != 0)
+        out.push_back({b->item_goods, b->item_count});
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -234,7 +235,8 @@ TEST_F(ActivityBoxWndTest, ACardIsRevealedAfterItsAnimationWhileNoCardTakesAClic
   const std::size_t before = sent().size();
   click(card(2));
   EXPECT_EQ(module().normalBoxIndex(), 2);
-  ASSERT_EQ(sentSince(before), std::vector<std::string>{R"({"module":"activity_box","msg_code":"OpenNormalBox"})"});
+  ASSERT_EQ(sentSince(before),
+            std::vector<std::string>{R"({"module":"activity_box","msg_code":"OpenNormalBox"})"});
   ASSERT_TRUE(serverSends(reveal("[28017,3]", "2")).ok());
   const sim::SimWindow& goods = control("464/普通宝箱/[1]");
   EXPECT_EQ(goods.item_goods, 28017);
@@ -282,7 +284,8 @@ TEST_F(ActivityBoxWndTest, AnOpeningDuringARevealLeavesEveryCardToTheNewBox) {
 
 TEST_F(ActivityBoxWndTest, ClosingAsksForWhatIsNotDoneAndTheFlagsSendNothing) {
   const std::string close_box = R"({"module":"activity_box","msg_code":"OnCloseBox"})";
-  const std::string ask_card = "您有一个普通宝箱没有打开，是否确定关闭？ [确定|取消] -> activityBox_CloseCallBack(answer, 1, 0)";
+  const std::string ask_card =
+      "您有一个普通宝箱没有打开，是否确定关闭？ [确定|取消] -> activityBox_CloseCallBack(answer, 1, 0)";
   const std::string ask_exp =
       "您还没有领取经验奖励，关闭将默认领取一倍奖励？ [确定|取消] -> activityBox_CloseCallBack(answer, 2, 0)";
   // The questions a close asks, in order, and whether the box then closed.
@@ -347,24 +350,50 @@ TEST_F(ActivityBoxWndTest, EveryHideRaisesTheEventOnWindow985WhateverHidIt) {
 
 TEST_F(ActivityBoxWndTest, ItsHandlersAreGlobalsTheControlsCallByName) {
   open(12);
-  const Value opening_record(
-      std::make_shared<const boost::json::value>(boost::json::parse(opening("500"))));
+  const Value opening_record(std::make_shared<const boost::json::value>(boost::json::parse(opening("500"))));
   const ByName cases[] = {
-      {"activityBox_msg_handler", "", host::XWIN_EVENT_CLICK, {opening_record}, {},
+      {"activityBox_msg_handler",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {opening_record},
+       {},
        [this] { EXPECT_EQ(module().basicExp(), 500); }},
-      {"activityBox_OnOpenNormalBox", card(3), host::XWIN_EVENT_CLICK, {}, {},
+      {"activityBox_OnOpenNormalBox",
+       card(3),
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(module().normalBoxIndex(), 3); }},
-      {"activityBox_OnCheckExpBox", "464/checkbox3", host::XWIN_EVENT_CHECK_CHANGED, {1},
+      {"activityBox_OnCheckExpBox",
+       "464/checkbox3",
+       host::XWIN_EVENT_CHECK_CHANGED,
+       {1},
        [this] { control("464/checkbox3").ticked = true; },
        [this] { EXPECT_EQ(checks(), "..x"); }},
-      {"activityBox_OnGetReward", "464/getRewardBtn", host::XWIN_EVENT_CLICK, {}, {},
+      {"activityBox_OnGetReward",
+       "464/getRewardBtn",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(lastSent("activity_box").code(), "OnGetReward"); }},
-      {"activityBox_Flush_NormalBox", "", host::XWIN_EVENT_CLICK, {}, {},
+      {"activityBox_Flush_NormalBox",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_TRUE(control("464/card_opened3").visible); }},
       {"juanzhouShopCallBack", "", host::XWIN_EVENT_CLICK, {}, {}, [this] { EXPECT_EQ(checks(), ".x."); }},
-      {"activityBox_CloseWnd", "464/关闭按钮", host::XWIN_EVENT_CLICK, {}, {},
+      {"activityBox_CloseWnd",
+       "464/关闭按钮",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(events("msgbox").size(), 1u); }},
-      {"activityBox_CloseCallBack", "", host::XWIN_EVENT_CLICK, {host::WE_AW_BTN1_CLICKED, 2, 0}, {},
+      {"activityBox_CloseCallBack",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {host::WE_AW_BTN1_CLICKED, 2, 0},
+       {},
        [this] { EXPECT_TRUE(module().getRewardFlog()); }},
   };
   callEachByName(cases);
@@ -382,7 +411,8 @@ TEST_F(ActivityBoxWndTest, ABadMessageFailsWholeAndTheBoxKeepsWhatItShowed) {
        "activity_box/ShowActivityBoxWnd: field 'expValue' is missing"},
       {opening(R"("many")"), "activity_box/ShowActivityBoxWnd: field 'expValue' is not a number"},
       {reveal("[28017]", "1"), "activity_box/OnShowNormalReward: field 'goodsInfo[1]' is missing"},
-      {reveal("[28017,\"紫\"]", "1"), "activity_box/OnShowNormalReward: field 'goodsInfo[1]' is not an integer"},
+      {reveal("[28017,\"紫\"]", "1"),
+       "activity_box/OnShowNormalReward: field 'goodsInfo[1]' is not an integer"},
       {reveal("28017", "1"), "activity_box/OnShowNormalReward: field 'goodsInfo' is not a list"},
       {reveal("[28017,3]", "1.5"), "activity_box/OnShowNormalReward: field 'goodsNum' is not an integer"},
   };
@@ -410,8 +440,8 @@ std::string hard(std::string_view fields) {
          std::string(fields.empty() ? "" : ",") + std::string(fields) + "}";
 }
 std::string pet(std::string_view code, std::string_view fields) {
-  return R"({"module":"petparadise_reward_wnd","msg_code":")" + std::string(code) + "\"," + std::string(fields) +
-         "}";
+  return R"({"module":"petparadise_reward_wnd","msg_code":")" + std::string(code) + "\"," +
+         std::string(fields) + "}";
 }
 constexpr std::string_view kPetSuccess = "ShowPetParadiseSuccessRewardWnd";
 constexpr std::string_view kPetFail = "ShowPetParadiseFailRewardWnd";
@@ -442,19 +472,24 @@ TEST_F(ActivityBoxWndTest, TheHardModeSummaryShowsTheExperienceAndThePickedGoods
       {"an empty record", R"("expValue":86000,"pickItemList":{})", {}, {}},
       {"an empty list", R"("expValue":86000,"pickItemList":[])", {}, {}},
       {"two goods", R"("expValue":86000,"pickItemList":{"24052":3,"24053":1})", {{24052, 3}, {24053, 1}}, {}},
-      {"whole counts written as decimals", R"("expValue":86000,"pickItemList":{"24052":3.0})", {{24052, 3}}, {}},
+      {"whole counts written as decimals",
+       R"("expValue":86000,"pickItemList":{"24052":3.0})",
+       {{24052, 3}},
+       {}},
       {"sixteen of twenty shown", R"("expValue":86000,"pickItemList":)" + many(20), first(16), {}},
       {"bad entries left out, the next ones take their boxes",
        R"("expValue":86000,"pickItemList":{"x1":2,"24052":1.5,"-3":1,"0":1,"24053":"2","26001":4,"26002":1})",
        {{26001, 4}, {26002, 1}},
        {"activity_hard_leaving: picked goods left out: pickItemList: key 'x1' is not a goods id",
-        "activity_hard_leaving: picked goods left out: pickItemList: field '24052' is not an integer (got the "
+        "activity_hard_leaving: picked goods left out: pickItemList: field '24052' is not an integer (got "
+        "the "
         "number 1.5)",
         "activity_hard_leaving: picked goods left out: pickItemList: key '-3' is not a goods id",
         "activity_hard_leaving: picked goods left out: pickItemList: key '0' is not a goods id",
         "activity_hard_leaving: picked goods left out: pickItemList: field '24053' is not an integer (got a "
         "text)"}},
-      {"a list of goods is none", R"("expValue":86000,"pickItemList":[24052,3])",
+      {"a list of goods is none",
+       R"("expValue":86000,"pickItemList":[24052,3])",
        {},
        {"activity_hard_leaving: picked goods left out: field 'pickItemList' is a list of 2, not goods ids "
         "with counts"}},
@@ -480,7 +515,8 @@ TEST_F(ActivityBoxWndTest, TheHardModeCloseSendsNothingAndItsLeaveTellsTheServer
   const Case cases[] = {
       {"466/关闭按钮", {"host " + std::string(kHidden)}},
       {"466/leaveBtn",
-       {"host " + std::string(kHidden), R"(send {"module":"activity_hard_leaving","msg_code":"OnCloseBox"})"}},
+       {"host " + std::string(kHidden),
+        R"(send {"module":"activity_hard_leaving","msg_code":"OnCloseBox"})"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -504,7 +540,8 @@ TEST_F(ActivityBoxWndTest, APetParadiseResultEmptiesBothFormsAndShowsItsOwn) {
 
   // A fail after a success: the success form is emptied but stays shown.
   ASSERT_TRUE(serverSends(pet(kPetFail, R"("petparadiseLevel":3,"acquiredpoints":40.5,"expValue":18000,)"
-                                        R"("pickItemList":)" + many(10)))
+                                        R"("pickItemList":)" +
+                                            many(10)))
                   .ok());
   EXPECT_TRUE(window(469).visible);
   EXPECT_TRUE(window(475).visible);
@@ -546,7 +583,8 @@ TEST_F(ActivityBoxWndTest, RaisingTheLevelAsksAndOnlyItsOkHidesTheSuccessFormAnd
   std::size_t from = mark();
   click("469/activity_level_up");
   ASSERT_EQ(events("msgbox", from).size(), 1u);
-  EXPECT_NE(events("msgbox", from)[0].find("提升副本等级后，怪物难度将会提高，是否确定提升？"), std::string::npos);
+  EXPECT_NE(events("msgbox", from)[0].find("提升副本等级后，怪物难度将会提高，是否确定提升？"),
+            std::string::npos);
   EXPECT_NE(events("msgbox", from)[0].find("-> PetParadise_ConfirmLevelUp(answer, 0, 0)"), std::string::npos);
   const std::size_t before = sent().size();
   for (int answer : {host::WE_AW_BTN1_CLICKED, host::WE_AW_BTN2_CLICKED, host::WE_AW_MSGNO}) {
@@ -558,8 +596,9 @@ TEST_F(ActivityBoxWndTest, RaisingTheLevelAsksAndOnlyItsOkHidesTheSuccessFormAnd
   answerBox(host::WE_AW_MSGOK);
   EXPECT_FALSE(window(469).visible);
   EXPECT_EQ(lines_since(from, {"host", "send"}),
-            (std::vector<std::string>{"host " + std::string(kHidden),
-                                      R"(send {"module":"petparadise_reward_wnd","msg_code":"OnActivityLevelUp"})"}));
+            (std::vector<std::string>{
+                "host " + std::string(kHidden),
+                R"(send {"module":"petparadise_reward_wnd","msg_code":"OnActivityLevelUp"})"}));
 }
 
 TEST_F(ActivityBoxWndTest, ABadResultMessageFailsWholeAndTheWindowsKeepWhatTheyShowed) {
@@ -616,22 +655,46 @@ TEST_F(ActivityBoxWndTest, TheResultWindowsHandlersAreGlobalsTheControlsCallByNa
   };
   const auto show_success = [this, fields] { ASSERT_TRUE(serverSends(pet(kPetSuccess, fields)).ok()); };
   const ByName cases[] = {
-      {"activity_hard_leaving_msg_handler", "", host::XWIN_EVENT_CLICK, {record(hard(R"("expValue":4)"))}, {},
+      {"activity_hard_leaving_msg_handler",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {record(hard(R"("expValue":4)"))},
+       {},
        [this] { EXPECT_TRUE(window(466).visible); }},
-      {"activity_hard_leaving_wnd_close", "466/关闭按钮", host::XWIN_EVENT_CLICK, {}, {},
+      {"activity_hard_leaving_wnd_close",
+       "466/关闭按钮",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_FALSE(window(466).visible); }},
-      {"activity_hard_leaving_wnd_leave", "466/leaveBtn", host::XWIN_EVENT_CLICK, {}, {},
+      {"activity_hard_leaving_wnd_leave",
+       "466/leaveBtn",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(lastSent("activity_hard_leaving").code(), "OnCloseBox"); }},
-      {"PetParadise_RewardWndMsgHandler", "", host::XWIN_EVENT_CLICK, {record(pet(kPetSuccess, fields))}, {},
+      {"PetParadise_RewardWndMsgHandler",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {record(pet(kPetSuccess, fields))},
+       {},
        [this] { EXPECT_TRUE(window(469).visible); }},
       {"PetParadise_SuccedClose", "469/关闭按钮", host::XWIN_EVENT_CLICK, {}, show_success, closed},
       {"PetParadise_SuccedLeave", "469/leaveBtn", host::XWIN_EVENT_CLICK, {}, show_success, closed},
       {"PetParadise_FailClose", "475/关闭按钮", host::XWIN_EVENT_CLICK, {}, show_success, closed},
       {"PetParadise_FailLeave", "475/leaveBtn", host::XWIN_EVENT_CLICK, {}, show_success, closed},
       {"PetParadise_RewardWndClose", "", host::XWIN_EVENT_CLICK, {}, show_success, closed},
-      {"PetParadise_RewardWndLevelUp", "469/activity_level_up", host::XWIN_EVENT_CLICK, {}, {},
+      {"PetParadise_RewardWndLevelUp",
+       "469/activity_level_up",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_NE(events("msgbox").back().find("PetParadise_ConfirmLevelUp"), std::string::npos); }},
-      {"PetParadise_ConfirmLevelUp", "", host::XWIN_EVENT_CLICK, {host::WE_AW_MSGOK, 0, 0}, show_success,
+      {"PetParadise_ConfirmLevelUp",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {host::WE_AW_MSGOK, 0, 0},
+       show_success,
        [this] { EXPECT_EQ(lastSent("petparadise_reward_wnd").code(), "OnActivityLevelUp"); }},
   };
   callEachByName(cases);

@@ -110,7 +110,8 @@ TEST_F(ChumoWndTest, TakingTheTaskWaitsForTheReplyWhichReleasesTheTabletsAsClosi
     if (std::string_view(how) == "reply") {
       const std::size_t before = sent().size();
       click("993/take_task");
-      EXPECT_EQ(sentSince(before), std::vector<std::string>{R"({"module":"slayerCall","msg_code":"take_task"})"});
+      EXPECT_EQ(sentSince(before),
+                std::vector<std::string>{R"({"module":"slayerCall","msg_code":"take_task"})"});
       EXPECT_TRUE(window(993).visible);
       EXPECT_TRUE(tablets.locked);
       ASSERT_TRUE(serverSends(R"({"module":"slayerCall","msg_code":"take_task"})").ok());
@@ -127,8 +128,8 @@ TEST_F(ChumoWndTest, TheHelpShowsFourNumberedPointsInTheHostsHelpWindow) {
   const std::size_t from = mark();
   click("993/help");
   const std::string text(ChumoWnd::kHelpText);
-  ASSERT_EQ(events("host", from),
-            std::vector<std::string>{"ShowHelpWnd 995, \"" + text + "\", \"Data/UI/text1/chumolingtitle.png\""});
+  ASSERT_EQ(events("host", from), std::vector<std::string>{"ShowHelpWnd 995, \"" + text +
+                                                           "\", \"Data/UI/text1/chumolingtitle.png\""});
   std::vector<std::string> points;
   for (std::size_t at = 0;;) {
     const std::size_t next = text.find("#(br,2)", at);
@@ -160,7 +161,8 @@ TEST_F(ChumoWndTest, RepliesThatChangeNothingUnknownCodesAndBadTokens) {
     std::string failure;
   };
   const Case cases[] = {
-      {R"({"module":"slayerCall","msg_code":"give_good"})", "slayerCall/give_good: field 'good_ID' is missing"},
+      {R"({"module":"slayerCall","msg_code":"give_good"})",
+       "slayerCall/give_good: field 'good_ID' is missing"},
       {R"({"module":"slayerCall","msg_code":"give_good","good_id":21003})",
        "slayerCall/give_good: field 'good_ID' is missing"},
       {give_good(R"("21003")"), "slayerCall/give_good: field 'good_ID' is not an integer"},
@@ -179,9 +181,18 @@ TEST_F(ChumoWndTest, RepliesThatChangeNothingUnknownCodesAndBadTokens) {
 TEST_F(ChumoWndTest, ItsCallbacksAreGlobalsTheChangeButtonCallsByName) {
   addBagEntry(ChumoWnd::yb_goods_id, 1);
   const ByName cases[] = {
-      {"chumo_btn_change_clicked", "993/change", host::XWIN_EVENT_CLICK, {}, {},
+      {"chumo_btn_change_clicked",
+       "993/change",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(sent().back(), change_sent(21001)); }},
-      {"chumo_quick_pay_call_back", "", host::XWIN_EVENT_CLICK, {}, {}, [this] { EXPECT_EQ(tablets_shown(), "1"); }},
+      {"chumo_quick_pay_call_back",
+       "",
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
+       [this] { EXPECT_EQ(tablets_shown(), "1"); }},
   };
   callEachByName(cases);
 }
