@@ -141,26 +141,26 @@ void ActivityBoxWnd::load() {
 }
 
 void ActivityBoxWnd::build_box() {
-  host::IWindow& w = create_window(kLayout, kBoxID);
   Box b;
-  b.wnd = &w;
+  b.wnd = create_window(kLayout, kBoxID);
+  host::IWindow& w = b.wnd;
   host::IViewBoxMgr& goods = need<host::IViewBoxMgr>(w, "普通宝箱");
   for (int i = 0; i < kCards; ++i) {
     Card& c = b.cards[static_cast<std::size_t>(i)];
-    c.button = &need<host::IButton>(w, kCardButtons[i]);
-    c.ani = &need<host::IAni>(w, kCardAnis[i]);
-    c.opened = &need<host::IStaticBitmap>(w, kCardOpened[i]);
-    c.goods = &box_at(goods, kBoxID, "普通宝箱", i);
+    c.button = need<host::IButton>(w, kCardButtons[i]);
+    c.ani = need<host::IAni>(w, kCardAnis[i]);
+    c.opened = need<host::IStaticBitmap>(w, kCardOpened[i]);
+    c.goods = hold(box_at(goods, kBoxID, "普通宝箱", i));
   }
   host::IButton& close = need<host::IButton>(w, "关闭按钮");
-  b.exp = &need<host::ILabel>(w, "经验奖励");
-  b.icon = &need<host::IStaticBitmap>(w, "图标");
+  b.exp = need<host::ILabel>(w, "经验奖励");
+  b.icon = need<host::IStaticBitmap>(w, "图标");
   for (std::size_t k = 0; k < b.checks.size(); ++k)
-    b.checks[k] = &need<host::ICheckBox>(w, kChecks[k]);
-  b.juanzhou = &need<host::IHtml>(w, "juanzhou");
+    b.checks[k] = need<host::ICheckBox>(w, kChecks[k]);
+  b.juanzhou = need<host::IHtml>(w, "juanzhou");
   host::IButton& take = need<host::IButton>(w, "getRewardBtn");
-  b.scrolls = &box_at(need<host::IViewBoxMgr>(w, "juanzhouViewBoxMgr"), kBoxID, "juanzhouViewBoxMgr", 0);
-  b.extra = &need<host::ILabel>(w, "reward_extra");
+  b.scrolls = hold(box_at(need<host::IViewBoxMgr>(w, "juanzhouViewBoxMgr"), kBoxID, "juanzhouViewBoxMgr", 0));
+  b.extra = need<host::ILabel>(w, "reward_extra");
   host::IButton& recharge = need<host::IButton>(w, "rechargeBtn");
 
   // Every control found: only now are the handlers bound.
@@ -169,7 +169,7 @@ void ActivityBoxWnd::build_box() {
     c.button->SetClickEventHandler(kOnOpenNormalBox);
     c.opened->SetVisible(false);
   }
-  for (host::ICheckBox* check : b.checks)
+  for (const core::Ref<host::ICheckBox>& check : b.checks)
     check->SetLuaEvent(host::XWIN_EVENT_CHECK_CHANGED, kOnCheckExpBox);
   take.SetClickEventHandler(kOnGetReward);
   on_click(recharge, [this](const Event&) { buy_scrolls(); });
@@ -264,7 +264,7 @@ void ActivityBoxWnd::check_changed(const Event& e) {
   if (setting_checks_) return;
   const host::IWindow* changed = &e.window();
   for (std::size_t k = 0; k < box_.checks.size(); ++k) {
-    if (static_cast<host::IWindow*>(box_.checks[k]) != changed) continue;
+    if (!box_.checks[k].is(changed)) continue;
     choose(static_cast<int>(k) + 1, box_.checks[k]->GetState());
     return;
   }
@@ -300,7 +300,7 @@ void ActivityBoxWnd::refresh_scrolls() {
   const int k = *held >= multipleExpCfg[1].juanzhouCount ? 2 : 1;
   {
     const Raised own(setting_checks_);
-    for (host::ICheckBox* check : box_.checks)
+    for (const core::Ref<host::ICheckBox>& check : box_.checks)
       check->SetState(false);
     box_.checks[1]->SetEnabled(*held != 0);
     box_.checks[2]->SetEnabled(*held != 0);
@@ -370,22 +370,23 @@ std::optional<std::int64_t> ActivityBoxWnd::scrolls_held() const {
 // ---- the result windows -------------------------------------------------------------------------
 
 ActivityBoxWnd::Results ActivityBoxWnd::build_results(host::WindowId id, bool pet) {
-  host::IWindow& w = create_window(kLayout, id);
   Results r;
-  r.wnd = &w;
+  r.wnd = create_window(kLayout, id);
+  host::IWindow& w = r.wnd;
   host::IViewBoxMgr& goods = need<host::IViewBoxMgr>(w, "物品列表");
   for (int i = 0, n = goods.GetSize(); i < n; ++i)
-    if (host::IItemViewBox* b = goods.GetViewBox(i)) r.boxes.push_back(b);
+    if (host::IItemViewBox* b = goods.GetViewBox(i)) r.boxes.push_back(hold(*b));
   if (pet) {
-    r.exp = &need<host::ILabel>(w, "累积获得经验");
-    r.points = &need<host::ILabel>(w, "累积获得积分");
-    r.level = &need<host::ILabel>(w, "当前副本等级");
+    r.exp = need<host::ILabel>(w, "累积获得经验");
+    r.points = need<host::ILabel>(w, "累积获得积分");
+    r.level = need<host::ILabel>(w, "当前副本等级");
   } else {
-    r.exp = &need<host::ILabel>(w, "经验奖励");
+    r.exp = need<host::ILabel>(w, "经验奖励");
   }
   host::IButton& close = need<host::IButton>(w, "关闭按钮");
   host::IButton& leave = need<host::IButton>(w, "leaveBtn");
-  host::IButton* level_up = id == kPetSuccessID ? &need<host::IButton>(w, "activity_level_up") : nullptr;
+  const core::Ref<host::IButton> level_up =
+      id == kPetSuccessID ? need<host::IButton>(w, "activity_level_up") : core::Ref<host::IButton>();
 
   switch (id) {
     case kHardID:
@@ -410,7 +411,7 @@ void ActivityBoxWnd::ShowActivityHardLeavingWnd(const core::Msg& msg) {
   const double exp = core::field<double>(msg, "expValue");
   read_picked(msg, kHardModule, hard_.boxes.size());
   hard_.exp->setText({});
-  for (host::IItemViewBox* b : hard_.boxes)
+  for (const core::Ref<host::IItemViewBox>& b : hard_.boxes)
     b->ClearItem();
   hard_.exp->setText(core::NumberText(exp));
   fill_goods(hard_);
@@ -435,7 +436,7 @@ void ActivityBoxWnd::show_pet(const core::Msg& msg, Results& shown) {
     r->level->setText({});
     r->points->setText({});
     r->exp->setText({});
-    for (host::IItemViewBox* b : r->boxes)
+    for (const core::Ref<host::IItemViewBox>& b : r->boxes)
       b->ClearItem();
   }
   shown.level->setText(core::NumberText(level));

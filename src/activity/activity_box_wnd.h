@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/module.h"
+#include "core/ref.h"
 #include "fl/host/host.h"
 
 namespace fl::activity {
@@ -93,29 +94,29 @@ class ActivityBoxWnd : public core::Module {
  private:
   // One card of the box: its button, animation, opened image and goods box.
   struct Card {
-    host::IButton* button = nullptr;
-    host::IAni* ani = nullptr;
-    host::IStaticBitmap* opened = nullptr;
-    host::IItemViewBox* goods = nullptr;
+    core::Ref<host::IButton> button;
+    core::Ref<host::IAni> ani;
+    core::Ref<host::IStaticBitmap> opened;
+    core::Ref<host::IItemViewBox> goods;
   };
   // The card box's window and controls.
   struct Box {
-    host::IWindow* wnd = nullptr;
-    std::array<Card, kCards> cards{};
-    host::ILabel* exp = nullptr;
-    host::IStaticBitmap* icon = nullptr;
-    std::array<host::ICheckBox*, 3> checks{};
-    host::IHtml* juanzhou = nullptr;
-    host::IItemViewBox* scrolls = nullptr;
-    host::ILabel* extra = nullptr;
+    core::Ref<host::IWindow> wnd;
+    std::array<Card, kCards> cards;
+    core::Ref<host::ILabel> exp;
+    core::Ref<host::IStaticBitmap> icon;
+    std::array<core::Ref<host::ICheckBox>, 3> checks;
+    core::Ref<host::IHtml> juanzhou;
+    core::Ref<host::IItemViewBox> scrolls;
+    core::Ref<host::ILabel> extra;
   };
   // A result window: its goods boxes and its labels (the pet-paradise ones only there).
   struct Results {
-    host::IWindow* wnd = nullptr;
-    std::vector<host::IItemViewBox*> boxes;
-    host::ILabel* exp = nullptr;
-    host::ILabel* points = nullptr;
-    host::ILabel* level = nullptr;
+    core::Ref<host::IWindow> wnd;
+    std::vector<core::Ref<host::IItemViewBox>> boxes;
+    core::Ref<host::ILabel> exp;
+    core::Ref<host::ILabel> points;
+    core::Ref<host::ILabel> level;
   };
   // A goods entry of `pickItemList`.
   struct Picked {

@@ -30,20 +30,20 @@ const core::Route<ChumoWnd> ChumoWnd::kRoutes[] = {
 void ChumoWnd::load() {
   routes(kModule, kRoutes);
 
-  host::IWindow& w = create_window(kLayout, kWndID);
+  const core::Ref<host::IWindow> w = create_window(kLayout, kWndID);
   host::IButton& close_btn = need<host::IButton>(w, "close");
-  host::IButton& change = need<host::IButton>(w, "change");
-  host::IButton& take = need<host::IButton>(w, "take_task");
+  const core::Ref<host::IButton> change = need<host::IButton>(w, "change");
+  const core::Ref<host::IButton> take = need<host::IButton>(w, "take_task");
   host::IButton& help = need<host::IButton>(w, "help");
-  host::IItemViewBox& myling = need<host::IItemViewBox>(w, "myling");
-  host::IViewBoxMgr& ling_list = need<host::IViewBoxMgr>(w, "ling_list");
-  host::ILabel& yb_count = need<host::ILabel>(w, "lbl_yb_count");
-  host::ILabel& ratio = need<host::ILabel>(w, "lbl_ratio");
+  const core::Ref<host::IItemViewBox> myling = need<host::IItemViewBox>(w, "myling");
+  const core::Ref<host::IViewBoxMgr> ling_list = need<host::IViewBoxMgr>(w, "ling_list");
+  const core::Ref<host::ILabel> yb_count = need<host::ILabel>(w, "lbl_yb_count");
+  const core::Ref<host::ILabel> ratio = need<host::ILabel>(w, "lbl_ratio");
 
   // Every control found: only now are the handlers bound.
   global_action(kChangeClicked, [this] { change_clicked(); });
   global_action(kQuickPayCallBack, [this] { show_tablets(); });
-  change.SetClickEventHandler(kChangeClicked);
+  change->SetClickEventHandler(kChangeClicked);
   on_click(close_btn, [this](const Event&) { close(); });
   on_click(take, [this](const Event&) { send(kModule, "take_task"); });
   on_click(help, [this](const Event&) {
@@ -51,13 +51,13 @@ void ChumoWnd::load() {
   });
   on_show(w, [this](const Event&) { show_tablets(); });
 
-  wnd_ = &w;
-  change_ = &change;
-  take_task_ = &take;
-  myling_ = &myling;
-  ling_list_ = &ling_list;
-  yb_count_ = &yb_count;
-  ratio_ = &ratio;
+  wnd_ = w;
+  change_ = change;
+  take_task_ = take;
+  myling_ = myling;
+  ling_list_ = ling_list;
+  yb_count_ = yb_count;
+  ratio_ = ratio;
 }
 
 // ---- the message handler ------------------------------------------------------------------------

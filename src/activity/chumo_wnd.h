@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/module.h"
+#include "core/ref.h"
 #include "fl/host/host.h"
 
 namespace fl::activity {
@@ -43,8 +44,8 @@ class ChumoWnd : public core::Module {
   void load() override;
   static const core::Route<ChumoWnd> kRoutes[];
 
-  /// Window 993 (`chumo_wnd`), or null before it is built.
-  host::IWindow* chumo_wnd() const noexcept { return wnd_; }
+  /// Window 993 (`chumo_wnd`), empty before it is built.
+  const core::Ref<host::IWindow>& chumo_wnd() const noexcept { return wnd_; }
   /// The grade written into `lbl_ratio`: that of the token the last "give_good" named, 0 before.
   std::int64_t grade() const noexcept { return grade_; }
   /// The grade of a token, 1 to 5, or 0 for any other goods.
@@ -63,13 +64,13 @@ class ChumoWnd : public core::Module {
   void release_tablets();
   host::IPacketPart* bag() const;
 
-  host::IWindow* wnd_ = nullptr;
-  host::IButton* change_ = nullptr;
-  host::IButton* take_task_ = nullptr;
-  host::IItemViewBox* myling_ = nullptr;
-  host::IViewBoxMgr* ling_list_ = nullptr;
-  host::ILabel* yb_count_ = nullptr;
-  host::ILabel* ratio_ = nullptr;
+  core::Ref<host::IWindow> wnd_;
+  core::Ref<host::IButton> change_;
+  core::Ref<host::IButton> take_task_;
+  core::Ref<host::IItemViewBox> myling_;
+  core::Ref<host::IViewBoxMgr> ling_list_;
+  core::Ref<host::ILabel> yb_count_;
+  core::Ref<host::ILabel> ratio_;
   std::int64_t grade_ = 0;
 };
 
