@@ -214,11 +214,14 @@ class Module {
   /// Builds a window as a child of a parent (`createWindow(layout, id, false, parent)`).
   core::Ref<host::IWindow> create_window(std::string_view layout, host::WindowId id, host::IWindow& parent);
 
-  /// Registers the module's route table under its message module name.
+  /// Registers the module's route table under its message module name. A prelude, when given,
+  /// runs for every message of the module before its route (see `MsgPrelude`):
+  /// `routes("FestShop", kRoutes, UnknownCode::ignore(), [this](const Msg&, std::string_view module,
+  /// std::string_view code) { ... });`.
   template <class T, std::size_t N>
-  void routes(std::string_view module, const Route<T> (&table)[N],
-              UnknownCode unknown = UnknownCode::error()) {
-    rt_.reg_routes(module, bind_routes(table), unknown);
+  void routes(std::string_view module, const Route<T> (&table)[N], UnknownCode unknown = UnknownCode::error(),
+              MsgPrelude prelude = {}) {
+    rt_.reg_routes(module, bind_routes(table), unknown, std::move(prelude));
   }
   /// Binds the module's route table for a hub that hands it the messages of the hub's message
   /// module by a second field (the crafting hub by `workskillType`), and gives the handler to

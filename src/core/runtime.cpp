@@ -189,7 +189,8 @@ const Runtime::Handler* Runtime::lookup(std::string_view module) noexcept {
   }
 }
 
-void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown) {
+void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown,
+                         MsgPrelude prelude) {
   std::vector<std::string> samples;
   samples.reserve(routes.size());
   for (const BoundRoute& r : routes)
@@ -197,6 +198,7 @@ void Runtime::reg_routes(std::string_view module, std::vector<BoundRoute> routes
   auto h = std::make_shared<Handler>();
   h->routes = std::move(routes);
   h->unknown = unknown;
+  h->prelude = std::move(prelude);
   set_handler(module, HandlerEntry{std::move(h), std::move(samples), {}});
 }
 
@@ -215,18 +217,20 @@ MsgHandler Runtime::reg_sub_routes(std::string_view module, std::vector<BoundRou
     if (!r.sample.empty()) entry.samples.push_back(r.sample);
   entry.subs.push_back(table);
   journaled_assign(handlers_, module, std::move(entry));
+  // A sub-module's table has no prelude of its own: the hub's handler saw the message first.
   return [this, table = std::shared_ptr<const Handler>(std::move(table))](const Msg& msg) {
-    route(*table, msg, {});
+    route(*table, msg, {}, {});
   };
 }
 
-void Runtime::route(const Handler& handler, const Msg& msg, std::string_view code) {
+void Runtime::route(const Handler& handler, const Msg& msg, std::string_view module, std::string_view code) {
   if (handler.generic) {
     handler.generic(msg);
     return;
   }
   // The envelope scan took a text code; anything else is read again for its fault.
   if (code.data() == nullptr) code = field<std::string_view>(msg, "msg_code");
+  if (handler.prelude) handler.prelude(msg, module, code);
   for (const BoundRoute& r : handler.routes) {
     if (detail::same_text(r.code, code)) {
       r.handle(msg);
@@ -280,7 +284,7 @@ void Runtime::route_as(std::string_view text, const Handler& handler, const Msg&
   // A plain pointer is enough: a handler replaced during its own call is retired, not freed.
   const std::string_view outer = std::exchange(message_text_, text);
   try {
-    route(handler, record, code);
+    route(handler, record, module, code);
   } catch (const std::exception& e) {
     message_text_ = outer;
     throw ScriptError(std::string(module) + "/" + std::string(code.data() ? code : "?") + ": " + e.what());

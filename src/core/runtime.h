@@ -66,6 +66,13 @@ struct UnknownCode {
   static constexpr UnknownCode info(std::string_view prefix = "unknown cmd ") { return {Kind::Info, prefix}; }
 };
 
+/// What a route table runs for every message of its module before the route, a code without a
+/// route included (before the unknown-code rule): the message, the module name it was routed under
+/// and its `msg_code`. The code is read first, so a message whose code is missing or not a text is
+/// a fault of the call and runs no prelude. For a module that traces or counts every message it
+/// gets, without a dispatcher of its own.
+using MsgPrelude = std::function<void(const Msg& msg, std::string_view module, std::string_view code)>;
+
 /// One route of a module's message table: a `msg_code`, the member that handles it and one valid
 /// sample message of that code (the robustness test and the fuzz seeds start from it).
 template <class T>
@@ -189,8 +196,9 @@ class Runtime {
                               std::vector<std::string> samples = {});
   /// Registers a module's route table as its handler: messages are routed by `msg_code` (a
   /// missing or mistyped code is a fault of the call; an unknown one is handled as `unknown`
-  /// says). Each route's sample joins the module's samples.
-  void reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown);
+  /// says), after the prelude when one is given. Each route's sample joins the module's samples.
+  void reg_routes(std::string_view module, std::vector<BoundRoute> routes, UnknownCode unknown,
+                  MsgPrelude prelude = {});
   /// Binds a route table that a module's own handler hands messages to by a second field of
   /// theirs (a hub's sub-module: the crafting hub routes by `workskillType`). Gives the handler the
   /// hub calls, which routes by `msg_code` through the table as `reg_routes` does. The table's
@@ -262,6 +270,7 @@ class Runtime {
     MsgHandler generic;              // a handler that reads msg_code itself, or
     std::vector<BoundRoute> routes;  // a route table
     UnknownCode unknown;
+    MsgPrelude prelude;  // run before the route table, when set
   };
   struct HandlerEntry {
     std::shared_ptr<const Handler> handler;  // replaced ones are retired, never freed mid-call
@@ -278,7 +287,7 @@ class Runtime {
   template <class Map, class V>
   void journaled_assign(Map& map, std::string_view key, V value);
   const ModuleRow* find_row(std::string_view path) const;
-  void route(const Handler& handler, const Msg& msg, std::string_view code);
+  void route(const Handler& handler, const Msg& msg, std::string_view module, std::string_view code);
   // Routes a decoded record to a handler, the module and code naming the fault of the call.
   void route_as(std::string_view text, const Handler& handler, const Msg& record, std::string_view module,
                 std::string_view code);

@@ -113,6 +113,44 @@ TEST_F(ModuleKitTest, UnknownCodesAreTracedOrIgnoredAsTheTableSays) {
   }
 }
 
+// A module whose every message is first seen by a prelude, then routed.
+class PreludeProbe : public core::Module {
+ public:
+  using Module::Module;
+  std::vector<std::string> seen;
+  static const core::Route<PreludeProbe> kRoutes[];
+  void load() override;
+  void on_one(const core::Msg& msg) { seen.push_back("one " + std::to_string(core::field<int>(msg, "n"))); }
+};
+
+const core::Route<PreludeProbe> PreludeProbe::kRoutes[] = {
+    {"one", &PreludeProbe::on_one, R"({"module":"Prelude","msg_code":"one","n":2})"},
+};
+
+void PreludeProbe::load() {
+  routes("Prelude", kRoutes, core::UnknownCode::info(),
+         [this](const core::Msg& msg, std::string_view module, std::string_view code) {
+           seen.push_back("prelude " + std::string(module) + " " + std::string(code));
+           if (msg.has("bad")) throw ScriptError("the prelude refused it");
+         });
+}
+
+TEST_F(ModuleKitTest, APreludeSeesEveryMessageOfItsModuleBeforeTheRouteAndTheUnknownCodeRule) {
+  PreludeProbe& p = runtime().add_module<PreludeProbe>();
+  serverSends(R"({"module":"Prelude","msg_code":"one","n":5})");
+  const auto before = mark();
+  serverSends(R"({"module":"Prelude","msg_code":"nope"})");
+  EXPECT_EQ(lines_since(before, {"trace"}), std::vector<std::string>{"trace unknown cmd nope"});
+  // A code that does not read runs nothing; a prelude that faults ends the call before the route.
+  expectFailure("Prelude/?: field 'msg_code' is missing");
+  expectFailure("Prelude/one: the prelude refused it");
+  EXPECT_FALSE(serverSends(R"({"module":"Prelude"})").ok());
+  EXPECT_FALSE(serverSends(R"({"module":"Prelude","msg_code":"one","n":6,"bad":1})").ok());
+  serverSends(R"({"module":"Other","msg_code":"one","n":7})");
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"prelude Prelude one", "one 5", "prelude Prelude nope",
+                                              "prelude Prelude one"}));
+}
+
 TEST_F(ModuleKitTest, ControlsAreFoundOrNamedInTheFault) {
   probe();
   call("probe_open");
