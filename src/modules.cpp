@@ -15,6 +15,8 @@
 #include "activity/activity_richang_wnd.h"
 #include "activity/chumo_wnd.h"
 #include "activity/drop_cfg.h"
+#include "activity/festival_boss.h"
+#include "activity/festival_shop.h"
 #include "activity/pdream_cfg.h"
 #include "activity/reward_drop_box.h"
 #include "activity/snow_man.h"
@@ -115,8 +117,8 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
     {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
     {"Data/Scp/logic/window/vip/VipClient", nullptr},
-    {"Data/Scp/logic/window/Festival/FestivalBoss", nullptr},
-    {"Data/Scp/logic/window/Festival/FestivalShop", nullptr},
+    {"Data/Scp/logic/window/Festival/FestivalBoss", &core::load_module_class<activity::FestivalBoss>},
+    {"Data/Scp/logic/window/Festival/FestivalShop", &core::load_module_class<activity::FestivalShop>},
     {"Data/Scp/logic/window/warrior_trial", &core::load_module_class<activity::WarriorTrial>},
     {"Data/Scp/logic/window/petparadiseShop", nullptr},
 };
