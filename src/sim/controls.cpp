@@ -48,7 +48,7 @@ void SimHtml::ParseContext(std::string_view m) {
 
 void SimHtml::SetPlainText(std::string_view t) {
   FL_SIM_CALL(t);
-  markup = std::string(t);
+  markup.assign(t);  // keeps its buffer: names are redrawn at every ranking
   if (host().transcript().recording()) host().transcript().add("html", path() + " (plain) " + std::string(t));
 }
 

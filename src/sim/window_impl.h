@@ -136,7 +136,7 @@ class WindowImpl : public Base, public SimWindow {
   }
   void SetLuaEvent(host::XWinEvent kind, std::string_view callback_name) override {
     FL_SIM_CALL(kind, callback_name);
-    handlers[kind].by_name = std::string(callback_name);
+    handlers[kind].by_name.assign(callback_name);  // a list that rebinds its buttons allocates nothing
   }
   void SetLuaEvent2(host::XWinEvent kind, const Function& fn) override {
     FL_SIM_CALL(kind, fn);
