@@ -1,5 +1,6 @@
 #include "activity/festival_boss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -149,8 +150,11 @@ void FestivalBoss::OpenDailyRankWnd(const core::Msg& msg) {
   const double self_score = core::field<double>(self, "score");
   const std::int64_t self_money = core::field<std::int64_t>(self, "money");
 
-  progress_->SetRange(0, max_score);
-  progress_->SetPos(cur_score);
+  // A bar never gets a range below zero nor a position outside its range, whatever the server
+  // counts: the host draws what it is given.
+  const std::int64_t high = std::max<std::int64_t>(max_score, 0);
+  progress_->SetRange(0, high);
+  progress_->SetPos(std::clamp<std::int64_t>(cur_score, 0, high));
   host::IListBox& list = *list_;
   list.RemoveAll();
   for (std::size_t i = 0; i < daily_rows_.size(); ++i) {

@@ -157,6 +157,17 @@ TEST_F(FestivalBossTest, TheDaysRankingFillsTheBarTheListAndTheOwnLine) {
 
   serverSends(daily(R"("maxScore":10,"curScore":0,"selfInfo":{"score":0,"money":0})"));
   EXPECT_TRUE(rows().empty()) << "a missing list shows no rows";
+  // The bar's range never falls below zero and its position stays inside it.
+  const std::tuple<const char*, std::int64_t, std::int64_t> bars[] = {
+      {R"("maxScore":10,"curScore":25)", 10, 10},
+      {R"("maxScore":10,"curScore":-4)", 10, 0},
+      {R"("maxScore":-10,"curScore":3)", 0, 0},
+  };
+  for (const auto& [fields, high, pos] : bars) {
+    serverSends(daily(std::string(fields) + R"(,"selfInfo":{"score":0,"money":0})"));
+    EXPECT_EQ(control("2002/total_score_progress").range_high, high) << fields;
+    EXPECT_EQ(control("2002/total_score_progress").pos, pos) << fields;
+  }
   click("2002/btn_close");
   EXPECT_FALSE(window(2002).visible);
 }
