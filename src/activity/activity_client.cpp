@@ -162,37 +162,24 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
     trace_error("UpdateInfo infolist nil");
     return;
   }
-  status_rows_.clear();
-  for (const core::Msg row : *list) {
-    // One walk over the row; the first field of a name counts.
-    auto& entry = status_rows_.emplace_back();
-    std::int64_t& id = entry.first;
-    BossStatus& status = entry.second;
-    core::FieldsTaken taken;
-    core::for_fields(row, [&](const core::MsgField& f) {
-      if (f.is("actid")) {
-        if (taken.first(0)) id = f.as<std::int64_t>();
-      } else if (f.is("islive")) {
-        if (taken.first(1)) status.islive = f.as<bool>();
-      } else if (f.is("nexttime")) {
-        if (taken.first(2)) status.nextLiveTime = f.as<std::int64_t>();
-      }
-    });
-    taken.need<std::int64_t>(row, 0, "actid");
-  }
+  status_rows_.resize(list->size());
+  std::size_t i = 0;
+  for (const core::Msg row : *list)
+    kStatusRow.read(row, status_rows_[i++]);
   updateTime_ = stamp;
   // Bounded: only activities the table knows get a status (any other id the server names is
   // dropped), or, while no table is loaded, at most kMaxBossStatuses ids.
   const ActivityConfigAPI* table = records();
   std::size_t dropped = 0;
-  for (const auto& [id, status] : status_rows_) {
+  for (const StatusRow& r : status_rows_) {
+    const std::int64_t id = r.actid;
     const bool known = table ? table->GetActivityInfoByActivityID(id) != nullptr
                              : bossStatusList_.size() < kMaxBossStatuses || bossStatusList_.contains(id);
     if (!known) {
       ++dropped;
       continue;
     }
-    bossStatusList_.insert_or_assign(id, status);
+    bossStatusList_.insert_or_assign(id, BossStatus{r.islive, r.nexttime});
   }
   if (dropped != 0)
     trace_error("UpdateInfo: " + std::to_string(dropped) + " statuses of activities the table does not know dropped");

@@ -208,8 +208,17 @@ class ActivityClient : public core::Module {
   std::int64_t updateTime_ = 0;
   // By activity id: only ids of the activity table (at most kMaxBossStatuses without a table).
   std::map<std::int64_t, BossStatus> bossStatusList_;
-  std::vector<std::pair<std::int64_t, BossStatus>> status_rows_;  // a reply's rows, read before they apply
-  std::array<core::Ref<host::IWindow>, 6> windows_;                       // as kCentreWindows
+  // A boss status row of a reply, read whole before any applies.
+  struct StatusRow {
+    std::int64_t actid = 0;
+    bool islive = false;
+    std::optional<std::int64_t> nexttime;
+  };
+  static constexpr auto kStatusRow = core::row_reader<StatusRow>(core::required("actid", &StatusRow::actid),
+                                                                  core::optional("islive", &StatusRow::islive),
+                                                                  core::optional("nexttime", &StatusRow::nexttime));
+  std::vector<StatusRow> status_rows_;
+  std::array<core::Ref<host::IWindow>, 6> windows_;  // as kCentreWindows
   std::array<bool, 6> built_{};                                   // whether each one's module is built
   std::map<std::string, std::function<void(host::IWindow&)>, std::less<>> inits_;  // by module path
   std::function<void(std::int64_t, host::IWindow&)> add_tab_;

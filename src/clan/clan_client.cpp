@@ -20,40 +20,15 @@ constexpr std::string_view kSubModules[] = {
 
 constexpr std::string_view kOccupationNames[] = {"魔羽", "神剑", "鬼影", "仙乐"};
 
-// A member row, in one walk over its fields.
-void read_member(const core::Msg& row, ClanMemberEntry& e) {
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("actorID")) {
-      if (taken.first(0)) e.actorID = f.as<std::int64_t>();
-    } else if (f.is("actorName")) {
-      if (taken.first(1)) e.actorName = f.as<std::string_view>();
-    } else if (f.is("appointName")) {
-      if (taken.first(2)) e.appointName = f.as<std::string_view>();
-    } else if (f.is("occupation")) {
-      if (taken.first(3)) e.occupation = f.as<std::int64_t>();
-    } else if (f.is("level")) {
-      if (taken.first(4)) e.level = f.as<std::int64_t>();
-    } else if (f.is("activityValue")) {
-      if (taken.first(5)) e.activityValue = f.as<std::int64_t>();
-    } else if (f.is("isOnline")) {
-      if (taken.first(6)) e.isOnline = f.as<bool>();
-    } else if (f.is("lastLevelTime")) {
-      if (taken.first(7)) e.lastLevelTime = f.as<std::int64_t>();
-    } else if (f.is("MapName")) {
-      if (taken.first(8)) e.MapName = f.as<std::string_view>();
-    }
-  });
-  taken.need<std::int64_t>(row, 0, "actorID");
-  taken.need<std::string_view>(row, 1, "actorName");
-  taken.need<std::string_view>(row, 2, "appointName");
-  taken.need<std::int64_t>(row, 3, "occupation");
-  taken.need<std::int64_t>(row, 4, "level");
-  if (!taken.has(5)) e.activityValue = 0;
-  if (!taken.has(6)) e.isOnline = false;
-  if (!taken.has(7)) e.lastLevelTime.reset();
-  taken.need<std::string_view>(row, 8, "MapName");
-}
+// A member row.
+constexpr auto kMemberRow = core::row_reader<ClanMemberEntry>(
+    core::required("actorID", &ClanMemberEntry::actorID), core::required("actorName", &ClanMemberEntry::actorName),
+    core::required("appointName", &ClanMemberEntry::appointName),
+    core::required("occupation", &ClanMemberEntry::occupation), core::required("level", &ClanMemberEntry::level),
+    core::optional("activityValue", &ClanMemberEntry::activityValue),
+    core::optional("isOnline", &ClanMemberEntry::isOnline),
+    core::optional("lastLevelTime", &ClanMemberEntry::lastLevelTime),
+    core::required("MapName", &ClanMemberEntry::MapName));
 
 void read_applicant(const core::Msg& row, ClanApplyEntry& e) {
   e.actorID = core::field<std::int64_t>(row, "actorID");
@@ -150,7 +125,7 @@ void ClanClient::reg_clan_msg_handler() {
 // ---- the replies ----------------------------------------------------------------------------------
 
 void ClanClient::on_member_data(const core::Msg& msg) {
-  core::read_rows(msg, "list", incoming_members_, read_member);
+  core::read_rows(msg, "list", incoming_members_, kMemberRow);
   const PageInfo page = read_page_info(msg);
   members_.swap(incoming_members_);
   if (!members_.empty() && page.page) member_page_ = *page.page;

@@ -18,12 +18,12 @@ constexpr std::string_view kTenetColour = "#(color,%%0,255,255%%)";
 constexpr std::string_view kColourRestore = "#(color,restore)";
 
 // A row's "clanID", a decimal text.
-std::int64_t clan_id_of(const core::Msg& row, std::string_view text) {
+std::int64_t clan_id(const core::MsgField& f) {
+  const std::string_view text = f.as<std::string_view>();
   std::int64_t id = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw core::FieldError(std::string(row.path()) + ": field 'clanID' is not a clan id in decimal (got \"" +
-                           std::string(text) + "\")");
+    f.fault("is not a clan id in decimal (got \"" + std::string(text) + "\")");
   return id;
 }
 
@@ -33,57 +33,35 @@ std::string_view name_at(const core::MsgList& people, std::size_t index) {
   return core::field<std::string_view>(people.at<core::Msg>(index), "actorName");
 }
 
-// Reads a clan, in one walk over its fields, into a row kept from an earlier reply, so every
-// field is set.
-void read_clan(const core::Msg& row, ClanListEntry& e) {
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("clanID")) {
-      if (taken.first(0)) e.clanID = clan_id_of(row, f.as<std::string_view>());
-    } else if (f.is("rankNum")) {
-      if (taken.first(1)) e.rankNum = f.as<std::int64_t>();
-    } else if (f.is("clanName")) {
-      if (taken.first(2)) e.clanName = f.as<std::string_view>();
-    } else if (f.is("level")) {
-      if (taken.first(3)) e.level = f.as<std::int64_t>();
-    } else if (f.is("prosperity")) {
-      if (taken.first(4)) e.prosperity = f.as<std::int64_t>();
-    } else if (f.is("activityValue")) {
-      if (taken.first(5)) e.activityValue = f.as<std::int64_t>();
-    } else if (f.is("memberSize")) {
-      if (taken.first(6)) e.memberSize = f.as<std::int64_t>();
-    } else if (f.is("actorUpperLimit")) {
-      if (taken.first(7)) e.actorUpperLimit = f.as<std::int64_t>();
-    } else if (f.is("chairman")) {
-      if (taken.first(8)) e.chairman = name_at(f.as<core::MsgList>(), 0);
-    } else if (f.is("viceChairman")) {
-      if (taken.first(9)) {
-        const auto vice = f.as<core::MsgList>();
-        e.viceChairman1 = name_at(vice, 0);
-        e.viceChairman2 = name_at(vice, 1);
-      }
-    } else if (f.is("createman")) {
-      if (taken.first(10)) e.createman = core::field<std::string_view>(f.as<core::Msg>(), "actorName");
-    } else if (f.is("clanTenet")) {
-      if (taken.first(11)) e.clanTenet = f.as<std::string_view>();
-    }
-  });
-  taken.need<std::string_view>(row, 0, "clanID");
-  taken.need<std::int64_t>(row, 1, "rankNum");
-  taken.need<std::string_view>(row, 2, "clanName");
-  taken.need<std::int64_t>(row, 3, "level");
-  taken.need<std::int64_t>(row, 4, "prosperity");
-  taken.need<std::int64_t>(row, 5, "activityValue");
-  taken.need<std::int64_t>(row, 6, "memberSize");
-  taken.need<std::int64_t>(row, 7, "actorUpperLimit");
-  if (!taken.has(8)) e.chairman.clear();
-  if (!taken.has(9)) {
-    e.viceChairman1.clear();
-    e.viceChairman2.clear();
-  }
-  if (!taken.has(10)) e.createman.clear();
-  taken.need<std::string_view>(row, 11, "clanTenet");
-}
+// A clan, read into a row kept from an earlier reply, so every field is set.
+constexpr auto kClanRow = core::row_reader<ClanListEntry>(
+    core::converted("clanID", &ClanListEntry::clanID, clan_id), core::required("rankNum", &ClanListEntry::rankNum),
+    core::required("clanName", &ClanListEntry::clanName), core::required("level", &ClanListEntry::level),
+    core::required("prosperity", &ClanListEntry::prosperity),
+    core::required("activityValue", &ClanListEntry::activityValue),
+    core::required("memberSize", &ClanListEntry::memberSize),
+    core::required("actorUpperLimit", &ClanListEntry::actorUpperLimit),
+    core::converted(
+        "chairman", &ClanListEntry::chairman,
+        [](const core::MsgField& f, std::string& out) { out = name_at(f.as<core::MsgList>(), 0); }, ""),
+    core::converted(
+        "viceChairman",
+        [](const core::MsgField& f, ClanListEntry& e) {
+          const auto vice = f.as<core::MsgList>();
+          e.viceChairman1 = name_at(vice, 0);
+          e.viceChairman2 = name_at(vice, 1);
+        },
+        [](ClanListEntry& e) {
+          e.viceChairman1.clear();
+          e.viceChairman2.clear();
+        }),
+    core::converted(
+        "createman", &ClanListEntry::createman,
+        [](const core::MsgField& f, std::string& out) {
+          out = core::field<std::string_view>(f.as<core::Msg>(), "actorName");
+        },
+        ""),
+    core::required("clanTenet", &ClanListEntry::clanTenet));
 
 std::string members_text(const ClanListEntry& e) {
   return core::slash_text(e.memberSize, e.actorUpperLimit);
@@ -151,7 +129,7 @@ void ClanList::load() {
 // ---- the replies ----------------------------------------------------------------------------------
 
 void ClanList::updateClanList(const core::Msg& msg) {
-  core::read_rows(msg, "list", incoming_, read_clan);
+  core::read_rows(msg, "list", incoming_, kClanRow);
   const PageInfo page = read_page_info(msg);
   rows_.swap(incoming_);
 

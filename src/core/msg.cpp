@@ -45,51 +45,7 @@ T as(const dom::element& e) noexcept {
 
 }  // namespace
 
-// ---- paths ----------------------------------------------------------------------------------------
-
 namespace detail {
-
-void Path::append(std::string_view s) noexcept {
-  if (cut_) return;
-  const std::size_t room = kCapacity - size_;
-  if (s.size() + 3 > room) {
-    const char dots[] = "...";
-    const std::size_t at = std::min<std::size_t>(size_, kCapacity - 3);
-    std::memcpy(text_ + at, dots, 3);
-    size_ = static_cast<std::uint8_t>(at + 3);
-    cut_ = true;
-    return;
-  }
-  std::memcpy(text_ + size_, s.data(), s.size());
-  size_ = static_cast<std::uint8_t>(size_ + s.size());
-}
-
-Path Path::key(std::string_view name) const noexcept {
-  Path p = *this;
-  if (p.size_ > 0) p.append("/");
-  p.append(name);
-  return p;
-}
-
-Path Path::index(std::size_t i) const noexcept {
-  Path p = *this;
-  // Written in place while there is room for any index: every row of every list gets its path.
-  if (!p.cut_ && std::size_t{p.size_} + 22 <= kCapacity) {
-    char* at = p.text_ + p.size_;
-    *at++ = '[';
-    at = std::to_chars(at, at + 20, i).ptr;
-    *at++ = ']';
-    p.size_ = static_cast<std::uint8_t>(at - p.text_);
-    return p;
-  }
-  char digits[24];
-  digits[0] = '[';
-  auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits - 1, i);
-  (void)ec;
-  *end++ = ']';
-  p.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  return p;
-}
 
 // ---- readers --------------------------------------------------------------------------------------
 
@@ -111,15 +67,14 @@ std::string_view kind_words(dom::element_type t) noexcept {
 
 // "field 'id'" of a record at a path ("list[1]: field 'id'"), or "field 'xs[2]'" of a list.
 std::string subject(const Where& w) {
+  std::string out = path_of(w.parent);
   if (!w.name.empty()) {
-    std::string out;
-    if (!w.path->view().empty()) {
-      out.append(w.path->view());
-      out += ": ";
-    }
+    if (!out.empty()) out += ": ";
     return out + "field '" + std::string(w.name) + "'";
   }
-  return "field '" + std::string(w.path->index(w.index).view()) + "'";
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, w.index).ptr;
+  return "field '" + out + "[" + std::string(digits, end) + "]'";
 }
 
 [[noreturn]] void mistyped(const Where& w, std::string_view wanted, const dom::element& got) {
@@ -146,6 +101,10 @@ bool same_long_text(std::string_view a, std::string_view b) noexcept {
 
 void missing(const Where& w) {
   throw FieldError(subject(w) + " is missing");
+}
+
+void bad_value(const Where& w, std::string_view what) {
+  throw FieldError(subject(w) + " " + std::string(what));
 }
 
 void read(Node n, const Where& w, bool& out) {
@@ -208,14 +167,9 @@ void need_record(Node n, const Where& w) {
 void read(Node n, const Where& w, std::optional<Msg>& out) {
   const dom::element e = element_of(n);
   if (!e.is_object()) mistyped(w, "a record", e);
-  out.emplace(n, w.name.empty() ? w.path->index(w.index) : w.path->key(w.name));
+  out.emplace(n);
 }
 
-void read(Node n, const Where& w, std::optional<MsgList>& out) {
-  const dom::element e = element_of(n);
-  if (!e.is_array()) mistyped(w, "a list", e);
-  out.emplace(n, w.name.empty() ? w.path->index(w.index) : w.path->key(w.name), as<dom::array>(e).size());
-}
 
 // Field lookups walk the document's tape directly: a record is a '{' word holding the index after
 // its closing '}', then key and value words in turn; a key is a string word holding an offset into
@@ -265,6 +219,58 @@ inline bool same(std::string_view a, std::string_view b) noexcept {
 
 }  // namespace
 
+void read(Node n, const Where& w, std::optional<MsgList>& out) {
+  const Tape t = tape_of(n.doc);
+  const std::uint64_t word = t.words[n.index];
+  switch (word_type(word)) {
+    case '[': out.emplace(n, as<dom::array>(element_of(n)).size()); return;
+    default: break;
+  }
+  mistyped(w, "a list", element_of(n));
+}
+
+std::string path_of(Node n) {
+  std::string out;
+  if (!n.doc) return out;
+  const Tape t = tape_of(n.doc);
+  // Down from the root value (the tape's second word), into the record or list that holds the
+  // element at each level.
+  std::size_t at = 1;
+  while (at < n.index) {
+    const std::uint64_t word = t.words[at];
+    const char type = word_type(word);
+    if (type != '{' && type != '[') break;
+    const std::size_t end = static_cast<std::uint32_t>(word) - 1;  // the closing word
+    std::size_t inner = 0;
+    if (type == '{') {
+      for (std::size_t key = at + 1; key < end; key = after(t, key + 1)) {
+        if (n.index < after(t, key + 1)) {
+          if (!out.empty()) out += '/';
+          out.append(string_at(t, key));
+          inner = key + 1;
+          break;
+        }
+      }
+    } else {
+      std::size_t i = 0;
+      for (std::size_t e = at + 1; e < end; e = after(t, e), ++i) {
+        if (n.index < after(t, e)) {
+          char digits[24];
+          const auto last = std::to_chars(digits, digits + sizeof digits, i).ptr;
+          out += '[';
+          out.append(digits, last);
+          out += ']';
+          inner = e;
+          break;
+        }
+      }
+    }
+    if (inner == 0) break;
+    at = inner;
+  }
+  return out;
+}
+
 bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept {
   const Node n = msg.node();
   const Tape t = tape_of(n.doc);
@@ -293,6 +299,22 @@ bool next_field(const Msg& msg, std::size_t& cursor, std::string_view& name, Nod
   }
   cursor = end;
   return false;
+}
+
+std::size_t next_fields(const Msg& msg, std::size_t& cursor, FieldRef* out, std::size_t capacity) noexcept {
+  const Node n = msg.node();
+  const Tape t = tape_of(n.doc);
+  if (word_type(t.words[n.index]) != '{') return 0;
+  const std::size_t end = static_cast<std::uint32_t>(t.words[n.index]) - 1;
+  std::size_t count = 0;
+  std::size_t key = cursor == 0 ? n.index + 1 : cursor;
+  for (; key < end && count < capacity; key = after(t, key + 1)) {
+    if (word_type(t.words[key + 1]) == 'n') continue;
+    const std::string_view name = string_at(t, key);
+    out[count++] = FieldRef{name.data(), name.size(), key + 1};
+  }
+  cursor = key < end ? key : end;
+  return count;
 }
 
 void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept {

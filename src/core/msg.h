@@ -10,6 +10,7 @@
 //   send_script_msg(global, "peach", "GetPeach", {{"type", 1}});
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,31 +52,10 @@ struct Node {
   std::size_t index = 0;
 };
 
-/// Where a record or a list sits in its message ("list[1]/items"), kept inline so reading a row
-/// never allocates; a path too long for it keeps its start and ends in "...".
-class Path {
- public:
-  Path() noexcept = default;
-  // Copies only the characters in use: paths are copied into every row read.
-  Path(const Path& other) noexcept : size_(other.size_), cut_(other.cut_) { copy(other); }
-  Path& operator=(const Path& other) noexcept {
-    size_ = other.size_;
-    cut_ = other.cut_;
-    copy(other);
-    return *this;
-  }
-  std::string_view view() const noexcept { return {text_, size_}; }
-  Path key(std::string_view name) const noexcept;
-  Path index(std::size_t i) const noexcept;
-
- private:
-  void append(std::string_view s) noexcept;
-  void copy(const Path& other) noexcept { std::memcpy(text_, other.text_, kCapacity); }
-  static constexpr std::size_t kCapacity = 78;
-  char text_[kCapacity] = {};  // only the first size_ are ever read
-  std::uint8_t size_ = 0;
-  bool cut_ = false;
-};
+/// Where an element sits in its message ("list[1]/items", "" for the message itself), found by
+/// a walk from the document's root. Readers keep no path: only an error (or a caller that asks)
+/// builds one, so reading a row costs nothing for it.
+std::string path_of(Node n);
 
 }  // namespace detail
 
@@ -92,23 +73,15 @@ class Msg {
   Record to_record() const;
   /// The record's JSON text.
   std::string to_json() const;
-  /// Where the record sits in its message ("" for the message itself).
-  std::string_view path() const noexcept { return path_.view(); }
+  /// Where the record sits in its message ("" for the message itself), built when asked.
+  std::string path() const { return detail::path_of(node_); }
 
   /// Internal: a record view of a decoded element.
-  Msg(detail::Node node, detail::Path path) noexcept : node_(node), path_(path) {}
-  /// Internal: the row at an index of a list at a path, its path built in place.
-  Msg(detail::Node node, const detail::Path& list, std::size_t index) noexcept
-      : node_(node), path_(list.index(index)) {}
-  /// Internal: the record in a field of a record at a path, its path built in place.
-  Msg(detail::Node node, const detail::Path& record, std::string_view key) noexcept
-      : node_(node), path_(record.key(key)) {}
+  explicit Msg(detail::Node node) noexcept : node_(node) {}
   detail::Node node() const noexcept { return node_; }
-  const detail::Path& path_ref() const noexcept { return path_; }
 
  private:
   detail::Node node_;
-  detail::Path path_;
 };
 
 /// A read-only view of a list field. Range-for gives its rows as records (a row that is not a
@@ -119,8 +92,8 @@ class MsgList {
   std::size_t size() const noexcept { return size_; }
   /// Whether the list has no element.
   bool empty() const noexcept { return size_ == 0; }
-  /// Where the list sits in its message.
-  std::string_view path() const noexcept { return path_.view(); }
+  /// Where the list sits in its message, built when asked.
+  std::string path() const { return detail::path_of(node_); }
 
   /// The element at an index read as T (the readers' types); a fault names the list and index.
   template <class T>
@@ -139,8 +112,7 @@ class MsgList {
   auto end() const noexcept;
 
   /// Internal: a list view of a decoded element.
-  MsgList(detail::Node node, detail::Path path, std::size_t size) noexcept
-      : node_(node), path_(path), size_(size) {}
+  MsgList(detail::Node node, std::size_t size) noexcept : node_(node), size_(size) {}
   detail::Node node() const noexcept { return node_; }
 
  private:
@@ -150,19 +122,20 @@ class MsgList {
   typename Range<T>::iterator make_end() const noexcept;
 
   detail::Node node_;
-  detail::Path path_;
   std::size_t size_;
 };
 
 /// What a field of a record holds, for a reader that takes whatever a record gives it.
 enum class MsgKind { Absent, Boolean, Number, Text, Record, List };
 
+class MsgField;
+
 namespace detail {
 
-// The readers: each fills `out` or throws a FieldError naming `name` (a field of `where`) or the
-// element `index` of a list at `where`.
+// The readers: each fills `out` or throws a FieldError naming the field `name` of the record
+// `parent`, or (when `name` is empty) the element `index` of the list `parent`.
 struct Where {
-  const Path* path;
+  Node parent;
   std::string_view name;  // a field name, or empty for a list element
   std::size_t index;      // the element index when `name` is empty
 };
@@ -182,6 +155,15 @@ bool find_field(const Msg& msg, std::string_view name, Node& out) noexcept;
 /// The next field of a record that is not null, from a cursor (0 before the first); false after
 /// the last.
 bool next_field(const Msg& msg, std::size_t& cursor, std::string_view& name, Node& out) noexcept;
+/// A field as `next_fields` hands it over (left unset until then: a reader keeps a batch).
+struct FieldRef {
+  const char* name;
+  std::size_t size;   // of the name
+  std::size_t index;  // the value's place in the document
+};
+/// Up to `capacity` fields of a record that are not null, from a cursor (0 before the first),
+/// in one call; the number given, 0 after the last. For readers that take every field of a row.
+std::size_t next_fields(const Msg& msg, std::size_t& cursor, FieldRef* out, std::size_t capacity) noexcept;
 /// The element at an index (a walk from the start).
 bool find_element(const MsgList& list, std::size_t index, Node& out) noexcept;
 /// The first element, the one after, and whether a node is past the end.
@@ -189,6 +171,8 @@ Node first_element(const MsgList& list) noexcept;
 Node next_element(Node n) noexcept;
 
 [[noreturn]] void missing(const Where& w);
+/// A fault naming the element and saying what is wrong with its value ("is not ...").
+[[noreturn]] void bad_value(const Where& w, std::string_view what);
 /// A fault naming the element unless it is a record.
 void need_record(Node n, const Where& w);
 /// Whether two short texts (field names, codes, module names) are equal; compared in place,
@@ -216,6 +200,38 @@ inline bool same_text(std::string_view a, std::string_view b) noexcept {
   return same_long_text(a, b);
 }
 
+/// A field name as a row reader compares it: its size and its first and last eight bytes (the
+/// bytes in memory order), so a field is matched against a table of names by integer compares
+/// alone, and only a name over 16 bytes is compared in full as well.
+struct NameKey {
+  std::size_t size = 0;
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  friend constexpr bool operator==(const NameKey&, const NameKey&) noexcept = default;
+};
+constexpr std::uint64_t bytes_at(const char* p, std::size_t n) noexcept {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    v |= byte << (std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i);
+  }
+  return v;
+}
+/// The key of a table's name (at compile time).
+constexpr NameKey name_key(std::string_view name) noexcept {
+  const std::size_t n = name.size();
+  if (n <= 8) return {n, bytes_at(name.data(), n), 0};
+  return {n, bytes_at(name.data(), 8), bytes_at(name.data() + n - 8, 8)};
+}
+/// The key of a field's name, as read.
+inline NameKey wire_key(const char* p, std::size_t n) noexcept {
+  if (n <= 8) return {n, load_up_to_8(p, n), 0};
+  std::uint64_t head, tail;
+  std::memcpy(&head, p, 8);
+  std::memcpy(&tail, p + n - 8, 8);
+  return {n, head, tail};
+}
+
 /// The envelope of a message in one pass: `module` and `msg_code` where they are texts (each
 /// left as it was otherwise).
 void envelope(const Msg& msg, std::string_view& module, std::string_view& code) noexcept;
@@ -231,9 +247,13 @@ T unslot(Slot<T>&& s) {
 }
 template <class T>
 T read_node(Node n, const Where& w) {
-  Slot<T> out{};
-  read(n, w, out);
-  return unslot<T>(std::move(out));
+  if constexpr (std::is_same_v<T, MsgField>) {
+    return T(w.name, n, w.parent);
+  } else {
+    Slot<T> out{};
+    read(n, w, out);
+    return unslot<T>(std::move(out));
+  }
 }
 
 }  // namespace detail
@@ -244,7 +264,7 @@ T read_node(Node n, const Where& w) {
 template <class T>
 T field(const Msg& msg, std::string_view name) {
   detail::Node n;
-  const detail::Where w{&msg.path_ref(), name, 0};
+  const detail::Where w{msg.node(), name, 0};
   if (!detail::find_field(msg, name, n)) detail::missing(w);
   return detail::read_node<T>(n, w);
 }
@@ -255,7 +275,7 @@ template <class T>
 std::optional<T> optional_field(const Msg& msg, std::string_view name) {
   detail::Node n;
   if (!detail::find_field(msg, name, n)) return std::nullopt;
-  return detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0});
+  return detail::read_node<T>(n, detail::Where{msg.node(), name, 0});
 }
 
 /// Calls `fn(name, value)` for every field of a record in order, with the value read as T (a
@@ -267,11 +287,12 @@ void for_each_field(const Msg& msg, F&& fn) {
   std::string_view name;
   detail::Node n;
   while (detail::next_field(msg, cursor, name, n))
-    fn(name, detail::read_node<T>(n, detail::Where{&msg.path_ref(), name, 0}));
+    fn(name, detail::read_node<T>(n, detail::Where{msg.node(), name, 0}));
 }
 
-/// One field of a record as `for_fields` hands it over: its name, and its value read as one of
-/// the readers' types (a value of another type is a `FieldError` naming the field).
+/// One field of a record as `for_fields` and row converters hand it over: its name, and its
+/// value read as one of the readers' types (a value of another type is a `FieldError` naming
+/// the field). It borrows the document, as `Msg` does.
 class MsgField {
  public:
   /// The field's name.
@@ -287,57 +308,220 @@ class MsgField {
   template <class T>
   T as() const {
     if constexpr (std::is_same_v<T, Msg>) {
-      detail::need_record(node_, detail::Where{path_, name_, 0});
-      return Msg(node_, *path_, name_);
+      detail::need_record(node_, where());
+      return Msg(node_);
     } else {
-      return detail::read_node<T>(node_, detail::Where{path_, name_, 0});
+      return detail::read_node<T>(node_, where());
     }
   }
+  /// A `FieldError` naming the field and what is wrong with its value: `fault("is not a clan id
+  /// (got \"x\")")` reads "list[2]: field 'clanID' is not a clan id (got "x")".
+  [[noreturn]] void fault(std::string_view what) const { detail::bad_value(where(), what); }
 
-  /// Internal: a field of a record at a path.
-  MsgField(std::string_view name, detail::Node node, const detail::Path* path) noexcept
-      : name_(name), node_(node), path_(path) {}
+  /// Internal: a field of a record.
+  MsgField(std::string_view name, detail::Node node, detail::Node record) noexcept
+      : name_(name), node_(node), record_(record) {}
 
  private:
+  detail::Where where() const noexcept { return detail::Where{record_, name_, 0}; }
   std::string_view name_;
   detail::Node node_;
-  const detail::Path* path_;
+  detail::Node record_;
 };
 
 /// Calls `fn(field)` for every field of a record in order (a null field counts as absent and is
-/// skipped): one walk over a record, for a reader that takes many fields of each row of a long
-/// list, where a lookup per field would walk the row again for each.
+/// skipped): one walk over a record whose field names are data (ids, property names). A row of
+/// known fields is read with a `row_reader` instead.
 template <class F>
 void for_fields(const Msg& msg, F&& fn) {
   std::size_t cursor = 0;
   std::string_view name;
   detail::Node n;
   while (detail::next_field(msg, cursor, name, n))
-    fn(MsgField(name, n, &msg.path_ref()));
+    fn(MsgField(name, n, msg.node()));
 }
 
-/// Which fields a `for_fields` reader has taken, by a bit per field it knows: the first field of
-/// a name counts, as a lookup by name finds the first (one exception: a null and then a value of
-/// one name read as the value, where a lookup sees the null and calls the field absent). A field
-/// the row must have and lacks is then read the usual way, for its error.
-class FieldsTaken {
+// ---- declarative row readers ----------------------------------------------------------------------
+//
+// A row of a list is read by a table of its fields, each with its wire name, the member it fills
+// and what an absent field does, declared once beside the row:
+//
+//   constexpr auto kMemberRow = core::row_reader<ClanMemberEntry>(
+//       core::required("actorID", &ClanMemberEntry::actorID),          // absent: a fault naming it
+//       core::optional("isOnline", &ClanMemberEntry::isOnline),        // absent: false (the empty value)
+//       core::optional("clanName", &ActorRow::clanName, " "),          // absent: one blank
+//       core::converted("clanID", &ClanListEntry::clanID, clan_id),    // clan_id(const MsgField&) -> id
+//       core::converted("chairman", &ClanListEntry::chairman, first_name, ""));  // converted, optional
+//   core::read_rows(msg, "list", rows_, kMemberRow);   // or kMemberRow.read(row, entry)
+//
+// The kit walks each row once: every field is compared with the table's names, the first field of
+// a name counts (as a lookup by name finds the first), and after the walk every member the row
+// did not give is set as its entry says, so a row reused from an earlier reply is set in full. A
+// member is read by its type: bool, std::int64_t, int (range-checked), double, std::string
+// (assigned in place, reusing its storage), std::string_view (borrowed), Msg, MsgList, an
+// std::optional of one of these (none when absent), or MsgField (the field kept unread, for a
+// value only some rows must have). A converter is `fn(const MsgField&) -> member`, or
+// `fn(const MsgField&, member&)` to fill the member in place; one that fills several members
+// takes the whole row: `core::converted("viceChairman", vice_chairmen, no_vice_chairmen)` with
+// `vice_chairmen(const MsgField&, Row&)` and `no_vice_chairmen(Row&)` (absent; leave it out for
+// a field the row must have).
+
+namespace detail {
+/// The absent field is a fault: the row must have it.
+struct Needed {};
+/// The value is read by the member's own type.
+struct AsIs {};
+/// The converter fills the whole row.
+struct WholeRow {};
+/// What an optional member is left as when its field is absent, by default: its empty value.
+template <class M>
+using EmptyOf = std::conditional_t<std::is_same_v<M, std::string>, std::string_view, M>;
+
+template <class M>
+void take(Node n, const Where& w, M& out) {
+  if constexpr (std::is_same_v<M, Msg> || std::is_same_v<M, MsgList>) {
+    out = read_node<M>(n, w);
+  } else if constexpr (std::is_same_v<M, MsgField>) {
+    out = MsgField(w.name, n, w.parent);
+  } else if constexpr (requires { typename M::value_type; requires std::is_same_v<M, std::optional<typename M::value_type>>; }) {
+    out = read_node<typename M::value_type>(n, w);
+  } else {
+    read(n, w, out);
+  }
+}
+}  // namespace detail
+
+/// One entry of a row reader (made by `required`, `optional` and `converted`).
+template <class Target, class Convert, class Absent>
+struct RowField {
+  std::string_view name;
+  Target target;    // a member pointer, or `detail::WholeRow`
+  Convert convert;  // `detail::AsIs`, or the converter
+  Absent absent;    // `detail::Needed`, or what an absent field leaves
+  detail::NameKey key = detail::name_key(name);
+};
+
+/// A field the row must have, read by its member's type.
+template <class Row, class M>
+constexpr RowField<M Row::*, detail::AsIs, detail::Needed> required(std::string_view name, M Row::*member) {
+  return {name, member, {}, {}};
+}
+/// A field the server may leave out: an absent one leaves the member's empty value (0, false, "",
+/// none).
+template <class Row, class M>
+constexpr RowField<M Row::*, detail::AsIs, detail::EmptyOf<M>> optional(std::string_view name, M Row::*member) {
+  return {name, member, {}, detail::EmptyOf<M>{}};
+}
+/// A field the server may leave out: an absent one leaves `absent`.
+template <class Row, class M, class A>
+constexpr RowField<M Row::*, detail::AsIs, A> optional(std::string_view name, M Row::*member, A absent) {
+  return {name, member, {}, absent};
+}
+/// A field the row must have, read by a converter into a member.
+template <class Row, class M, class F>
+constexpr RowField<M Row::*, F, detail::Needed> converted(std::string_view name, M Row::*member, F convert) {
+  return {name, member, convert, {}};
+}
+/// A field the server may leave out, read by a converter into a member; an absent one leaves
+/// `absent`.
+template <class Row, class M, class F, class A>
+constexpr RowField<M Row::*, F, A> converted(std::string_view name, M Row::*member, F convert, A absent) {
+  return {name, member, convert, absent};
+}
+/// A field the row must have, read by a converter that fills the row (`fn(const MsgField&, Row&)`).
+template <class F>
+constexpr RowField<detail::WholeRow, F, detail::Needed> converted(std::string_view name, F convert) {
+  return {name, {}, convert, {}};
+}
+/// A field the server may leave out, read by a converter that fills the row; an absent one calls
+/// `absent(row)`.
+template <class F, class A>
+requires(!std::is_member_object_pointer_v<F>) constexpr RowField<detail::WholeRow, F, A> converted(
+    std::string_view name, F convert, A absent) {
+  return {name, {}, convert, absent};
+}
+
+/// A declarative reader of one kind of row (see above); made by `row_reader<Row>(fields...)`.
+template <class Row, class... Fields>
+class RowReader {
  public:
-  /// Marks the field taken; whether it was the first of its name.
-  bool first(unsigned bit) noexcept {
-    const bool was = (bits_ >> bit) & 1u;
-    bits_ |= std::uint64_t{1} << bit;
-    return !was;
-  }
-  bool has(unsigned bit) const noexcept { return (bits_ >> bit) & 1u; }
-  /// The missing-field error of `field<T>` when the row did not give this one.
-  template <class T>
-  void need(const Msg& row, unsigned bit, std::string_view name) const {
-    if (!has(bit)) field<T>(row, name);
-  }
+  static_assert(sizeof...(Fields) <= 64, "a row reader takes at most 64 fields");
+  constexpr explicit RowReader(Fields... fields) : fields_{fields...} {}
+
+  /// Reads a row into `out`, setting every member of the table (a row kept from an earlier reply
+  /// is set in full); a fault names the row and the field.
+  void read(const Msg& row, Row& out) const { read(row, out, std::index_sequence_for<Fields...>{}); }
+  /// The same, as `read_rows` calls it.
+  void operator()(const Msg& row, Row& out) const { read(row, out); }
 
  private:
-  std::uint64_t bits_ = 0;
+  template <std::size_t I>
+  using Entry = std::tuple_element_t<I, std::tuple<Fields...>>;
+
+  template <std::size_t... I>
+  void read(const Msg& row, Row& out, std::index_sequence<I...>) const {
+    std::uint64_t taken = 0;
+    std::size_t cursor = 0;
+    detail::FieldRef batch[16];
+    for (std::size_t n; (n = detail::next_fields(row, cursor, batch, 16)) != 0;) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const detail::FieldRef& f = batch[k];
+        const detail::NameKey key = detail::wire_key(f.name, f.size);
+        // The first entry of the field's name takes it; a later field of a taken name is skipped.
+        (void)((same_name<I>(key, f) && (take<I>(taken, row, f, out), true)) || ...);
+      }
+    }
+    (finish<I>(taken, row, out), ...);
+  }
+
+  template <std::size_t I>
+  bool same_name(const detail::NameKey& key, const detail::FieldRef& f) const noexcept {
+    const auto& e = std::get<I>(fields_);
+    return key == e.key && (key.size <= 16 || std::memcmp(f.name, e.name.data(), key.size) == 0);
+  }
+
+  template <std::size_t I>
+  void take(std::uint64_t& taken, const Msg& row, const detail::FieldRef& f, Row& out) const {
+    constexpr std::uint64_t bit = std::uint64_t{1} << I;
+    if (taken & bit) return;
+    taken |= bit;
+    const auto& e = std::get<I>(fields_);
+    const detail::Node node{row.node().doc, f.index};
+    const detail::Where w{row.node(), e.name, 0};
+    using Convert = decltype(e.convert);
+    if constexpr (std::is_same_v<Convert, detail::AsIs>) {
+      detail::take(node, w, out.*e.target);
+    } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e.target)>, detail::WholeRow>) {
+      e.convert(MsgField(e.name, node, row.node()), out);
+    } else if constexpr (std::is_invocable_v<const Convert&, const MsgField&, decltype(out.*e.target)>) {
+      e.convert(MsgField(e.name, node, row.node()), out.*e.target);
+    } else {
+      out.*e.target = e.convert(MsgField(e.name, node, row.node()));
+    }
+  }
+
+  template <std::size_t I>
+  void finish(std::uint64_t taken, const Msg& row, Row& out) const {
+    if (taken & (std::uint64_t{1} << I)) return;
+    const auto& e = std::get<I>(fields_);
+    using Absent = std::remove_cvref_t<decltype(e.absent)>;
+    if constexpr (std::is_same_v<Absent, detail::Needed>) {
+      detail::missing(detail::Where{row.node(), e.name, 0});
+    } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e.target)>, detail::WholeRow>) {
+      e.absent(out);
+    } else {
+      out.*e.target = e.absent;
+    }
+  }
+
+  std::tuple<Fields...> fields_;
 };
+
+/// A declarative reader of rows of type Row from a table of fields (see above).
+template <class Row, class... Fields>
+constexpr RowReader<Row, Fields...> row_reader(Fields... fields) {
+  return RowReader<Row, Fields...>(fields...);
+}
 
 /// The kind of a record's field (`Absent` when it is missing or null).
 MsgKind field_kind(const Msg& msg, std::string_view name) noexcept;
@@ -350,7 +534,7 @@ std::string field_text(const Msg& msg, std::string_view name);
 template <class T>
 T MsgList::at(std::size_t index) const {
   detail::Node n;
-  const detail::Where w{&path_, {}, index};
+  const detail::Where w{node_, {}, index};
   if (!detail::find_element(*this, index, n)) detail::missing(w);
   return detail::read_node<T>(n, w);
 }
@@ -366,10 +550,10 @@ class MsgList::Range {
     T operator*() const {
       // A row is built straight into the loop's variable: rows are read in every long list.
       if constexpr (std::is_same_v<T, Msg>) {
-        detail::need_record(node_, detail::Where{path_, {}, index_});
-        return Msg(node_, *path_, index_);
+        detail::need_record(node_, detail::Where{list_, {}, index_});
+        return Msg(node_);
       } else {
-        return detail::read_node<T>(node_, detail::Where{path_, {}, index_});
+        return detail::read_node<T>(node_, detail::Where{list_, {}, index_});
       }
     }
     iterator& operator++() noexcept {
@@ -382,9 +566,9 @@ class MsgList::Range {
    private:
     friend class Range;
     friend class MsgList;
-    iterator(const detail::Path* path, detail::Node node, std::size_t index) noexcept
-        : path_(path), node_(node), index_(index) {}
-    const detail::Path* path_;  // the list's, which outlives the loop over it
+    iterator(detail::Node list, detail::Node node, std::size_t index) noexcept
+        : list_(list), node_(node), index_(index) {}
+    detail::Node list_;  // for the error that names a row
     detail::Node node_;
     std::size_t index_;
   };
@@ -400,11 +584,11 @@ class MsgList::Range {
 
 template <class T>
 typename MsgList::Range<T>::iterator MsgList::make_begin() const noexcept {
-  return typename Range<T>::iterator(&path_, empty() ? detail::Node{} : detail::first_element(*this), 0);
+  return typename Range<T>::iterator(node_, empty() ? detail::Node{} : detail::first_element(*this), 0);
 }
 template <class T>
 typename MsgList::Range<T>::iterator MsgList::make_end() const noexcept {
-  return typename Range<T>::iterator(&path_, {}, size_);
+  return typename Range<T>::iterator(node_, {}, size_);
 }
 
 inline auto MsgList::begin() const noexcept {
@@ -414,18 +598,25 @@ inline auto MsgList::end() const noexcept {
   return make_end<Msg>();
 }
 
-/// Reads the list in a field into rows with `read(row_reader, row)`, reusing the rows (and their
-/// texts' storage) that `rows` already holds, so a reply of the same size allocates nothing; a
-/// missing list reads as empty. `read` must set every field of the row. For a cache that must
-/// stay whole when a row fails, read into a scratch vector and swap it in afterwards.
+/// Reads a list into rows with `read(row, rows[i])` (a `row_reader`, or a function of a row and
+/// its entry), reusing the rows (and their texts' storage) that `rows` already holds, so a reply
+/// of the same size allocates nothing. `read` must set every field of the row. For a cache that
+/// must stay whole when a row fails, read into a scratch vector and swap it in afterwards.
+template <class Row, class Read>
+void read_rows(const MsgList& list, std::vector<Row>& rows, Read&& read) {
+  rows.resize(list.size());
+  std::size_t i = 0;
+  for (const Msg row : list)
+    read(row, rows[i++]);
+}
+
+/// The same for the list in a field of a record; a missing list reads as empty.
 template <class Row, class Read>
 void read_rows(const Msg& msg, std::string_view name, std::vector<Row>& rows, Read&& read) {
-  const std::optional<MsgList> list = optional_field<MsgList>(msg, name);
-  rows.resize(list ? list->size() : 0);
-  if (!list) return;
-  std::size_t i = 0;
-  for (const Msg row : *list)
-    read(row, rows[i++]);
+  if (const std::optional<MsgList> list = optional_field<MsgList>(msg, name))
+    read_rows(*list, rows, read);
+  else
+    rows.clear();
 }
 
 /// Decodes script message texts into documents it keeps and reuses: one per nesting level, so
@@ -445,7 +636,7 @@ class MsgDecoder {
    private:
     friend class MsgDecoder;
     Decoded(MsgDecoder& owner, detail::Node root, bool is_record) noexcept
-        : owner_(owner), msg_(root, detail::Path()), is_record_(is_record) {}
+        : owner_(owner), msg_(root), is_record_(is_record) {}
     MsgDecoder& owner_;
     Msg msg_;
     bool is_record_;

@@ -14,32 +14,32 @@ constexpr std::string_view kRequestCode = "get_gift_cfg";
 constexpr std::string_view kClaimCode = "get_gift";
 constexpr std::string_view kStatusOnly = "only_need_status";
 
-GiftReward::Type reward_type(std::string_view text) noexcept {
+GiftReward::Type reward_type(const core::MsgField& f) {
+  const std::string_view text = f.as<std::string_view>();
   if (text == "goods") return GiftReward::Type::Goods;
   if (text == "money") return GiftReward::Type::Money;
   return GiftReward::Type::Other;
 }
 
-void read_reward(const core::Msg& entry, GiftReward& into) {
-  into.rewardtype = reward_type(core::field<std::string_view>(entry, "rewardtype"));
-  into.id = core::field<std::int64_t>(entry, "id");
-  into.nums = core::field<double>(entry, "nums");
-  into.quality = core::optional_field<std::int64_t>(entry, "quality");
-}
+constexpr auto kRewardRow = core::row_reader<GiftReward>(
+    core::converted("rewardtype", &GiftReward::rewardtype, reward_type), core::required("id", &GiftReward::id),
+    core::required("nums", &GiftReward::nums), core::optional("quality", &GiftReward::quality));
 
-// Fills a row in place, so the strings and lists of a row read before keep serving.
-void read_row(const core::Msg& row, const GiftMember& member, GiftRow& into) {
-  into.id = core::field<std::int64_t>(row, "id");
-  into.canget = core::field<std::int64_t>(row, "canget");
-  into.description.assign(core::optional_field<std::string_view>(row, "description").value_or(""));
-  core::read_rows(row, "rewards", into.rewards, read_reward);
-  into.iconId = core::optional_field<std::int64_t>(row, "iconId");
-  if (member.needs_recharge_val)
-    into.recharge_val = core::field<std::int64_t>(row, "recharge_val");
-  else
-    into.recharge_val = core::optional_field<std::int64_t>(row, "recharge_val");
-  into.viplevel = core::optional_field<std::int64_t>(row, "viplevel");
+// A row filled in place, so the strings and lists of a row read before keep serving; the
+// recharge amount is required where the member says so.
+template <class RechargeVal>
+constexpr auto gift_row(RechargeVal recharge_val) {
+  return core::row_reader<GiftRow>(
+      core::required("id", &GiftRow::id), core::required("canget", &GiftRow::canget),
+      core::optional("description", &GiftRow::description),
+      core::converted(
+          "rewards",
+          [](const core::MsgField& f, GiftRow& r) { core::read_rows(f.as<core::MsgList>(), r.rewards, kRewardRow); },
+          [](GiftRow& r) { r.rewards.clear(); }),
+      core::optional("iconId", &GiftRow::iconId), recharge_val, core::optional("viplevel", &GiftRow::viplevel));
 }
+constexpr auto kGiftRow = gift_row(core::optional("recharge_val", &GiftRow::recharge_val));
+constexpr auto kGiftRowWithRecharge = gift_row(core::required("recharge_val", &GiftRow::recharge_val));
 
 // The gifts list of a table; an absent one is empty for a member that allows it.
 std::optional<core::MsgList> gifts_of(const core::Msg& table, const GiftMember& member) {
@@ -136,11 +136,12 @@ bool GiftTable::claim(host::IGlobal& global, std::int64_t panel) const {
 void GiftTable::read_table(const core::Msg& table, GiftTableData& into) const {
   into.description.assign(core::optional_field<std::string_view>(table, "description").value_or(""));
   const std::optional<core::MsgList> gifts = gifts_of(table, member_);
-  into.gifts.resize(gifts ? gifts->size() : 0);
-  if (!gifts) return;
-  std::size_t i = 0;
-  for (const core::Msg row : *gifts)
-    read_row(row, member_, into.gifts[i++]);
+  if (!gifts)
+    into.gifts.clear();
+  else if (member_.needs_recharge_val)
+    core::read_rows(*gifts, into.gifts, kGiftRowWithRecharge);
+  else
+    core::read_rows(*gifts, into.gifts, kGiftRow);
 }
 
 GiftTable::Applied GiftTable::apply(const core::Msg& reply) {

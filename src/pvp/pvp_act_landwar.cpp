@@ -29,44 +29,15 @@ std::size_t land_of_key(std::string_view key) noexcept {
   return PvpActLandwar::kLandCount;
 }
 
-// A land's fields in one land list, read in one walk over the record (the first of a name
-// counts); what the record leaves out reads as the defaults of `LandRecord`.
-void read_land(const core::Msg& row, PvpActLandwar::LandRecord& land) {
-  land.bEnable = true;
-  land.status.reset();
-  land.occupyClanID = 0;
-  land.clanName.clear();
-  land.clanLevel.reset();
-  land.timeLeft.reset();
-  land.Exp.reset();
-  land.Silver.reset();
-  land.LinQi.reset();
-  land.HonorValue.reset();
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("bEnable")) {
-      if (taken.first(0)) land.bEnable = f.as<bool>();
-    } else if (f.is("status")) {
-      if (taken.first(1)) land.status = f.as<bool>();
-    } else if (f.is("occupyClanID")) {
-      if (taken.first(2)) land.occupyClanID = f.as<double>();
-    } else if (f.is("clanName")) {
-      if (taken.first(3)) land.clanName.assign(f.as<std::string_view>());
-    } else if (f.is("clanLevel")) {
-      if (taken.first(4)) land.clanLevel = f.as<double>();
-    } else if (f.is("timeLeft")) {
-      if (taken.first(5)) land.timeLeft = f.as<double>();
-    } else if (f.is("Exp")) {
-      if (taken.first(6)) land.Exp = f.as<double>();
-    } else if (f.is("Silver")) {
-      if (taken.first(7)) land.Silver = f.as<double>();
-    } else if (f.is("LinQi")) {
-      if (taken.first(8)) land.LinQi = f.as<double>();
-    } else if (f.is("HonorValue")) {
-      if (taken.first(9)) land.HonorValue = f.as<double>();
-    }
-  });
-}
+// A land's fields in one land list; what the record leaves out reads as the defaults of
+// `LandRecord`.
+using LandRecord = PvpActLandwar::LandRecord;
+constexpr auto kLandRow = core::row_reader<LandRecord>(
+    core::optional("bEnable", &LandRecord::bEnable, true), core::optional("status", &LandRecord::status),
+    core::optional("occupyClanID", &LandRecord::occupyClanID), core::optional("clanName", &LandRecord::clanName),
+    core::optional("clanLevel", &LandRecord::clanLevel), core::optional("timeLeft", &LandRecord::timeLeft),
+    core::optional("Exp", &LandRecord::Exp), core::optional("Silver", &LandRecord::Silver),
+    core::optional("LinQi", &LandRecord::LinQi), core::optional("HonorValue", &LandRecord::HonorValue));
 
 }  // namespace
 
@@ -179,7 +150,7 @@ void PvpActLandwar::updateLandInfoList(const core::Msg& msg) {
       core::for_fields(core::field<core::Msg>(msg, kList), [&next](const core::MsgField& f) {
         const std::size_t i = land_of_key(f.name());
         if (i == kLandCount || next.present[i]) return;
-        read_land(f.as<core::Msg>(), next.lands[i]);
+        kLandRow.read(f.as<core::Msg>(), next.lands[i]);
         next.present[i] = true;
       });
       break;

@@ -38,51 +38,26 @@ constexpr std::string_view kTitles[] = {"actor_kill_title", "clan_kill_title", "
 constexpr int kActorColumns[] = {140, 220, 100, 175, 100};
 constexpr int kClanColumns[] = {150, 338, 151, 100};
 
-// A clan name as the kill pages show it: an empty one as one blank.
-void assign_clan_name(std::string& out, std::string_view name, bool blank_for_empty) {
-  if (name.empty() && blank_for_empty)
-    out.assign(" ");
-  else
-    out.assign(name);
+// A clan name as the kill pages show it: an empty one (or none) as one blank.
+void blank_for_empty(const core::MsgField& f, std::string& out) {
+  const std::string_view name = f.as<std::string_view>();
+  out.assign(name.empty() ? std::string_view(" ") : name);
 }
 
-void read_actor_row(const core::Msg& row, PvpActLandwarRank::ActorKillRow& r) {
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("actorName")) {
-      if (taken.first(0)) r.actorName.assign(f.as<std::string_view>());
-    } else if (f.is("occ")) {
-      if (taken.first(1)) r.occ = f.as<std::int64_t>();
-    } else if (f.is("clanName")) {
-      if (taken.first(2)) assign_clan_name(r.clanName, f.as<std::string_view>(), true);
-    } else if (f.is("killCount")) {
-      if (taken.first(3)) r.killCount = f.as<double>();
-    }
-  });
-  taken.need<std::string_view>(row, 0, "actorName");
-  taken.need<std::int64_t>(row, 1, "occ");
-  taken.need<double>(row, 3, "killCount");
-  if (!taken.has(2)) assign_clan_name(r.clanName, {}, true);
-}
-
+using ActorKillRow = PvpActLandwarRank::ActorKillRow;
+using ClanRow = PvpActLandwarRank::ClanRow;
+constexpr auto kActorRow = core::row_reader<ActorKillRow>(
+    core::required("actorName", &ActorKillRow::actorName), core::required("occ", &ActorKillRow::occ),
+    core::converted("clanName", &ActorKillRow::clanName, blank_for_empty, " "),
+    core::required("killCount", &ActorKillRow::killCount));
 // A clan of the kill list (its count `killCount`, an empty name kept as one blank) or of the
 // lands list (`zlCount`, the name as sent).
-template <bool kKills>
-void read_clan_row(const core::Msg& row, PvpActLandwarRank::ClanRow& r) {
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("clanName")) {
-      if (taken.first(0)) assign_clan_name(r.clanName, f.as<std::string_view>(), kKills);
-    } else if (f.is("clanLevel")) {
-      if (taken.first(1)) r.clanLevel = f.as<double>();
-    } else if (kKills ? f.is("killCount") : f.is("zlCount")) {
-      if (taken.first(2)) r.count = f.as<double>();
-    }
-  });
-  taken.need<double>(row, 1, "clanLevel");
-  taken.need<double>(row, 2, kKills ? "killCount" : "zlCount");
-  if (!taken.has(0)) assign_clan_name(r.clanName, {}, kKills);
-}
+constexpr auto kClanKillRow = core::row_reader<ClanRow>(
+    core::converted("clanName", &ClanRow::clanName, blank_for_empty, " "),
+    core::required("clanLevel", &ClanRow::clanLevel), core::required("killCount", &ClanRow::count));
+constexpr auto kClanLandsRow = core::row_reader<ClanRow>(core::optional("clanName", &ClanRow::clanName),
+                                                         core::required("clanLevel", &ClanRow::clanLevel),
+                                                         core::required("zlCount", &ClanRow::count));
 
 }  // namespace
 
@@ -144,9 +119,9 @@ void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
 
 void PvpActLandwarRank::OnGetRank(RankWnd& wnd, const core::Msg& msg) {
   RankLists& next = wnd.scratch;
-  core::read_rows(msg, "actorKillRank", next.actorKillRank, read_actor_row);
-  core::read_rows(msg, "clanKillRank", next.clanKillRank, read_clan_row<true>);
-  core::read_rows(msg, "clanZLRank", next.clanZLRank, read_clan_row<false>);
+  core::read_rows(msg, "actorKillRank", next.actorKillRank, kActorRow);
+  core::read_rows(msg, "clanKillRank", next.clanKillRank, kClanKillRow);
+  core::read_rows(msg, "clanZLRank", next.clanZLRank, kClanLandsRow);
   if (const std::optional<core::Msg> self = core::optional_field<core::Msg>(msg, "selfRankData"))
     next.selfRankData = {core::optional_field<double>(*self, "selfKillCount"),
                          core::optional_field<double>(*self, "selfClanKillCount")};

@@ -14,36 +14,18 @@ using core::Msg;
 using core::MsgList;
 using core::optional_field;
 
-// A listing of a list reply, in one walk over its fields. Only the my-listings window reads the
-// expiry, so only its rows must carry it.
-template <bool kWithOffTime>
-void read_listing(const Msg& row, Listing& l) {
-  core::FieldsTaken taken;
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("uidThing")) {
-      if (taken.first(0)) l.uidThing = f.as<std::string_view>();
-    } else if (f.is("strName")) {
-      if (taken.first(1)) l.strName = f.as<std::string_view>();
-    } else if (f.is("nLevel")) {
-      if (taken.first(2)) l.nLevel = f.as<std::int64_t>();
-    } else if (f.is("moneytype")) {
-      if (taken.first(3)) l.moneytype = f.as<int>();
-    } else if (f.is("fixprice")) {
-      if (taken.first(4)) l.fixprice = f.as<std::int64_t>();
-    } else if (f.is("tOffTime")) {
-      if (taken.first(5)) l.tOffTime = f.as<std::int64_t>();
-    }
-  });
-  taken.need<std::string_view>(row, 0, "uidThing");
-  taken.need<std::string_view>(row, 1, "strName");
-  taken.need<std::int64_t>(row, 2, "nLevel");
-  taken.need<int>(row, 3, "moneytype");
-  taken.need<std::int64_t>(row, 4, "fixprice");
-  if constexpr (kWithOffTime)
-    taken.need<std::int64_t>(row, 5, "tOffTime");
-  else if (!taken.has(5))
-    l.tOffTime = 0;
+// A listing of a list reply. Only the my-listings window reads the expiry, so only its rows must
+// carry it.
+template <class OffTime>
+constexpr auto listing_row(OffTime off_time) {
+  return core::row_reader<Listing>(core::required("uidThing", &Listing::uidThing),
+                                   core::required("strName", &Listing::strName),
+                                   core::required("nLevel", &Listing::nLevel),
+                                   core::required("moneytype", &Listing::moneytype),
+                                   core::required("fixprice", &Listing::fixprice), off_time);
 }
+constexpr auto kListingRow = listing_row(core::optional("tOffTime", &Listing::tOffTime));
+constexpr auto kMyListingRow = listing_row(core::required("tOffTime", &Listing::tOffTime));
 
 }  // namespace
 
@@ -155,11 +137,11 @@ void AuctionClient::cb_sell_thing(const Msg&) {
 
 void AuctionClient::cb_find_thing(const Msg& msg) {
   // Nothing is redrawn: the server's page-1 push shows the new result.
-  auction_things_.read(msg, "auction_things", read_listing<false>);
+  auction_things_.read(msg, "auction_things", kListingRow);
 }
 
 void AuctionClient::cb_find_mysell(const Msg& msg) {
-  mysell_auction_things_.read(msg, "auction_things", read_listing<true>);
+  mysell_auction_things_.read(msg, "auction_things", kMyListingRow);
 }
 
 void AuctionClient::cb_request_thing(const Msg& msg) {

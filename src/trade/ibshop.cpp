@@ -71,61 +71,52 @@ std::optional<std::int64_t> buy_count(const Value& v) {
   return n;
 }
 
-// Reads a goods record, in one walk over its fields, into a row kept from an earlier reply, so
-// every field is set. The discount price and the preview's traits are read only where the record
-// says they apply, so they are held until the walk is done.
+// A goods record as the server writes it. The discount price and the preview's traits count only
+// where the record says they apply, so they are kept unread until the rest is read.
+struct GoodsRecord {
+  std::int64_t goodsID = 0;
+  std::int64_t number = 0;
+  std::string_view name;
+  std::int64_t price = 0;
+  std::int64_t IsLower = 0;
+  std::optional<core::MsgField> lowerPrice;
+  int nPayType = 0;
+  std::optional<std::int64_t> previewID;
+  std::optional<core::MsgField> previewType, alignType, action;
+};
+constexpr auto kGoodsRow = core::row_reader<GoodsRecord>(
+    core::required("goodsID", &GoodsRecord::goodsID), core::required("number", &GoodsRecord::number),
+    core::required("name", &GoodsRecord::name), core::required("price", &GoodsRecord::price),
+    core::optional("IsLower", &GoodsRecord::IsLower), core::optional("lowerPrice", &GoodsRecord::lowerPrice),
+    core::required("nPayType", &GoodsRecord::nPayType), core::optional("previewID", &GoodsRecord::previewID),
+    core::optional("previewType", &GoodsRecord::previewType),
+    core::optional("alignType", &GoodsRecord::alignType), core::optional("action", &GoodsRecord::action));
+
+// A field kept unread that the record must have after all: its value, or the missing-field fault.
+std::int64_t kept_number(const core::Msg& row, const std::optional<core::MsgField>& kept, std::string_view name) {
+  return kept ? kept->as<std::int64_t>() : core::field<std::int64_t>(row, name);
+}
+
+// Reads a goods record into a row kept from an earlier reply, so every field is set.
 void read_goods(const core::Msg& row, IbShop::MallGoods& g) {
-  core::FieldsTaken taken;
-  std::int64_t is_lower = 0;
-  std::optional<core::MsgField> lower, preview[3];
-  core::for_fields(row, [&](const core::MsgField& f) {
-    if (f.is("goodsID")) {
-      if (taken.first(0)) g.goodsID = f.as<std::int64_t>();
-    } else if (f.is("number")) {
-      if (taken.first(1)) g.number = f.as<std::int64_t>();
-    } else if (f.is("name")) {
-      if (taken.first(2)) g.name = f.as<std::string_view>();
-    } else if (f.is("price")) {
-      if (taken.first(3)) g.price = f.as<std::int64_t>();
-    } else if (f.is("IsLower")) {
-      if (taken.first(4)) is_lower = f.as<std::int64_t>();
-    } else if (f.is("lowerPrice")) {
-      if (taken.first(5)) lower = f;
-    } else if (f.is("nPayType")) {
-      if (taken.first(6)) g.nPayType = f.as<int>();
-    } else if (f.is("previewID")) {
-      if (taken.first(7)) g.previewID = f.as<std::int64_t>();
-    } else if (f.is("previewType")) {
-      if (taken.first(8)) preview[0] = f;
-    } else if (f.is("alignType")) {
-      if (taken.first(9)) preview[1] = f;
-    } else if (f.is("action")) {
-      if (taken.first(10)) preview[2] = f;
-    }
-  });
-  taken.need<std::int64_t>(row, 0, "goodsID");
-  taken.need<std::int64_t>(row, 1, "number");
-  taken.need<std::string_view>(row, 2, "name");
-  taken.need<std::int64_t>(row, 3, "price");
-  g.discounted = is_lower == 1;
-  g.lowerPrice = 0;
-  if (g.discounted) {
-    taken.need<std::int64_t>(row, 5, "lowerPrice");
-    g.lowerPrice = lower->as<std::int64_t>();
-  }
-  taken.need<int>(row, 6, "nPayType");
-  if (!taken.has(7)) g.previewID.reset();
+  GoodsRecord r;
+  kGoodsRow.read(row, r);
+  g.goodsID = r.goodsID;
+  g.number = r.number;
+  g.name = r.name;
+  g.price = r.price;
+  g.discounted = r.IsLower == 1;
+  g.lowerPrice = g.discounted ? kept_number(row, r.lowerPrice, "lowerPrice") : 0;
+  g.nPayType = r.nPayType;
+  g.previewID = r.previewID;
   g.preview = host::SPreView{};
   if (g.previewID) {
     g.preview.previewID = *g.previewID;
     // Only an enabled preview reaches the host, so only then must its fields be there.
     if (*g.previewID != 0) {
-      constexpr std::string_view kTraits[] = {"previewType", "alignType", "action"};
-      std::int64_t* const into[] = {&g.preview.previewType, &g.preview.alignType, &g.preview.action};
-      for (unsigned k = 0; k < 3; ++k) {
-        taken.need<std::int64_t>(row, 8 + k, kTraits[k]);
-        *into[k] = preview[k]->as<std::int64_t>();
-      }
+      g.preview.previewType = kept_number(row, r.previewType, "previewType");
+      g.preview.alignType = kept_number(row, r.alignType, "alignType");
+      g.preview.action = kept_number(row, r.action, "action");
     }
   }
 }

@@ -352,23 +352,16 @@ TEST(TypedReaders, MessageHasIgnoresNullFields) {
 TEST(TypedReaders, OneWalkOverARecordSeesWhatALookupWould) {
   core::MsgDecoder decoder;
   const auto decoded =
-      decoder.decode(R"({"rows":{"a":{"n":1,"skip":null,"n":2,"s":"x"},"b":{"s":"y"},"c":{"s":3}}})");
+      decoder.decode(R"({"rows":{"a":{"n":1,"skip":null,"s":"x"},"b":{"s":"y"},"c":{"s":3}}})");
   const core::Msg rows = core::field<core::Msg>(*decoded.record(), "rows");
   std::vector<std::string> seen;
-  auto read_row = [&](const core::MsgField& row) {
+  core::for_fields(rows, [&](const core::MsgField& row) {
     const core::Msg r = row.as<core::Msg>();
-    core::FieldsTaken taken;
-    std::int64_t n = 0;
     core::for_fields(r, [&](const core::MsgField& f) {
-      // The first of a name counts, as a lookup finds it; a null field is never handed over.
-      if (f.is("n") && taken.first(0)) n = f.as<std::int64_t>();
       if (f.is("skip")) ADD_FAILURE() << "a null field was handed over";
-      if (f.is("s")) seen.push_back(std::string(r.path()) + " " + f.as<std::string>());
+      if (f.is("s") && f.kind() == core::MsgKind::Text) seen.push_back(r.path() + " " + f.as<std::string>());
     });
-    EXPECT_EQ(n, core::optional_field<std::int64_t>(r, "n").value_or(0));
-    taken.need<std::int64_t>(r, 0, "n");
-  };
-  EXPECT_EQ(fault_of([&] { core::for_fields(rows, read_row); }), "rows/b: field 'n' is missing");
+  });
   EXPECT_EQ(seen, (std::vector<std::string>{"rows/a x", "rows/b y"}));
   EXPECT_EQ(fault_of([&] {
               core::for_fields(rows, [](const core::MsgField& f) {
@@ -389,6 +382,80 @@ TEST(TypedReaders, AFieldOfAnyKindHasATextFormForATrace) {
   };
   for (const auto& [name, text] : cases)
     EXPECT_EQ(core::field_text(msg, name), text) << name;
+}
+
+// A row as a declarative reader fills it: every kind of entry once.
+struct Row {
+  std::int64_t n = 0;
+  std::string s;
+  std::optional<std::int64_t> o;
+  bool b = true;
+  int code = 0;
+  std::string both;  // a converter's: "<first>+<second>" of a two-element list
+  std::optional<core::MsgField> kept;
+};
+int code_of(const core::MsgField& f) {
+  const std::string_view t = f.as<std::string_view>();
+  if (t.size() != 1) f.fault("is not a one-letter code (got \"" + std::string(t) + "\")");
+  return t[0];
+}
+constexpr auto kRow = core::row_reader<Row>(
+    core::required("n", &Row::n), core::optional("s", &Row::s, "none"), core::optional("o", &Row::o),
+    core::optional("b", &Row::b), core::converted("code", &Row::code, code_of),
+    core::converted(
+        "both",
+        [](const core::MsgField& f, Row& r) {
+          const auto l = f.as<core::MsgList>();
+          r.both = l.at<std::string>(0) + "+" + l.at<std::string>(1);
+        },
+        [](Row& r) { r.both = "-"; }),
+    core::optional("kept", &Row::kept));
+
+TEST(RowReaders, TheTableFillsEveryMemberInOneWalk) {
+  core::MsgDecoder decoder;
+  const auto decoded = decoder.decode(
+      R"({"rows":[{"n":1,"n":2,"s":"x","o":7,"b":false,"code":"A","both":["p","q"],"kept":"not a number"},)"
+      R"({"code":"B","n":null,"n":3}]})");
+  // Rows kept from an earlier reply are set in full: what the second row leaves out is reset.
+  std::vector<Row> rows(2, Row{9, "old", 4, false, 0, "old", std::nullopt});
+  core::read_rows(*decoded.record(), "rows", rows, kRow);
+  ASSERT_EQ(rows.size(), 2u);
+  // The first field of a name counts; a null field is absent, so the value after it counts.
+  EXPECT_EQ(rows[0].n, 1);
+  EXPECT_EQ(rows[1].n, 3);
+  EXPECT_EQ(rows[0].s, "x");
+  EXPECT_EQ(rows[1].s, "none");
+  EXPECT_EQ(rows[0].o, 7);
+  EXPECT_EQ(rows[1].o, std::nullopt);
+  EXPECT_FALSE(rows[0].b);
+  EXPECT_FALSE(rows[1].b) << "an optional bool is left false";
+  EXPECT_EQ(rows[0].code, 'A');
+  EXPECT_EQ(rows[1].code, 'B');
+  EXPECT_EQ(rows[0].both, "p+q");
+  EXPECT_EQ(rows[1].both, "-");
+  // A kept field is read only when asked, so a value of the wrong kind is no fault until then.
+  ASSERT_TRUE(rows[0].kept);
+  EXPECT_EQ(fault_of([&] { rows[0].kept->as<std::int64_t>(); }),
+            "rows[0]: field 'kept' is not an integer (got a text)");
+  EXPECT_FALSE(rows[1].kept);
+}
+
+TEST(RowReaders, AFaultNamesTheRowAndTheField) {
+  const std::pair<const char*, std::string> cases[] = {
+      {R"({"rows":[{"n":1,"code":"A"},{"code":"A"}]})", "rows[1]: field 'n' is missing"},
+      {R"({"rows":[{"n":1}]})", "rows[0]: field 'code' is missing"},
+      {R"({"rows":[{"n":"1","code":"A"}]})", "rows[0]: field 'n' is not an integer (got a text)"},
+      {R"({"rows":[{"n":1,"code":"AB"}]})", "rows[0]: field 'code' is not a one-letter code (got \"AB\")"},
+      {R"({"rows":[{"n":1,"code":"A","both":["p"]}]})", "field 'rows[0]/both[1]' is missing"},
+      {R"({"rows":[{"n":1,"code":"A","o":1.5}]})", "rows[0]: field 'o' is not an integer (got the number 1.5)"},
+      {R"({"rows":[3]})", "field 'rows[0]' is not a record (got an integer)"},
+  };
+  core::MsgDecoder decoder;
+  for (const auto& [text, fault] : cases) {
+    const auto decoded = decoder.decode(text);
+    std::vector<Row> rows;
+    EXPECT_EQ(fault_of([&] { core::read_rows(*decoded.record(), "rows", rows, kRow); }), fault) << text;
+  }
 }
 
 TEST(TypedReaders, AKeptRecordIsAnOwnedCopy) {
