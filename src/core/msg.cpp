@@ -224,6 +224,14 @@ void read(Node n, const Where& w, std::optional<MsgList>& out) {
   const std::uint64_t word = t.words[n.index];
   switch (word_type(word)) {
     case '[': out.emplace(n, as<dom::array>(element_of(n)).size()); return;
+    // An empty record is an empty list: a server that keeps its lists as tables writes an empty
+    // one as `{}`. A record with fields is no list.
+    case '{':
+      if (static_cast<std::uint32_t>(word) == n.index + 2) {
+        out.emplace(n, 0);
+        return;
+      }
+      break;
     default: break;
   }
   mistyped(w, "a list", element_of(n));

@@ -85,7 +85,9 @@ class Msg {
 };
 
 /// A read-only view of a list field. Range-for gives its rows as records (a row that is not a
-/// record is a fault naming it); `at<T>(i)` and `as<T>()` read elements of any type.
+/// record is a fault naming it); `at<T>(i)` and `as<T>()` read elements of any type. An empty
+/// record `{}` reads as an empty list: servers whose scripts keep lists as tables write an empty
+/// one so.
 class MsgList {
  public:
   /// The number of elements.

@@ -234,6 +234,17 @@ TEST_F(CopyWndTest, TheHelpFinishListIsAskedForAtEveryShowUntilItArrives) {
   EXPECT_TRUE(tab().has_help_finish_list());
 }
 
+// A server that keeps its lists as tables writes an empty one as `{}`: that is the empty list,
+// kept like any other, so the show stops asking.
+TEST_F(CopyWndTest, AnEmptyRecordIsAnEmptyHelpFinishList) {
+  open();
+  EXPECT_TRUE(serverSends(R"({"module":"activity_info","msg_code":"setHelpFinishInfo","activity_list":{}})").ok());
+  EXPECT_TRUE(tab().has_help_finish_list());
+  host().ShowWnd(866, 0);
+  open();
+  EXPECT_EQ(sends_of(kGetHelpFinish), 1);
+}
+
 TEST_F(CopyWndTest, BeforeTheFirstShowASuccessDoesNothingAndWithoutAHeroTheTabStaysAsItIs) {
   const std::size_t before = mark();
   EXPECT_TRUE(serverSends(kHelpFinishSuccess).ok());

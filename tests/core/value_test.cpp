@@ -264,7 +264,9 @@ TEST(TypedReaders, FieldAndOptionalFieldTable) {
       {R"({"a":1})", As::Record, R"({"a":1})", R"(some {"a":1})"},
       {"[1]", As::Record, "! field 'f' is not a record (got a list)", nullptr},
       {"[1,2,3]", As::List, "list of 3", "some list of 3"},
-      {"{}", As::List, "! field 'f' is not a list (got a record)", nullptr},
+      // A server that keeps its lists as tables writes an empty one as an empty record.
+      {"{}", As::List, "list of 0", "some list of 0"},
+      {R"({"a":1})", As::List, "! field 'f' is not a list (got a record)", nullptr},
   };
   core::MsgDecoder decoder;
   for (const Case& c : cases) {
@@ -456,6 +458,26 @@ TEST(RowReaders, AFaultNamesTheRowAndTheField) {
     std::vector<Row> rows;
     EXPECT_EQ(fault_of([&] { core::read_rows(*decoded.record(), "rows", rows, kRow); }), fault) << text;
   }
+}
+
+// An empty record is the empty list for every reader of a list (the field readers' table above),
+// and a record with fields stays a fault.
+TEST(TypedReaders, AnEmptyRecordIsAnEmptyList) {
+  core::MsgDecoder decoder;
+  const auto decoded = decoder.decode(R"({"a":{},"b":{"x":1},"c":[{},[1]],"r":{"l":{}}})");
+  const core::Msg& msg = *decoded.record();
+  std::vector<Row> rows(3);
+  core::read_rows(msg, "a", rows, kRow);
+  EXPECT_TRUE(rows.empty());
+  std::vector<std::size_t> sizes;
+  for (const core::MsgList l : core::field<core::MsgList>(msg, "c").as<core::MsgList>())
+    sizes.push_back(l.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 1}));
+  core::for_fields(core::field<core::Msg>(msg, "r"),
+                   [](const core::MsgField& f) { EXPECT_TRUE(f.as<core::MsgList>().empty()); });
+  for (const core::Msg row : core::field<core::MsgList>(msg, "a"))
+    ADD_FAILURE() << "a row of an empty list at " << row.path();
+  EXPECT_EQ(fault_of([&] { core::field<core::MsgList>(msg, "b"); }), "field 'b' is not a list (got a record)");
 }
 
 TEST(TypedReaders, AKeptRecordIsAnOwnedCopy) {
