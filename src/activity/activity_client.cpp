@@ -100,16 +100,10 @@ void ActivityClient::load() {
     ActivityTransmit(
         a[0].is_nil() ? std::nullopt : std::optional(a[0].to_integer("ActivityTransmit: activityID")),
         a[1].is_true());
-    return Value();
   });
-  global("ActivityTransmitCallBack", [this](const Args& a) {
-    ActivityTransmitCallBack(a[0].to_integer("ActivityTransmitCallBack: answer"),
-                             a[1].to_integer("ActivityTransmitCallBack: activity id"));
-    return Value();
-  });
+  box_callback("ActivityTransmitCallBack", [this](const core::BoxAnswer& b) { ActivityTransmitCallBack(b); });
   global("ActivityWalk", [this](const Args& a) {
     ActivityWalk(a[0].to_integer("ActivityWalk: activityID"));
-    return Value();
   });
   global("API_GetActivityAlreadyTimes", [this](const Args& a) -> Value {
     return API_GetActivityAlreadyTimes(property_arg(a[0], "API_GetActivityAlreadyTimes: countProp"),
@@ -381,11 +375,12 @@ void ActivityClient::ActivityTransmit(std::optional<std::int64_t> activityID, bo
   send(kModule, "transmit", {{"activity_id", id}});
 }
 
-void ActivityClient::ActivityTransmitCallBack(std::int64_t msgid, std::int64_t wparam) {
-  if (msgid == host::WE_AW_BTN1_CLICKED)
-    ActivityTransmit(wparam, true);
+void ActivityClient::ActivityTransmitCallBack(const core::BoxAnswer& b) {
+  // The box names the activity it asked about.
+  if (b.confirmed())
+    ActivityTransmit(b.wparam, true);
   else
-    ActivityWalk(wparam);
+    ActivityWalk(b.wparam);
 }
 
 void ActivityClient::ActivityWalk(std::int64_t activityID) {
@@ -429,10 +424,6 @@ bool ActivityClient::open_arena(std::int64_t activityID) {
   else
     notice(kLevelRefusal);
   return true;
-}
-
-void ActivityClient::notice(std::string_view text) const {
-  host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
 }
 
 // ---- the centre's windows and hooks -------------------------------------------------------------

@@ -149,8 +149,8 @@ class ActivityClient : public core::Module {
   // ---- joining ---------------------------------------------------------------------------------
   /// Joins by teleport or by a special route; `bUseGoods`: the player agreed to spend a charm.
   void ActivityTransmit(std::optional<std::int64_t> activityID, bool bUseGoods = false);
-  /// The charm question's answer (box answer, activity id): the first button teleports, any other walks.
-  void ActivityTransmitCallBack(std::int64_t msgid, std::int64_t wparam);
+  /// The charm question's answer (the box names the activity): the first button teleports, any other walks.
+  void ActivityTransmitCallBack(const core::BoxAnswer& b);
   /// Joins on foot or by a special route; nothing without a hero.
   void ActivityWalk(std::int64_t activityID);
 
@@ -199,7 +199,6 @@ class ActivityClient : public core::Module {
   std::int64_t times_today(const host::IHero& hero, host::enProp countProp, host::enProp lasttimeProp) const;
   static int real_vip_level(const host::IHero& hero);
   bool open_arena(std::int64_t activityID);
-  void notice(std::string_view text) const;
   // The hook of the module of a centre window, or null: a module the table does not build gives
   // null silently, a built one whose hook is unset gives null with an error line.
   template <class F>

@@ -52,7 +52,6 @@ void ActivityCopyWnd::load() {
   global_action(kMouseDownHandler, [this] { OnSelectCopy(); });
   global(kItemClickHandler, [this](const Args& a) {
     OnUpdateCopyInfo(Event(a).window());
-    return Value();
   });
   global_action(kEnterHandler, [this] { OnEnterGameCarBon(); });
   global_action(kHelpFinishHandler, [this] { OnHelpFinish(); });

@@ -30,11 +30,9 @@ void ActivityMainWnd::load() {
   global_action(kCloseHandler, [this] { OnActivityMainWndClose(); });
   global(kFlipHandler, [this](const Args& a) {
     ActivityMainWndFlipSwitch(Event(a).tag1());
-    return Value();
   });
   global("ActivityMainWndFlipSwitch", [this](const Args& a) {
     ActivityMainWndFlipSwitch(a[0].to_integer("ActivityMainWndFlipSwitch: tag"));
-    return Value();
   });
   global_action(kLaunchHandler, [this] { OnActivityLaunchBtnClick(); });
   clock_ = timer(kClockTimer, [this](std::int64_t) { OnTimeClock(); });

@@ -31,7 +31,6 @@ void ActivityRiChangWnd::load() {
   global_action(kShowHandler, [this] { OnActivityRiChangShow(); });
   global(kUseHandler, [this](const Args& a) {
     OnActivityUse(Event(a).window());
-    return Value();
   });
 
   hub_->set_window_init(ActivityClient::kRiChangModule,
@@ -98,7 +97,7 @@ void ActivityRiChangWnd::OnActivityUse(const host::IWindow& button) {
     host().WndSystem().ShowWnd(wndid_packet, 1);
     host().g_pGlobal().GetMainUI().SelectPacketItem(*token);
   } else {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, kNoToken);
+    notice(kNoToken);
   }
 }
 

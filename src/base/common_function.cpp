@@ -47,11 +47,9 @@ void CommonFunction::load() {
   host::IHost& host = this->host();
   global("api_log", [&host](const Args& a) {
     api_log(host, a[0]);
-    return Value();
   });
   global("api_error", [&host](const Args& a) {
     api_error(host, a[0]);
-    return Value();
   });
   global("api_getCsvRow", [&host](const Args& a) -> Value {
     const std::string& table = a[0].to_text_strict("api_getCsvRow: table name");

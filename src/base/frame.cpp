@@ -13,14 +13,12 @@ void Frame::load() {
   core::Runtime& rt = this->rt();
   global("api_dispatch_script_msg", [&rt](const Args& a) {
     rt.dispatch(a[0].to_text_strict("api_dispatch_script_msg: message"));
-    return Value();
   });
   // Registration by name takes a function value; the handler gets the record as a JSON record.
   global("api_reg_module_msg_handler", [&rt](const Args& a) {
     const std::string& module = a[0].to_text_strict("api_reg_module_msg_handler: module name");
     Function handler = a[1].to_function("api_reg_module_msg_handler: handler");
     rt.reg_module_msg_handler(module, [handler](const core::Msg& msg) { handler({Value(msg.to_record())}); });
-    return Value();
   });
   global("api_call_function", [&rt](const Args& a) { return rt.call_function(a[0], a.from(1)); });
 
@@ -28,12 +26,10 @@ void Frame::load() {
     const core::ListenerList list = info.list;
     global(info.reg, [&rt, list, name = info.reg](const Args& a) {
       rt.add_listener(list, a[0].to_function(std::string(name) + ": listener"));
-      return Value();
     });
     if (!info.unreg.empty()) {
       global(info.unreg, [&rt, list, name = info.unreg](const Args& a) {
         rt.remove_listener(list, a[0].to_function(std::string(name) + ": listener"));
-        return Value();
       });
     }
     global(info.entry, [&rt, list, info](const Args& a) -> Value {

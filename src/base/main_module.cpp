@@ -16,7 +16,6 @@ void MainModule::load() {
   global_action("On_HeroAddExp", [] {});
   global("On_HeroUseGoods", [&rt](const Args& a) {
     if (a[0].to_integer("goods id") == kTempVipCardGoods) rt.call_if_defined("On_HeroUseGoods_TempVip");
-    return Value();
   });
 }
 

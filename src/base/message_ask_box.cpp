@@ -18,7 +18,6 @@ void MsgAskBox::load() {
   global("MsgAskBox.ShowAskBox", [this](const Args& a) {
     const std::string* msg = a[0].if_text();
     ShowAskBox(msg ? std::string_view(*msg) : std::string_view(), a[1], a[2], a[3]);
-    return Value();
   });
 }
 

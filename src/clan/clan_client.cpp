@@ -114,8 +114,8 @@ void ClanClient::load() {
     return IsCanInviteJoinClan(a[0].to_integer("IsCanInviteJoinClan: actor id"));
   });
   // Invitations are the host's own matter: the hooks exist and do nothing.
-  global("InviteJoinClan", [](const Args&) { return Value(); });
-  global("OnInviteJoinClan", [](const Args&) { return Value(); });
+  global("InviteJoinClan", [](const Args&) {});
+  global("OnInviteJoinClan", [](const Args&) {});
 }
 
 void ClanClient::reg_clan_msg_handler() {

@@ -113,14 +113,8 @@ void ClanList::load() {
   global_action("OnMouseUpClanListbox", [this] { OnMouseUpClanListbox(); });
   global_action("OnApplyClan", [this] { OnApplyClan(); });
   global_action("OnClanCreate", [this] { OnClanCreate(); });
-  global("OnCloseClanList", [this](const Args& a) {
-    OnCloseClanList(asks_clear(rt(), a[0]));
-    return Value();
-  });
-  global("OnClanCreateCallBack", [this](const Args& a) {
-    OnClanCreateCallBack(a);
-    return Value();
-  });
+  global("OnCloseClanList", [this](const Args& a) { OnCloseClanList(asks_clear(rt(), a[0])); });
+  box_callback("OnClanCreateCallBack", [this](const core::BoxAnswer& b) { OnClanCreateCallBack(b); });
   global_action("OnViewClanInfo", [this] { OnViewClanInfo(); });
 
   w.SetVisible(false);
@@ -226,8 +220,8 @@ void ClanList::OnClanCreate() {
                     "OnClanCreateCallBack");
 }
 
-void ClanList::OnClanCreateCallBack(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ClanList::OnClanCreateCallBack(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   const host::IHero* hero = host().core().getHero();
   if (!hero) return;
   if (hero->GetCrtProp(host::enProp_Actor_M_Silver) < CreateClanCost) {

@@ -73,7 +73,7 @@ class ClanList : public core::Module {
   void clanListPage(int step);
   void OnApplyClan();
   void OnClanCreate();
-  void OnClanCreateCallBack(const Args& a);
+  void OnClanCreateCallBack(const core::BoxAnswer& b);
   void OnViewClanInfo();
   void clear_details();
   /// Whether a hero in no clan and of the level is there; shows the refusal when not.

@@ -42,7 +42,13 @@ void ClanMember::load() {
     global(name, [this, handle](const Args& a) {
       if (wnd_.empty()) throw ScriptError("the clan member panel is not built");
       (this->*handle)(a);
-      return Value();
+    });
+  };
+  // The answers of its boxes, each naming the member or list it asked about.
+  auto answer = [this](std::string_view name, void (ClanMember::*handle)(const core::BoxAnswer&)) {
+    box_callback(name, [this, handle](const core::BoxAnswer& b) {
+      if (!wnd_) throw ScriptError("the clan member panel is not built");
+      (this->*handle)(b);
     });
   };
   handler("clanMemberOnshow", &ClanMember::clanMemberOnshow);
@@ -54,10 +60,10 @@ void ClanMember::load() {
   handler("OnAppointPopList", &ClanMember::OnAppointPopList);
   handler("OnWithdrawMess", &ClanMember::OnWithdrawMess);
   handler("OnCheckAutoJoin", &ClanMember::OnCheckAutoJoin);
-  handler("OnKick", &ClanMember::OnKick);
-  handler("OnWithdraw", &ClanMember::OnWithdraw);
-  handler("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
-  handler("OnCleanApplyList", &ClanMember::OnCleanApplyList);
+  answer("OnKick", &ClanMember::OnKick);
+  answer("OnWithdraw", &ClanMember::OnWithdraw);
+  answer("OnRefuseJoinClan", &ClanMember::OnRefuseJoinClan);
+  answer("OnCleanApplyList", &ClanMember::OnCleanApplyList);
   handler("OnClanAppoint", &ClanMember::OnClanAppoint);
   handler("OnPopupClick", &ClanMember::OnPopupClick);
 
@@ -208,16 +214,16 @@ void ClanMember::OnKickMess(const Args&) {
   confirm_naming(host(), "您确定移除[", m->actorName, "]脱离公会？", "OnKick", m->actorID);
 }
 
-void ClanMember::OnKick(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ClanMember::OnKick(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   const std::optional<std::int64_t> hero = hero_actor_id();
-  const std::optional<std::int64_t> actor = core::integer_arg(a[1]);
-  if (!hero || !actor || *actor == 0) return;
-  if (*actor == *hero) {
+  const std::int64_t actor = b.wparam;
+  if (!hero || actor == 0) return;
+  if (actor == *hero) {
     core::notice_box(host(), "您不能在此踢自己出公会。");
     return;
   }
-  send_clan("kickActor", {{"actorID", *actor}, {"clanID", client_->hero_clan_id().value_or(0)}});
+  send_clan("kickActor", {{"actorID", actor}, {"clanID", client_->hero_clan_id().value_or(0)}});
 }
 
 void ClanMember::OnAppointPopList(const Args&) {
@@ -239,8 +245,8 @@ void ClanMember::OnWithdrawMess(const Args&) {
   core::confirm_box(host(), "您确定脱离公会？", "OnWithdraw");
 }
 
-void ClanMember::OnWithdraw(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ClanMember::OnWithdraw(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   if (const std::optional<std::int64_t> clan = client_->hero_clan_id())
     send_clan("withdrawFromClan", {{"clanID", *clan}});
 }
@@ -294,16 +300,15 @@ void ClanMember::OnAllowJoinClan() {
   send_clan("allowJoinClan", {{"clanID", *clan}, {"actorID", applicant->actorID}});
 }
 
-void ClanMember::OnRefuseJoinClan(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ClanMember::OnRefuseJoinClan(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   const std::optional<std::int64_t> clan = client_->hero_clan_id();
-  const std::optional<std::int64_t> actor = core::integer_arg(a[1]);
-  if (!clan || !actor || *actor == 0) return;
-  send_clan("refuseJoinClan", {{"clanID", *clan}, {"actorID", *actor}});
+  if (!clan || b.wparam == 0) return;
+  send_clan("refuseJoinClan", {{"clanID", *clan}, {"actorID", b.wparam}});
 }
 
-void ClanMember::OnCleanApplyList(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ClanMember::OnCleanApplyList(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   if (client_->hero_clan_id()) send_clan("cleanApplyList", {});
 }
 

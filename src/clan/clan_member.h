@@ -46,19 +46,19 @@ class ClanMember : public core::Module {
   void OnMemberPopList(const Args&);
   void OnViewInfo(const Args&);
   void OnKickMess(const Args&);
-  void OnKick(const Args& a);
+  void OnKick(const core::BoxAnswer& b);
   void OnAppointPopList(const Args&);
   void OnClanAppoint(const Args& a);
   void OnWithdrawMess(const Args&);
-  void OnWithdraw(const Args& a);
+  void OnWithdraw(const core::BoxAnswer& b);
   void OnCheckAutoJoin(const Args& a);
   void OnMouseDownListbox(const Args&);
   void OnMouseUpListbox(const Args&);
   void OnApplyPopList();
   void OnPopupClick(const Args& a);
   void OnAllowJoinClan();
-  void OnRefuseJoinClan(const Args& a);
-  void OnCleanApplyList(const Args& a);
+  void OnRefuseJoinClan(const core::BoxAnswer& b);
+  void OnCleanApplyList(const core::BoxAnswer& b);
   void clanmemberListPage(int step);
   void clanApplyListPage(int step);
 

@@ -100,6 +100,19 @@ void Module::global_action(std::string_view name, std::function<void()> action, 
       redefine);
 }
 
+void Module::box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
+                          Redefine redefine) {
+  const std::string n(name);
+  rt_.set_global_function(
+      name,
+      [h = std::move(handler), button = n + ": button", wparam = n + ": wparam",
+       lparam = n + ": lparam"](const Args& a) {
+        h(BoxAnswer{a[0].to_integer(button), a[1].to_integer(wparam), a[2].to_integer(lparam)});
+        return Value();
+      },
+      redefine);
+}
+
 TimerHook Module::timer(std::string_view name, std::function<void(std::int64_t id)> callback) {
   const std::string what = std::string(name) + ": timer id";
   rt_.set_global_function(name, [cb = std::move(callback), what](const Args& a) {

@@ -3,25 +3,40 @@
 // arguments of host event handlers, event bindings that the layer takes back when it goes, timers
 // whose callback name is written once, globals and listeners.
 //
-//   class PeachWnd : public core::Module {
-//    public:
-//     using Module::Module;
-//     void load() override {
-//       wnd_ = create_window("Data/Scp/Windows/Windows_Peach.scp", 822);
-//       on_click(need<host::IButton>(wnd_, "采摘"), [this](const Event& e) { pick(e.tag1()); });
-//       refresh_ = timer("peach_on_timer", [this](std::int64_t) { refresh(); });
-//       routes("peach", kRoutes);
-//     }
-//     static constexpr core::Route<PeachWnd> kRoutes[] = {
-//         {"OnShowReward", &PeachWnd::on_show_reward,
-//         R"({"module":"peach","msg_code":"OnShowReward",...})"}};
-//     core::Ref<host::IWindow> wnd_;  // a window kept past the call is kept as a handle
-//   };
-//
 // A window can be destroyed under the layer (the host's rule in fl/host/window.h). A module keeps
 // every window and control as a `core::Ref`, never as a raw pointer member: a handle used after
 // its window is gone faults that one call with "peach: window 822 is gone", and the next call
 // works. A module that builds its window lazily builds it again when the handle is not `alive()`.
+//
+// The example module (tests/core/doc_examples_test.cpp compiles it as written here):
+//   class PeachWnd : public core::Module {
+//    public:
+//     using Module::Module;
+//     void load() override;
+//     static const core::Route<PeachWnd> kRoutes[];
+//
+//    private:
+//     void on_show_reward(const core::Msg& msg);
+//     core::Ref<host::IWindow> wnd_;  // a window kept past the call is kept as a handle
+//     core::TimerHook refresh_;
+//   };
+//
+//   // The route table stands after the class, whose members it names.
+//   const core::Route<PeachWnd> PeachWnd::kRoutes[] = {
+//       {"OnShowReward", &PeachWnd::on_show_reward, R"({"module":"peach","msg_code":"OnShowReward","n":1})"},
+//   };
+//
+//   void PeachWnd::load() {
+//     wnd_ = create_window("Data/Scp/Windows/Windows_Peach.scp", 822);
+//     on_click(need<host::IButton>(wnd_, "采摘"), [this](const Event&) { send("peach", "GetPeach"); });
+//     refresh_ = timer("peach_on_timer", [this](std::int64_t) { notice("蟠桃成熟了"); });
+//     global("Peach_Show", [this](const Args&) { wnd_->SetVisible(true); });
+//     routes("peach", kRoutes);
+//   }
+//
+//   void PeachWnd::on_show_reward(const core::Msg& msg) {
+//     refresh_.start(822, core::field<std::int64_t>(msg, "n") * 1000);
+//   }
 #pragma once
 
 #include <cstdint>
@@ -150,6 +165,17 @@ class TimerHook {
   std::string name_;
 };
 
+/// What a message box's callback receives (`ShowMessageBox`, `confirm_box`): the button that
+/// closed the box and the two parameters the box was opened with, so the callback acts on what the
+/// box named, not on what is selected by the time it is answered.
+struct BoxAnswer {
+  std::int64_t button = 0;  ///< `host::WE_AW_BTN1_CLICKED` for the first button ("确定")
+  std::int64_t wparam = 0;
+  std::int64_t lparam = 0;
+  /// Whether the first button closed the box.
+  bool confirmed() const noexcept { return button == host::WE_AW_BTN1_CLICKED; }
+};
+
 /// A feature module. Its constructor only keeps what it is given; `load()` is its load-time work
 /// (build its windows, bind their events, register its routes, listeners and globals). A module
 /// whose load fails stays a live object, so host bindings it made never dangle, and everything it
@@ -262,10 +288,29 @@ class Module {
     on(window, host::XWIN_EVENT_ON_EVENT, std::move(handler));
   }
 
-  /// Publishes a global function (a host entry point, or a callback the host calls by name).
+  /// Publishes a global function (a host entry point, or a callback the host calls by name) whose
+  /// body gives a result: `global("Get_Peach_Pet", [this](const Args& a) -> Value { ... });`.
   void global(std::string_view name, Function::Body body, Redefine redefine = Redefine::No) {
     rt_.set_global_function(name, std::move(body), redefine);
   }
+  /// Publishes a global function whose body gives nothing (the host gets nothing back):
+  /// `global("OnKickMess", [this](const Args& a) { kick(a[0].to_integer("OnKickMess: actor")); });`.
+  template <class F>
+  requires std::is_void_v<std::invoke_result_t<F&, const Args&>>
+  void global(std::string_view name, F body, Redefine redefine = Redefine::No) {
+    rt_.set_global_function(
+        name,
+        [b = std::move(body)](const Args& a) {
+          b(a);
+          return Value();
+        },
+        redefine);
+  }
+  /// Publishes a message box's callback by name, its arguments read as a `BoxAnswer` (an argument
+  /// that is not an integer is a fault naming the callback):
+  /// `box_callback("OnKick", [this](const BoxAnswer& b) { if (b.confirmed()) kick(b.wparam); });`.
+  void box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
+                    Redefine redefine = Redefine::No);
   /// Publishes a global that takes no arguments and gives nothing.
   void global_action(std::string_view name, std::function<void()> action, Redefine redefine = Redefine::No);
   /// Defines a timer's callback by name once; start and stop it through the hook.
@@ -289,6 +334,10 @@ class Module {
     return given;
   }
 
+  /// A floating notice to the player (a refusal, a hint), as `API_ShowSystemMessage` shows it.
+  void notice(std::string_view text) const {
+    rt_.host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
+  }
   /// Traces an information line.
   void trace(std::string_view text) const { rt_.host().API_Trace(text); }
   /// Traces an error line.

@@ -82,9 +82,4 @@ inline std::optional<std::int64_t> integer_arg(const Value& v) noexcept {
   return std::nullopt;
 }
 
-/// Whether a box callback's answer is its first button.
-inline bool first_button(const Value& answer) noexcept {
-  return integer_arg(answer) == host::WE_AW_BTN1_CLICKED;
-}
-
 }  // namespace fl::core

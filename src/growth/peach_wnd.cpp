@@ -90,11 +90,9 @@ void PeachWnd::load() {
   global_action("Peach_OnGetReward3Ask", [this] { ask_paid_pick(3); });
   global("Peach_OnBtnGetReward2", [this](const Args& a) {
     paid_pick_answered(2, a[0]);
-    return Value();
   });
   global("Peach_OnBtnGetReward3", [this](const Args& a) {
     paid_pick_answered(3, a[0]);
-    return Value();
   });
   global("Peach_OnShowReward", [this](const Args& a) {
     show_reward_value(a[1]);

@@ -485,14 +485,12 @@ void FreshHelp::load() {
   for (const table::Located& at : table::kStepIndex) {
     global(at.step->name, [this, &at](const Args&) {
       run(*at.chain, *at.step);
-      return Value();
     });
   }
   for (const table::Chain& chain : table::kChains) {
     if (chain.start.hook.empty()) continue;
     global(chain.start.hook, [this, &chain](const Args&) {
       arm(chain);
-      return Value();
     });
   }
 
@@ -502,25 +500,20 @@ void FreshHelp::load() {
   });
   global("SetIsFreshHelpFlag", [this](const Args& a) {
     SetIsFreshHelpFlag(a[0].to_text_strict("SetIsFreshHelpFlag: key"), guide_flag_of(a[1]));
-    return Value();
   });
   global("OnAcceptTask", [this](const Args& a) {
     OnAcceptTask(a[0].to_integer("OnAcceptTask: task id"));
-    return Value();
   });
   global("OnFinishTask", [this](const Args& a) {
     // The objective kind matters only as the kill kind; a host that leaves it out means another.
     OnFinishTask(a[0].to_integer("OnFinishTask: task id"),
                  a[1].is_nil() ? 0 : a[1].to_integer("OnFinishTask: objective kind"));
-    return Value();
   });
   global("FreshmanHelpFinishTask", [this](const Args& a) {
     FreshmanHelpFinishTask(a[0].to_integer("FreshmanHelpFinishTask: task id"));
-    return Value();
   });
   global("OnWorkSkill_ShowItemRect", [this](const Args& a) {
     OnWorkSkill_ShowItemRect(a[0].to_integer("OnWorkSkill_ShowItemRect: goods id"));
-    return Value();
   });
   global_action("OnClickNewFunctionGuid", [this] { OnClickNewFunctionGuid(); });
   global_action("On_ShowSystemWndGuide", [this] { On_ShowSystemWndGuide(); });

@@ -61,7 +61,6 @@ void FreshHelpWnd::load() {
   global("OnShowQuick_UpGrade_Wnd", [this](const Args& a) {
     OnShowQuick_UpGrade_Wnd(a[0].to_text_strict("OnShowQuick_UpGrade_Wnd: title"),
                             a[1].to_text_strict("OnShowQuick_UpGrade_Wnd: content"));
-    return Value();
   });
   // One function, published by name and appended to the bag double-click list.
   const Function listener =

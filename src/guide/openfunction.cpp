@@ -133,12 +133,11 @@ void OpenFunction::load() {
   wnd_->SetClientRectChangedCallback(kRectChanged);
   global(kDelayMove, [this](const Args& a) {
     pic_delay_move(dynamic_cast<host::IWindow*>(a[0].if_object()));
-    return Value();
   });
   global_action(kPicMoveEnd, [this] { on_pic_move_end(); });
   // Registered once: the parking move never ends, so only a flight reaches it.
   function_pic_->AddAniEndCallback(kPicMoveEnd);
-  global(kQuietEndCall, [](const Args&) { return Value(); });
+  global(kQuietEndCall, [](const Args&) {});
 
   routes("open_function", kRoutes);
   listen(core::ListenerList::DataReady, [this](const Args&) {

@@ -71,12 +71,10 @@ void PvpActLandwar::load() {
   global_action(kShowHandler, [this] { OnLandwarWndShow(); });
   global(kClickHandler, [this](const Args& a) {
     OnUpdateLandInfo(Event(a).window());
-    return Value();
   });
   global_action(kMouseDownHandler, [this] { OnSelectLandwar(); });
   global(kTeleportJson, [this](const Args& a) {
     SendMessLandwarTelePortJson(a[0].to_text_strict(kTeleportArg));
-    return Value();
   });
   tick_ = timer(kTimer, [this](std::int64_t) { UpdateActTimeLeft(); });
   if (PvpActClient* hub = rt().module<PvpActClient>())

@@ -84,7 +84,6 @@ void PvpActMainWnd::load() {
   global_action(kShowHandler, [this] { OnPvpActMainWndShow(); });
   global(kFlipHandler, [this](const Args& a) {
     PvpActMainWndFlipSwitch(Event(a).tag1());
-    return Value();
   });
   global_action(kCloseHandler, [this] { OnPvpActMainWndClose(); });
   global_action(kLaunchClick, [this] { OnPvpactLaunchBtnClick(); });

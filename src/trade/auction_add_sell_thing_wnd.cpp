@@ -47,7 +47,6 @@ host::UID uid_from_value(const Value& value, std::string_view what) {
 void AuctionAddSellThingWnd::load() {
   global(kPetSelCallback, [this](const Args& a) {
     pet_sel_cb(uid_from_value(a[0], "auction_add_pet_sel_cb: pet"));
-    return Value();
   });
   built_action(kOnShow, [this] { onshow(); });
   built_action(kOnHide, [this] { onhide(); });
@@ -167,7 +166,7 @@ bool AuctionAddSellThingWnd::packet_listen(const Value& uid_value) {
   // A locked entry is held by a window (this one, or another): the double-click goes on.
   if (entry->IsLock()) return false;
   if (goods->GetPropNum(host::enProp_Goods_Bind) == 1) {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, "只有不绑定的物品可以在交易行上架");
+    notice("只有不绑定的物品可以在交易行上架");
     return true;
   }
   clear_vb();
@@ -227,12 +226,12 @@ void AuctionAddSellThingWnd::input_reference_price(std::string_view uid, const S
 void AuctionAddSellThingWnd::sellthing_click() {
   if (!host().core().getHero()) return;
   if (!uid_) {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, "请先放入要交易的物品");
+    notice("请先放入要交易的物品");
     return;
   }
   const std::int64_t price = fix_price_medit_->GetMoney();
   if (price <= 0) {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, "一口价不能为空");
+    notice("一口价不能为空");
     return;
   }
   // No upper limit, no fee, no waiting: a second click sends a second request.

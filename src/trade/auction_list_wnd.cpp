@@ -160,7 +160,7 @@ std::int64_t AuctionListWnd::row_index(int row) const noexcept {
 void AuctionListWnd::confirm(std::string_view text, std::string_view callback, std::int64_t index,
                              const Listing& listing) {
   named_[index] = listing.uidThing;
-  host().g_pGlobal().GetMainUI().ShowMessageBox(text, callback, index, 0, "确定", "取消");
+  core::confirm_box(host(), text, callback, index);
 }
 
 const Listing* AuctionListWnd::confirmed(std::int64_t index) const {

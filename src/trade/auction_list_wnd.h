@@ -81,10 +81,6 @@ class AuctionListWnd : public AuctionWnd {
   const Listing* confirmed(std::int64_t index) const;
   /// Whether there is a hero.
   bool has_hero() const { return host().core().getHero() != nullptr; }
-  /// A floating notice.
-  void notice(std::string_view text) const {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
-  }
 
   core::Ref<host::ILabel> pagenum_label_;
   std::array<Row, kRows> rows_{};

@@ -107,13 +107,8 @@ void AuctionMainWnd::load() {
   });
   global("auction_main_pop_cb", [this](const Args& a) {
     pop_cb(a[0].to_integer("auction_main_pop_cb: selIndex"), a[1]);
-    return Value();
   });
-  global("auction_main_fixprice_cb", [this](const Args& a) {
-    fixprice_cb(a[0].to_integer("auction_main_fixprice_cb: msgid"),
-                a[1].to_integer("auction_main_fixprice_cb: wparam"));
-    return Value();
-  });
+  box_callback("auction_main_fixprice_cb", [this](const core::BoxAnswer& b) { fixprice_cb(b); });
 }
 
 void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const AuctionTreeNode& tree) {
@@ -237,8 +232,9 @@ void AuctionMainWnd::on_action(int row) {
           index, *listing);
 }
 
-void AuctionMainWnd::fixprice_cb(std::int64_t msgid, std::int64_t index) {
-  if (msgid != host::WE_AW_BTN1_CLICKED) return;
+void AuctionMainWnd::fixprice_cb(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
+  const std::int64_t index = b.wparam;
   host::IHero* hero = host().core().getHero();
   if (!hero || !this_wnd().IsVisible()) return;
   const Listing* listing = confirmed(index);

@@ -43,7 +43,7 @@ class AuctionMainWnd : public AuctionListWnd {
   void refresh_money();
   void find();
   void pop_cb(std::int64_t sel_index, const Value& user_data);
-  void fixprice_cb(std::int64_t msgid, std::int64_t index);
+  void fixprice_cb(const core::BoxAnswer& b);
 
   core::Ref<host::IMoneyLabel> ctrl_gold_;
   core::Ref<host::IMoneyLabel> ctrl_goldingot_;

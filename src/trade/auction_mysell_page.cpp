@@ -36,11 +36,7 @@ std::int64_t AuctionMySellWnd::minutes_left(std::int64_t off_time, std::int64_t 
 void AuctionMySellWnd::load() {
   publish_list_handlers(kTexts);
   built_action(kOnShow, [this] { client_->find_mysell(); });
-  global("auction_mysell_cancel_sell_cb", [this](const Args& a) {
-    cancel_sell_cb(a[0].to_integer("auction_mysell_cancel_sell_cb: msgid"),
-                   a[1].to_integer("auction_mysell_cancel_sell_cb: wparam"));
-    return Value();
-  });
+  box_callback("auction_mysell_cancel_sell_cb", [this](const core::BoxAnswer& b) { cancel_sell_cb(b); });
 }
 
 void AuctionMySellWnd::init(host::IWindow& wnd, AuctionClient& client) {
@@ -80,10 +76,10 @@ void AuctionMySellWnd::on_action(int row) {
   confirm("取消上架" + listing->strName + "吗？", "auction_mysell_cancel_sell_cb", index, *listing);
 }
 
-void AuctionMySellWnd::cancel_sell_cb(std::int64_t msgid, std::int64_t index) {
-  if (msgid != host::WE_AW_BTN1_CLICKED) return;
+void AuctionMySellWnd::cancel_sell_cb(const core::BoxAnswer& b) {
+  if (!b.confirmed()) return;
   if (!this_wnd().IsVisible() || !has_hero()) return;
-  if (const Listing* listing = confirmed(index)) client_->cancel_sell(listing->uidThing);
+  if (const Listing* listing = confirmed(b.wparam)) client_->cancel_sell(listing->uidThing);
 }
 
 }  // namespace fl::trade

@@ -31,7 +31,7 @@ class AuctionMySellWnd : public AuctionListWnd {
  private:
   void on_action(int row) override;
   void draw_row_extra(int row, const Listing& listing, bool on_sale) override;
-  void cancel_sell_cb(std::int64_t msgid, std::int64_t index);
+  void cancel_sell_cb(const core::BoxAnswer& b);
 
   struct RowExtra {
     core::Ref<host::IHtml> time_left;

@@ -174,34 +174,26 @@ void IbShop::load() {
   global_action("ibshop_close_window", [this] { close_window(); });
   global("ibshop_show_quick_pay_ui", [this](const Args& a) {
     show_quick_pay_ui(a);
-    return Value();
   });
   global("send_buy_goods_request", [this](const Args& a) {
     send_buy_goods_request(a);
-    return Value();
   });
   global(kPageBtnClick, [this](const Args& a) {
     on_page_btn_click(Event(a));
-    return Value();
   });
   global_action(kRechargeClick, [this] { host().g_pGlobal().GetGoodsClient().Recharge(); });
   global(kBuyClick, [this](const Args& a) {
     on_buy_click(Event(a));
-    return Value();
   });
   global(kPreviewClick, [this](const Args& a) {
     on_preview_click(Event(a));
-    return Value();
   });
-  global(kNoMoneyCallback, [this](const Args& a) {
-    if (a[0] == Value(static_cast<int>(host::WE_AW_BTN1_CLICKED)))
-      host().g_pGlobal().GetGoodsClient().Recharge();
-    return Value();
+  box_callback(kNoMoneyCallback, [this](const core::BoxAnswer& b) {
+    if (b.confirmed()) host().g_pGlobal().GetGoodsClient().Recharge();
   });
   // The dialog hands back the price too; it is dropped, since the server prices the purchase.
   global(kBuyConfirmCallback, [this](const Args& a) {
     send_buy_goods_request(Args{a[0], a[1], a[2]});
-    return Value();
   });
 
   routes("ibshop", kRoutes);

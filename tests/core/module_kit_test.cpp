@@ -2,6 +2,7 @@
 // timers, owned functions, and what a layer takes back from its host when it goes.
 #include "core/module.h"
 #include "core/popup_list.h"
+#include "core/ui_kit.h"
 
 #include <map>
 
@@ -32,11 +33,11 @@ class Probe : public core::Module {
         seen.push_back("event " + std::to_string(e.event_id()) + " " + std::to_string(e.param1()) + " " +
                        std::to_string(e.param2()));
       });
-      return Value();
     });
-    global("probe_need", [this](const Args& a) {
-      core::need<host::ILabel>(*box, a[0].to_text_strict("name"));
-      return Value();
+    global("probe_need", [this](const Args& a) { core::need<host::ILabel>(*box, a[0].to_text_strict("name")); });
+    box_callback("probe_box", [this](const core::BoxAnswer& b) {
+      seen.push_back(std::string(b.confirmed() ? "yes " : "no ") + std::to_string(b.wparam) + " " +
+                     std::to_string(b.lparam));
     });
     global("probe_find", [this](const Args& a) {
       return !core::find<host::ILabel>(*box, a[0].to_text_strict("name")).empty();
@@ -168,6 +169,20 @@ TEST_F(ModuleKitTest, EventArgumentsAreReadByName) {
   click("792/按钮1");
   host().OnEvent(792, 79201, 3, -4);
   EXPECT_EQ(p.seen, (std::vector<std::string>{"click 1099511627776", "event 79201 3 -4"}));
+}
+
+// A box callback reads the box's answer and the two parameters it was opened with; a void global
+// gives the host nothing back.
+TEST_F(ModuleKitTest, BoxCallbacksReadTheAnswerAndTheParametersTheBoxNamed) {
+  Probe& p = probe();
+  for (const int answer : {host::WE_AW_BTN1_CLICKED, host::WE_AW_BTN2_CLICKED}) {
+    core::confirm_box(host(), "确定吗？", "probe_box", std::int64_t{1} << 40, -3);
+    answerBox(answer);
+  }
+  EXPECT_EQ(p.seen, (std::vector<std::string>{"yes 1099511627776 -3", "no 1099511627776 -3"}));
+  expectFailure("probe_box: probe_box: wparam is not an integer (got text)");
+  EXPECT_FALSE(call("probe_box", {1, "2", 0}).ok());
+  EXPECT_TRUE(call("probe_open").value.is_nil());
 }
 
 TEST_F(ModuleKitTest, TimersAreDefinedOnceAndStartedAndStoppedById) {
