@@ -90,7 +90,9 @@ class ScriptError : public std::runtime_error {
 /// function, or a list of values (a list answer, or the several results of one call).
 class Value {
  public:
-  enum class Kind { Nil, Boolean, Integer, Number, Text, Record, Object, Callable, List };
+  /// The kinds, named apart from the types `Record`, `Function` and `List`, which an enumerator
+  /// of the same name would shadow.
+  enum class Kind { Nil, Boolean, Integer, Number, Text, JsonRecord, Object, Callable, ValueList };
 
   /// Nothing.
   Value() noexcept = default;
@@ -133,13 +135,13 @@ class Value {
   /// Whether this is a text.
   bool is_text() const noexcept { return kind() == Kind::Text; }
   /// Whether this is a JSON record.
-  bool is_record() const noexcept { return kind() == Kind::Record; }
+  bool is_record() const noexcept { return kind() == Kind::JsonRecord; }
   /// Whether this is a host object.
   bool is_object() const noexcept { return kind() == Kind::Object; }
   /// Whether this is a function.
   bool is_function() const noexcept { return kind() == Kind::Callable; }
   /// Whether this is a list.
-  bool is_list() const noexcept { return kind() == Kind::List; }
+  bool is_list() const noexcept { return kind() == Kind::ValueList; }
   /// True only for the boolean true (the rule of the consuming listener lists).
   bool is_true() const noexcept { return is_bool() && std::get<bool>(v_); }
 

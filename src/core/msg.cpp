@@ -510,11 +510,11 @@ json::value to_json_value(const Value& v) {
       return d;
     }
     case Value::Kind::Text: return json::string(*v.if_text());
-    case Value::Kind::Record: {
+    case Value::Kind::JsonRecord: {
       const Record& r = *v.if_record();
       return r ? *r : json::value(nullptr);
     }
-    case Value::Kind::List: {
+    case Value::Kind::ValueList: {
       json::array a;
       a.reserve(v.if_list()->size());
       for (const Value& e : *v.if_list())

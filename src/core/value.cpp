@@ -152,10 +152,10 @@ std::string_view Value::kind_name() const noexcept {
     case Kind::Integer: return "integer";
     case Kind::Number: return "number";
     case Kind::Text: return "text";
-    case Kind::Record: return "record";
+    case Kind::JsonRecord: return "record";
     case Kind::Object: return "object";
     case Kind::Callable: return "function";
-    case Kind::List: return "list";
+    case Kind::ValueList: return "list";
   }
   return "unknown";
 }
@@ -167,13 +167,13 @@ bool operator==(const Value& a, const Value& b) noexcept {
     b.get_number(y);
     return x == y;
   }
-  if (a.kind() == Value::Kind::Record && b.kind() == Value::Kind::Record) {
+  if (a.kind() == Value::Kind::JsonRecord && b.kind() == Value::Kind::JsonRecord) {
     const Record& ra = *a.if_record();
     const Record& rb = *b.if_record();
     if (ra == rb) return true;
     return ra && rb && *ra == *rb;
   }
-  if (a.kind() == Value::Kind::List && b.kind() == Value::Kind::List) {
+  if (a.kind() == Value::Kind::ValueList && b.kind() == Value::Kind::ValueList) {
     const List* la = a.if_list();
     const List* lb = b.if_list();
     return la == lb || *la == *lb;
@@ -222,13 +222,13 @@ std::string to_text(const Value& v) {
       return format_number(d);
     }
     case Value::Kind::Text: return *v.if_text();
-    case Value::Kind::Record: {
+    case Value::Kind::JsonRecord: {
       const Record& r = *v.if_record();
       return r ? boost::json::serialize(*r) : "nil";
     }
     case Value::Kind::Object: return "object";
     case Value::Kind::Callable: return "function";
-    case Value::Kind::List: {
+    case Value::Kind::ValueList: {
       std::string out = "[";
       for (const Value& e : *v.if_list()) {
         if (out.size() > 1) out += ", ";
