@@ -52,7 +52,7 @@ void ActivityActWnd::load() {
 // whose handlers do nothing.
 void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
   thisWnd_ = nullptr;
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
 
   scrollmgr_ = need<host::IScrollMgr>(wnd, "huodong_scrollmgr");
   on(*scrollmgr_, host::XWIN_EVENT_CHUNK_TO, [this](const Event&) { OnActivityWndChunkTo(); });
@@ -71,7 +71,7 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
       host::IWindow* item = items.GetPanelWnd(i);
       if (!item) continue;
       item->SetEventToWindow(scrollmgr_);
-      item->SetClickEventHandler(kItemClickHandler);
+      bind(*item, host::XWIN_EVENT_CLICK, kItemClickHandler);
       actPanelList_.push_back(
           Slot{hold(*item), need<host::ILabel>(*item, "act_name"), need<host::ILabel>(*item, "act_status"),
                need<host::IStaticBitmap>(*item, "act_icon"), need<host::IStaticBitmap>(*item, "selected")});
@@ -89,7 +89,7 @@ void ActivityActWnd::ActivityWndInit(host::IWindow& wnd) {
   join_time_ = need<host::IHtml>(wnd, "join_time");
   act_des_ = need<host::IHtml>(wnd, "act_des");
   transmit_ = need<host::IButton>(wnd, "transmit");
-  transmit_->SetClickEventHandler(kJoinHandler);
+  bind(*transmit_, host::XWIN_EVENT_CLICK, kJoinHandler);
   thisWnd_ = hold(wnd);
 
   // Runs for the life of the client; it acts only while the tab is on screen with a selection.

@@ -86,7 +86,7 @@ void ActivityBossWnd::load() {
 // whose handlers do nothing.
 void ActivityBossWnd::ActivityBossWndInit(host::IWindow& wnd) {
   thisWnd_ = nullptr;
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
   collect(wnd, elite_, "eliteboss_scrollmgr", "elite_point_mgr", &ActivityBossWnd::OnEliteBossWndChunkTo);
   collect(wnd, world_, "worldboss_scrollmgr", "world_point_mgr", &ActivityBossWnd::OnWorldBossWndChunkTo);
 
@@ -100,7 +100,7 @@ void ActivityBossWnd::ActivityBossWndInit(host::IWindow& wnd) {
   // A click on a reward slot matches no boss: the highlights go off, the selection stays.
   rewardViewBoxList_.collect(wnd, name());
   for (host::IWindow* panel : rewardViewBoxList_.panels())
-    panel->SetClickEventHandler(kSlotClickHandler);
+    bind(*panel, host::XWIN_EVENT_CLICK, kSlotClickHandler);
   thisWnd_ = hold(wnd);
 
   // Runs for the life of the client; it acts only while the tab is on screen.
@@ -122,7 +122,7 @@ void ActivityBossWnd::collect(host::IWindow& wnd, BossList& list, std::string_vi
       host::IWindow* panel = panels.GetPanelWnd(i);
       if (!panel) continue;
       panel->SetEventToWindow(list.scroll);
-      panel->SetClickEventHandler(kSlotClickHandler);
+      bind(*panel, host::XWIN_EVENT_CLICK, kSlotClickHandler);
       list.slots.push_back(BossSlot{
           hold(*panel), need<host::ILabel>(*panel, "level"), need<host::ILabel>(*panel, "boss_status_live"),
           need<host::ILabel>(*panel, "boss_status_dead"), need<host::ILabel>(*panel, "relive"),

@@ -62,7 +62,7 @@ void ActivityCopyWnd::load() {
 }
 
 void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
 
   scroll_ = need<host::IScrollMgr>(wnd, "activity_copy_scrollmgr");
   host::IPanelMgr& maps = need<host::IPanelMgr>(*scroll_, "map_mgr");
@@ -77,8 +77,8 @@ void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
         need<host::IButton>(*panel, "map_icon"), need<host::IButton>(*panel, "n_level_activate"),
         need<host::ILabel>(*panel, "n_level"), need<host::IStaticBitmap>(*panel, "map_selected"),
         need<host::IStaticBitmap>(*panel, "exp_icon")});
-    panel->SetClickEventHandler(kItemClickHandler);
-    panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
+    bind(*panel, host::XWIN_EVENT_CLICK, kItemClickHandler);
+    bind(*panel, host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
   reward_.collect(wnd, name());
@@ -88,8 +88,8 @@ void ActivityCopyWnd::ActivityCopyInit(host::IWindow& wnd) {
   desc_ = need<host::IHtml>(wnd, "game_carbon_desc");
   enter_ = need<host::IButton>(wnd, "enter_game_carbon");
   helpfinish_ = need<host::IButton>(wnd, "helpfinish");
-  enter_->SetClickEventHandler(kEnterHandler);
-  helpfinish_->SetClickEventHandler(kHelpFinishHandler);
+  bind(*enter_, host::XWIN_EVENT_CLICK, kEnterHandler);
+  bind(*helpfinish_, host::XWIN_EVENT_CLICK, kHelpFinishHandler);
   on_click(need<host::IButton>(wnd, "preChunk"), [this](const Event&) { move_chunk(-1); });
   on_click(need<host::IButton>(wnd, "nextChunk"), [this](const Event&) { move_chunk(+1); });
 }

@@ -12,7 +12,7 @@ constexpr std::string_view kIgnoredSample = R"({"module":"ActivityDorpBox","msg_
 void ActivityDorpBox::load() {
   host::IWindow& wnd = build_box(kLayout, kWndID, {moduleName, kOpen, kDeactivate, kClose, kMouseDown});
   box_.hold_empty();
-  need<host::IButton>(wnd, "离开副本")->SetClickEventHandler(kLeave);
+  bind(*need<host::IButton>(wnd, "离开副本"), host::XWIN_EVENT_CLICK, kLeave);
   // Sent on every click, without a check of the map: refusing it is the server's. The box stays.
   global_action(kLeave, [this] { send(kLeaveModule, kLeaveCode); });
   rt().reg_module_msg_handler(moduleName, [](const core::Msg&) {}, {std::string(kIgnoredSample)});
@@ -24,7 +24,7 @@ void ActivityDorpBox::load() {
 void ActivityDorpBox::build_launch() {
   host::IWindow* set = host().g_pGlobal().GetMainUI().GetSystemIconSet(kIconSet, true);
   host::IWindow& icon = set ? create_window(kLayout, kLaunchID, *set) : create_window(kLayout, kLaunchID);
-  need<host::IButton>(icon, "按钮")->SetClickEventHandler(kLaunchClick);
+  bind(*need<host::IButton>(icon, "按钮"), host::XWIN_EVENT_CLICK, kLaunchClick);
   global_action(kLaunchClick, [this] { drop_launch_btn(); });
   launch_.thisWnd = hold(icon);
   listen(core::ListenerList::DataReady, [this](const Args&) {

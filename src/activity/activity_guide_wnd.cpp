@@ -33,7 +33,7 @@ void ActivityGuideWnd::load() {
 // tab whose handlers do nothing.
 void ActivityGuideWnd::GameGuideWndInit(host::IWindow& wnd) {
   html_content_ = nullptr;
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
   host::IPanelMgr& titles = need<host::IPanelMgr>(wnd, "guide_mgr");
   subtitlewnds_.clear();
   subtitlewnds_.reserve(static_cast<std::size_t>(std::max(titles.GetPanelCount(), 0)));
@@ -44,7 +44,7 @@ void ActivityGuideWnd::GameGuideWndInit(host::IWindow& wnd) {
                    need<host::IButton>(*panel, "subtitle_btn")};
     // The chosen title's button stays pressed until another title is chosen.
     slot.subtitle_btn->SetManualRestore(true);
-    panel->SetClickEventHandler(kTitleHandler);
+    bind(*panel, host::XWIN_EVENT_CLICK, kTitleHandler);
     subtitlewnds_.push_back(slot);
   }
   html_content_ = need<host::IHtml>(wnd, "content");

@@ -46,7 +46,7 @@ void ActivityMainWnd::ActivityLaunchInit() {
   host::IWindow* set = host().g_pGlobal().GetMainUI().GetSystemIconSet(kLaunchIconSet, true);
   const core::Ref<host::IWindow> icon = set ? create_window(ActivityClient::kLayout, kLaunchWnd, *set)
                                             : create_window(ActivityClient::kLayout, kLaunchWnd);
-  need<host::IButton>(icon, "activityLaunchBtn")->SetClickEventHandler(kLaunchHandler);
+  bind(*need<host::IButton>(icon, "activityLaunchBtn"), host::XWIN_EVENT_CLICK, kLaunchHandler);
   launch_ = icon;
 }
 
@@ -54,11 +54,11 @@ void ActivityMainWnd::ActivityMainWndInit(host::IWindow& wnd) {
   thisWnd_ = hold(wnd);
   pages_.clear();
   current_page_ = kFirstTab;
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
   flip_ = need<host::IFlipPage>(wnd, "activity_flipPage");
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
-    if (host::IButton* page = flip_->GetPageBtnx(i)) page->SetClickEventHandler(kFlipHandler);
-  need<host::IButton>(wnd, "activity_closebtn")->SetClickEventHandler(kCloseHandler);
+    if (host::IButton* page = flip_->GetPageBtnx(i)) bind(*page, host::XWIN_EVENT_CLICK, kFlipHandler);
+  bind(*need<host::IButton>(wnd, "activity_closebtn"), host::XWIN_EVENT_CLICK, kCloseHandler);
   now_time_ = need<host::ILabel>(wnd, "now_time");
   on_event(wnd, [this](const Event& e) { on_window_event(e); });
   wnd.SetVisible(false);

@@ -38,7 +38,7 @@ void ActivityRiChangWnd::load() {
 }
 
 void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
-  wnd.SetShowEventHandler(kShowHandler);
+  bind(wnd, host::XWIN_EVENT_SHOW, kShowHandler);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "richang_scrollmgr");
   host::IPanelMgr& rows = need<host::IPanelMgr>(scroll, "reward_mgr");
@@ -61,7 +61,7 @@ void ActivityRiChangWnd::activityRiChangWndInit(host::IWindow& wnd) {
       // A row that shows no activity is hidden; nothing is joined through it.
       if (const std::int64_t id = richangPanelList_[i].activity_id; id != 0) hub_->ActivityTransmit(id);
     });
-    row.btn_use->SetClickEventHandler(kUseHandler);
+    bind(*row.btn_use, host::XWIN_EVENT_CLICK, kUseHandler);
   }
 }
 

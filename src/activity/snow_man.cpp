@@ -39,7 +39,7 @@ void SnowManAct::init() {
   on_click(need<host::IButton>(panel, "离开按钮"), [this](const Event&) { Leave(); });
   on_click(need<host::IButton>(panel, "规则按钮"),
            [this](const Event&) { host().WndSystem().ShowWnd(kRulesID, 1); });
-  panel.SetClientRectChangedCallback(kChangScene);
+  bind_rect_changed(panel, kChangScene);
 
   host::IWindow& rules = create_window(kLayout, kRulesID);
   host::IHtml& text = need<host::IHtml>(rules, "tip1");

@@ -26,7 +26,7 @@ host::IWindow& MsgAskBox::box_window() {
   // Built at the first question, and built again when the host destroyed it: the new window has
   // none of the old one's bindings, so it is wired afresh.
   if (!box_) {
-    host::IWindow* box = host.core().createWindow(kLayout, kWndID);
+    host::IWindow* box = rt().create_window(kLayout, kWndID);
     if (!box) throw ScriptError("MsgAskBox: window 792 could not be built from " + std::string(kLayout));
     box_ = hold(*box);
     wired_ = false;

@@ -450,7 +450,7 @@ void WindowFunction::apply(host::IWindow& w, const Entry& e) {
   for (const Entry& child : e.subwnd)
     if (host::IWindow* c = build_child(w, child)) children.emplace_back(child.type, c);
   for (const auto& [kind, handler] : e.events)
-    w.SetLuaEvent(kind, handler);
+    bind(w, kind, handler);
   for (const auto& [key, value] : e.props)
     w.SetPropertyInt32(key, value);
   for (const std::string& skipped : e.skipped_props)

@@ -100,13 +100,13 @@ void ClanList::load() {
   core::set_columns(*list_, kWidths);
   list_->SetLineHeight(kLineHeight);
 
-  w.SetShowEventHandler("clanListShow");
-  list_->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownClanListbox");
-  list_->SetLuaEvent(host::XWIN_EVENT_MOUSEUP, "OnMouseUpClanListbox");
+  bind(w, host::XWIN_EVENT_SHOW, "clanListShow");
+  bind(*list_, host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownClanListbox");
+  bind(*list_, host::XWIN_EVENT_MOUSEUP, "OnMouseUpClanListbox");
   on(*list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { updateClanListInfo(); });
-  apply.SetClickEventHandler("OnApplyClan");
-  create.SetClickEventHandler("OnClanCreate");
-  close.SetClickEventHandler("OnCloseClanList");
+  bind(apply, host::XWIN_EVENT_CLICK, "OnApplyClan");
+  bind(create, host::XWIN_EVENT_CLICK, "OnClanCreate");
+  bind(close, host::XWIN_EVENT_CLICK, "OnCloseClanList");
 
   global_action("clanListShow", [this] { clanListShow(); });
   global_action("OnMouseDownClanListbox", [this] { OnMouseDownClanListbox(); });

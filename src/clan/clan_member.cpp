@@ -88,19 +88,19 @@ void ClanMember::load() {
   host::IButton& page_left = need<host::IButton>(w, "clan_page_left");
   host::IButton& page_right = need<host::IButton>(w, "clan_page_right");
 
-  w.SetShowEventHandler("clanMemberOnshow");
+  bind(w, host::XWIN_EVENT_SHOW, "clanMemberOnshow");
   core::set_columns(*member_list_, kMemberWidths);
   member_list_->SetLineHeight(kMemberLineHeight);
   core::set_columns(*apply_list_, kApplyWidths);
   on(*member_list_, host::XWIN_EVENT_SEL_CHANGED, [this](const Event&) { OnSelListboxMember(); });
-  member_list_->SetClickEventHandler("OnMemberPopList");
-  apply_list_->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownListbox");
-  apply_list_->SetLuaEvent(host::XWIN_EVENT_MOUSEUP, "OnMouseUpListbox");
-  view_->SetClickEventHandler("OnViewInfo");
-  kick_->SetClickEventHandler("OnKickMess");
-  appoint_->SetClickEventHandler("OnAppointPopList");
-  withdraw.SetClickEventHandler("OnWithdrawMess");
-  auto_join_->SetLuaEvent(host::XWIN_EVENT_CHECK_CHANGED, "OnCheckAutoJoin");
+  bind(*member_list_, host::XWIN_EVENT_CLICK, "OnMemberPopList");
+  bind(*apply_list_, host::XWIN_EVENT_MOUSEDOWN, "OnMouseDownListbox");
+  bind(*apply_list_, host::XWIN_EVENT_MOUSEUP, "OnMouseUpListbox");
+  bind(*view_, host::XWIN_EVENT_CLICK, "OnViewInfo");
+  bind(*kick_, host::XWIN_EVENT_CLICK, "OnKickMess");
+  bind(*appoint_, host::XWIN_EVENT_CLICK, "OnAppointPopList");
+  bind(withdraw, host::XWIN_EVENT_CLICK, "OnWithdrawMess");
+  bind(*auto_join_, host::XWIN_EVENT_CHECK_CHANGED, "OnCheckAutoJoin");
   on_click(page_left, [this](const Event&) { clanmemberListPage(-1); });
   on_click(page_right, [this](const Event&) { clanmemberListPage(1); });
 

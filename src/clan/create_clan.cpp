@@ -21,10 +21,10 @@ void CreateClan::load() {
   host::IWindow& w = *wnd_;
   name_ = need<host::IEdit>(w, "create_clan_name");
   tenet_ = need<host::IEdit>(w, "create_clan_tenet");
-  need<host::IButton>(w, "create_clan_btn_create")->SetClickEventHandler("OnCreateClan");
-  need<host::IButton>(w, "create_clan_btn_cancel")->SetClickEventHandler("OnCreateClanCancel");
-  need<host::IButton>(w, "create_clan_btn_close")->SetClickEventHandler("OnCreateClanCancel");
-  w.SetShowEventHandler("clanWndOnshow");
+  bind(*need<host::IButton>(w, "create_clan_btn_create"), host::XWIN_EVENT_CLICK, "OnCreateClan");
+  bind(*need<host::IButton>(w, "create_clan_btn_cancel"), host::XWIN_EVENT_CLICK, "OnCreateClanCancel");
+  bind(*need<host::IButton>(w, "create_clan_btn_close"), host::XWIN_EVENT_CLICK, "OnCreateClanCancel");
+  bind(w, host::XWIN_EVENT_SHOW, "clanWndOnshow");
   global_action("clanWndOnshow", [this] { clanWndOnshow(); });
   global_action("OnCreateClan", [this] { OnCreateClan(); });
   global_action("OnCreateClanCancel", [this] { OnCreateClanCancel(); });

@@ -71,16 +71,16 @@ core::Ref<host::IWindow> Module::built_window(host::IWindow* w, std::string_view
 }
 
 core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id) {
-  return built_window(host().core().createWindow(layout, id), layout, id);
+  return built_window(rt_.create_window(layout, id), layout, id);
 }
 
 core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id, bool top_level) {
-  return built_window(host().core().createWindow(layout, id, top_level), layout, id);
+  return built_window(rt_.create_window(layout, id, nullptr, top_level), layout, id);
 }
 
 core::Ref<host::IWindow> Module::create_window(std::string_view layout, host::WindowId id,
                                                host::IWindow& parent) {
-  return built_window(host().core().createWindow(layout, id, false, &parent), layout, id);
+  return built_window(rt_.create_window(layout, id, &parent), layout, id);
 }
 
 void Module::on(host::IWindow& window, host::XWinEvent kind, std::function<void(const Event&)> handler) {

@@ -178,8 +178,11 @@ struct BoxAnswer {
 
 /// A feature module. Its constructor only keeps what it is given; `load()` is its load-time work
 /// (build its windows, bind their events, register its routes, listeners and globals). A module
-/// whose load fails stays a live object, so host bindings it made never dangle, and everything it
-/// registered is rolled back.
+/// whose load fails stays a live object, so host bindings it made never dangle, and everything its
+/// load did through the kit is taken back: its registrations are undone, its bindings come off
+/// the windows it bound, the windows it built are hidden, the timers it started stop and the
+/// functions it made do nothing. So build, bind and start through the kit, never through the
+/// host objects directly.
 class Module {
  public:
   /// Made while its row loads: the module takes its name from that row's path.
@@ -287,6 +290,17 @@ class Module {
   void on_event(host::IWindow& window, std::function<void(const Event&)> handler) {
     on(window, host::XWIN_EVENT_ON_EVENT, std::move(handler));
   }
+  /// Binds an event kind of a window or control to a global by name (`SetLuaEvent`), for a
+  /// handler the host or a layout names: `bind(panel, host::XWIN_EVENT_CLICK, "OnUpdateLandInfo");`.
+  void bind(host::IWindow& window, host::XWinEvent kind, std::string_view global_name) {
+    rt_.bind(window, kind, global_name);
+  }
+  /// Binds a global by name to a window's client-area changes (`SetClientRectChangedCallback`).
+  void bind_rect_changed(host::IWindow& window, std::string_view global_name) {
+    rt_.bind_rect_changed(window, global_name);
+  }
+  /// Adds a global by name to a window's move-end callbacks (`AddAniEndCallback`).
+  void add_ani_end(host::IWindow& window, std::string_view global_name) { rt_.add_ani_end(window, global_name); }
 
   /// Publishes a global function (a host entry point, or a callback the host calls by name) whose
   /// body gives a result: `global("Get_Peach_Pet", [this](const Args& a) -> Value { ... });`.

@@ -32,6 +32,7 @@ Runtime::~Runtime() {
   // layer may already have rebuilt (and so destroyed) them, and an expired function is dropped
   // by the host at the next binding on that window.
   alive_.reset();
+  owners_.clear();
   for (const auto& [name, id] : timers_)
     host_.timer().killTimer(name, id);
   timers_.clear();
@@ -42,15 +43,89 @@ Runtime::~Runtime() {
 
 // ---- what the layer hands to its host -----------------------------------------------------------
 
+Runtime::Watched* Runtime::watch(host::IWindow& window) {
+  if (loads_.empty()) return nullptr;
+  return &loads_.back()->windows.emplace_back(Watched{&window, true});
+}
+
+void Runtime::forget_windows_in(host::IWindow& dying) {
+  // Every watched window is alive here (the dead ones were marked when they died), so its
+  // parents can still be asked.
+  for (const auto* stack : {&loads_, &unwinding_}) {
+    for (Load* load : *stack) {
+      for (Watched& w : load->windows) {
+        if (!w.alive) continue;
+        for (const host::IWindow* at = w.window; at; at = at->GetParent()) {
+          if (at == &dying) {
+            w.alive = false;
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
+host::IWindow* Runtime::create_window(std::string_view layout, host::WindowId id, host::IWindow* parent,
+                                      bool top_level) {
+  if (!loads_.empty() || !unwinding_.empty()) {
+    // A build of an id that stands replaces the window there, with everything under it.
+    host::IWindow& under = parent ? *parent : host_.WndSystem().GetGameDesktop();
+    if (host::IWindow* old = under.FindWindowByID(id)) forget_windows_in(*old);
+  }
+  host::IWindow* w = parent      ? host_.core().createWindow(layout, id, false, parent)
+                     : top_level ? host_.core().createWindow(layout, id)
+                                 : host_.core().createWindow(layout, id, false);
+  if (w && !loads_.empty()) {
+    // Hidden, once the bindings made on it afterwards are taken off: nothing of it answers then.
+    Watched* built = watch(*w);
+    record_undo([built] {
+      if (built->alive) built->window->SetVisible(false);
+    });
+  }
+  return w;
+}
+
 void Runtime::bind(host::IWindow& window, host::XWinEvent kind, Function fn) {
   window.SetLuaEvent2(kind, fn);
+  if (Watched* bound = watch(window))
+    record_undo([bound, kind, fn] {
+      if (bound->alive) bound->window->RemoveLuaEvent2(kind, fn);
+    });
+}
+
+void Runtime::bind(host::IWindow& window, host::XWinEvent kind, std::string_view global_name) {
+  window.SetLuaEvent(kind, global_name);
+  if (Watched* bound = watch(window))
+    record_undo([bound, kind] {
+      if (bound->alive) bound->window->SetLuaEvent(kind, {});
+    });
+}
+
+void Runtime::bind_rect_changed(host::IWindow& window, std::string_view global_name) {
+  window.SetClientRectChangedCallback(global_name);
+  if (Watched* bound = watch(window))
+    record_undo([bound] {
+      if (bound->alive) bound->window->SetClientRectChangedCallback({});
+    });
+}
+
+void Runtime::add_ani_end(host::IWindow& window, std::string_view global_name) {
+  window.AddAniEndCallback(global_name);
+  if (Watched* bound = watch(window))
+    record_undo([bound, name = std::string(global_name)] {
+      if (bound->alive) bound->window->RemoveAniEndCallback(name);
+    });
 }
 
 void Runtime::start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds) {
   host_.timer().setTimer(callback_name, id, milliseconds);
   // A restart of a running timer (every level-up, every refresh) keeps its entry.
-  if (timers_.find(std::pair<std::string_view, std::int64_t>(callback_name, id)) == timers_.end())
-    timers_.emplace(std::string(callback_name), id);
+  if (timers_.find(std::pair<std::string_view, std::int64_t>(callback_name, id)) != timers_.end()) return;
+  timers_.emplace(std::string(callback_name), id);
+  record_undo([this, key = std::pair<std::string, std::int64_t>(callback_name, id)] {
+    if (timers_.erase(key) != 0) host_.timer().killTimer(key.first, key.second);
+  });
 }
 
 void Runtime::stop_timer(std::string_view callback_name, std::int64_t id) {
@@ -60,7 +135,7 @@ void Runtime::stop_timer(std::string_view callback_name, std::int64_t id) {
 }
 
 void Runtime::record_undo(std::function<void()> undo) {
-  if (undo_) undo_->push_back(std::move(undo));
+  if (!loads_.empty()) loads_.back()->undo.push_back(std::move(undo));
 }
 
 // Sets a registry entry, creating or replacing it, and journals how to restore what was there.
@@ -74,7 +149,7 @@ void Runtime::journaled_assign(Map& map, std::string_view key, V value) {
     it = map.emplace(std::string(key), std::move(value)).first;
   else
     previous = std::exchange(it->second, std::move(value));
-  if (!undo_) return;
+  if (loads_.empty()) return;
   record_undo([&map, k = std::string(key), set = it->second, previous = std::move(previous)] {
     auto at = map.find(k);
     if (at == map.end() || !(at->second == set)) return;
@@ -384,21 +459,29 @@ void Runtime::load_module(std::string_view path) {
 
   // A module's registrations are its own unit: a sub-module that loaded completely stays even if
   // its hub fails afterwards, so each load keeps its own undo log.
-  UndoLog log;
-  UndoLog* outer = std::exchange(undo_, &log);
+  Load load;
+  loads_.push_back(&load);
   loading_.push_back(row->path);
   try {
     row->load(*this);
   } catch (...) {
     loading_.pop_back();
-    undo_ = outer;
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
+    loads_.pop_back();
+    // Taken back newest first: bindings come off before the windows they were made on are
+    // hidden, so hiding one calls nothing of this module. What runs meanwhile (the hide handlers
+    // of other modules) belongs to the load around this one, if any; the windows this one
+    // watches are still watched while it unwinds.
+    unwinding_.push_back(&load);
+    for (auto it = load.undo.rbegin(); it != load.undo.rend(); ++it)
       (*it)();
+    unwinding_.pop_back();
+    load.owner.reset();  // every function the load made does nothing from now on
     index_stale_ = true;  // the rollback may have put another handler back
     throw;
   }
   loading_.pop_back();
-  undo_ = outer;
+  loads_.pop_back();
+  owners_.push_back(std::move(load.owner));
 }
 
 void Runtime::load_module_reporting(std::string_view path) {

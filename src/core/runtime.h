@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,14 +155,31 @@ class Runtime {
   const ModuleTable& table() const noexcept { return table_; }
 
   // ---- functions and their lifetime ---------------------------------------------------------
-  /// A function owned by this runtime: once the runtime is gone, calling it does nothing.
+  /// A function owned by this runtime: once the runtime is gone, calling it does nothing. One
+  /// made while a module loads belongs to that load too, and does nothing once the load fails.
   template <class F>
   Function function(F&& body) const {
-    return Function(Function::Owner(alive_), std::forward<F>(body));
+    return Function(Function::Owner(loads_.empty() ? alive_ : loads_.back()->owner), std::forward<F>(body));
   }
-  /// Binds a function value (one of this runtime's) to a window event (`SetLuaEvent2`).
+  /// Builds a window from a layout, null when the host cannot: on the desktop
+  /// (`createWindow(layout, id)`, or `createWindow(layout, id, false)` when not `top_level`) or
+  /// under a parent (`createWindow(layout, id, false, parent)`). A load that fails hides the
+  /// windows it built.
+  host::IWindow* create_window(std::string_view layout, host::WindowId id, host::IWindow* parent = nullptr,
+                               bool top_level = true);
+  /// Binds a function value (one of this runtime's) to a window event (`SetLuaEvent2`). A load
+  /// that fails takes its bindings off again.
   void bind(host::IWindow& window, host::XWinEvent kind, Function fn);
-  /// Starts a timer (`setTimer`) and remembers it, so it is stopped when the runtime goes.
+  /// Binds a global by name to a window event (`SetLuaEvent`); a load that fails takes it off.
+  void bind(host::IWindow& window, host::XWinEvent kind, std::string_view global_name);
+  /// Binds a global by name to a window's client-area changes (`SetClientRectChangedCallback`);
+  /// a load that fails takes it off.
+  void bind_rect_changed(host::IWindow& window, std::string_view global_name);
+  /// Adds a global by name to a window's move-end callbacks (`AddAniEndCallback`); a load that
+  /// fails takes it off.
+  void add_ani_end(host::IWindow& window, std::string_view global_name);
+  /// Starts a timer (`setTimer`) and remembers it, so it is stopped when the runtime goes (and
+  /// when the load that started it fails).
   void start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds);
   /// Stops a timer (`killTimer`).
   void stop_timer(std::string_view callback_name, std::int64_t id);
@@ -281,6 +299,22 @@ class Runtime {
     }
   };
   using UndoLog = std::vector<std::function<void()>>;
+  // A window a loading module built or bound, watched so that a rollback never reaches one that
+  // is gone. A window dies only when a build of its id under its parent replaces it (or a window
+  // above it), and every build of the layer goes through `create_window`, which marks what dies.
+  struct Watched {
+    host::IWindow* window;
+    bool alive;
+  };
+  // One load in progress: how to take back what it did, the windows that reaches, and the owner
+  // of the functions it makes.
+  struct Load {
+    UndoLog undo;
+    std::deque<Watched> windows;  // the undo steps hold pointers into it
+    std::shared_ptr<const int> owner = std::make_shared<const int>(0);
+  };
+  Watched* watch(host::IWindow& window);
+  void forget_windows_in(host::IWindow& dying);
 
   void adopt_module(std::unique_ptr<Module> module, std::type_index type, void* typed);
   void record_undo(std::function<void()> undo);
@@ -305,7 +339,9 @@ class Runtime {
   std::unordered_set<std::string, StringHash, std::equal_to<>> loaded_;
   std::vector<std::string_view> loading_;  // the table's paths of the modules being loaded, innermost last
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
-  UndoLog* undo_ = nullptr;  // set while a module loads
+  std::vector<Load*> loads_;      // the loads in progress, innermost last
+  std::vector<Load*> unwinding_;  // failed loads being taken back
+  std::vector<std::shared_ptr<const int>> owners_;  // of the functions of completed loads
   MsgDecoder decoder_;
   std::string_view message_text_;  // the message being handled; a nested dispatch sets its own
   // The handlers by module name again, as an open-addressed table with a cheap hash: the lookup

@@ -135,10 +135,10 @@ void PeachWnd::build_peach_window() {
   free_button_ = buttons[0];
   free_state_->Clear();
 
-  buttons[0]->SetClickEventHandler("Peach_OnBtnGetReward1");
-  buttons[1]->SetClickEventHandler("Peach_OnGetReward2Ask");
-  buttons[2]->SetClickEventHandler("Peach_OnGetReward3Ask");
-  peach_->SetLuaEvent(host::XWIN_EVENT_ON_EVENT, "OnPeachWndEvent");
+  bind(*buttons[0], host::XWIN_EVENT_CLICK, "Peach_OnBtnGetReward1");
+  bind(*buttons[1], host::XWIN_EVENT_CLICK, "Peach_OnGetReward2Ask");
+  bind(*buttons[2], host::XWIN_EVENT_CLICK, "Peach_OnGetReward3Ask");
+  bind(*peach_, host::XWIN_EVENT_ON_EVENT, "OnPeachWndEvent");
   // The free-pick state is refreshed exactly while the garden is shown.
   on_show(*peach_, [this](const Event&) { refresh_.start(kTimerId, kTimerPeriodMs); });
   on_hide(*peach_, [this](const Event&) { refresh_.stop(kTimerId); });
@@ -146,7 +146,7 @@ void PeachWnd::build_peach_window() {
 
 void PeachWnd::build_reward_window() {
   reward_ = create_window(kLayout, kRewardWnd);
-  need<host::IButton>(*reward_, "关闭")->SetClickEventHandler("Reward_OnClose");
+  bind(*need<host::IButton>(*reward_, "关闭"), host::XWIN_EVENT_CLICK, "Reward_OnClose");
   host::IViewBoxMgr& pair = need<host::IViewBoxMgr>(*reward_, "物品1");
   host::IViewBoxMgr& one = need<host::IViewBoxMgr>(*reward_, "物品2");
   single_ = {hold(box_of(one, "物品2", 0)), need<host::ILabel>(reward_, "奖励物品名")};
@@ -165,7 +165,7 @@ void PeachWnd::build_launch_icon() {
   if (!button) throw ScriptError("window 1099 has no child 10990");
   icon_ = hold(icon);
   on_click(*button, [this](const Event&) { on_icon_clicked(); });
-  icon->SetShowEventHandler("SetGodsShopAnimate");
+  bind(*icon, host::XWIN_EVENT_SHOW, "SetGodsShopAnimate");
 }
 
 // ---- the reward ---------------------------------------------------------------------------------

@@ -659,7 +659,7 @@ void FreshHelp::arm(const table::Chain& chain) {
     case table::Arm::ShowHandler:
       // Bound by name, so it stays bound; a window the host lacks is skipped.
       if (host::IWindow* w = host().WndSystem().GetGameDesktop().FindWindowByID(start.window))
-        w->SetShowEventHandler(first);
+        bind(*w, host::XWIN_EVENT_SHOW, first);
       break;
   }
 }

@@ -42,15 +42,15 @@ host::UID uid_of(host::IHost& host, const Value& v) {
 
 void FreshHelpWnd::load() {
   welcome_ = create_window(kWelcomeLayout, kWelcomeID);
-  welcome_->SetShowEventHandler("FirstLoginGuideWnd_OnShow");
-  need<host::IButton>(*welcome_, kStartButton)->SetClickEventHandler("OnBeginGameBtn");
+  bind(*welcome_, host::XWIN_EVENT_SHOW, "FirstLoginGuideWnd_OnShow");
+  bind(*need<host::IButton>(*welcome_, kStartButton), host::XWIN_EVENT_CLICK, "OnBeginGameBtn");
   welcome_->SetVisible(false);
 
   quick_ = create_window(kQuickUpgradeLayout, kQuickUpgradeID);
   title_ = need<host::IHtml>(*quick_, kTitle);
   content_ = need<host::IHtml>(*quick_, kContent);
-  need<host::IButton>(*quick_, kClose)->SetClickEventHandler("Quick_UpGrade_Close");
-  quick_->SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, "Quick_UpGrade_Close");
+  bind(*need<host::IButton>(*quick_, kClose), host::XWIN_EVENT_CLICK, "Quick_UpGrade_Close");
+  bind(*quick_, host::XWIN_EVENT_DEACTIVATE, "Quick_UpGrade_Close");
   quick_->SetVisible(false);
 
   // The welcome window covers the whole desktop.

@@ -23,7 +23,7 @@ void LevelUpTip::load() {
     if (e.event_id() == kShowEvent) show_level(e.param1());
   });
   global_action(kRectChanged, [this] { place(); });
-  wnd_->SetClientRectChangedCallback(kRectChanged);
+  bind_rect_changed(*wnd_, kRectChanged);
   place();  // placed once now, so the first popup stands right before any client-area change
 }
 

@@ -130,13 +130,13 @@ void OpenFunction::load() {
   on_show(*wnd_, [this](const Event&) { show_handler(); });
   on_click(*main_bg_, [this](const Event&) { on_click_background(); });
   global_action(kRectChanged, [this] { layout(); });
-  wnd_->SetClientRectChangedCallback(kRectChanged);
+  bind_rect_changed(*wnd_, kRectChanged);
   global(kDelayMove, [this](const Args& a) {
     pic_delay_move(dynamic_cast<host::IWindow*>(a[0].if_object()));
   });
   global_action(kPicMoveEnd, [this] { on_pic_move_end(); });
   // Registered once: the parking move never ends, so only a flight reaches it.
-  function_pic_->AddAniEndCallback(kPicMoveEnd);
+  add_ani_end(*function_pic_, kPicMoveEnd);
   global(kQuietEndCall, [](const Args&) {});
 
   routes("open_function", kRoutes);
@@ -211,7 +211,7 @@ void OpenFunction::on_click_background() {
   }
   if (current_->hide_fisrt && t.icon->IsVisible()) t.icon->SetVisible(false);
   if (wait && t.set->IsMoveAnimEnabled())
-    t.container->AddAniEndCallback(kDelayMove);
+    add_ani_end(*t.container, kDelayMove);
   else
     pic_delay_move(t.container.get());
 }

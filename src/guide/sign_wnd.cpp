@@ -41,12 +41,12 @@ void SignWnd::load() {
   }
 
   global_action(kOnShow, [this] { send(kModule, "GetSignGoodsList"); });
-  wnd_->SetShowEventHandler(kOnShow);
+  bind(*wnd_, host::XWIN_EVENT_SHOW, kOnShow);
   global_action(kOnClaim, [this] {
     send(kModule, "GetSignReward");
     host().WndSystem().ShowWnd(kFrameID, 0);
   });
-  claim_->SetClickEventHandler(kOnClaim);
+  bind(*claim_, host::XWIN_EVENT_CLICK, kOnClaim);
   routes(kModule, kRoutes, core::UnknownCode::ignore());
 }
 

@@ -83,7 +83,7 @@ void PvpActLandwar::load() {
 
 void PvpActLandwar::LandwarWndInit(host::IWindow& window) {
   routes(kModule, kRoutes, core::UnknownCode::ignore());
-  window.SetShowEventHandler(kShowHandler);
+  bind(window, host::XWIN_EVENT_SHOW, kShowHandler);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(window, "landwar_landInfoScrollMgr");
   host::IPanelMgr& panels = need<host::IPanelMgr>(scroll, "landwar_landInfoPanelMgr");
@@ -113,8 +113,8 @@ void PvpActLandwar::LandwarWndInit(host::IWindow& window) {
     need<host::ILabel>(*panel, "landwar_landName")->setText(land.name);
     need<host::IStaticBitmap>(*panel, "landwar_landIcon")->SetBitmap(land.icon);
     list.push_back(p);
-    panel->SetClickEventHandler(kClickHandler);
-    panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
+    bind(*panel, host::XWIN_EVENT_CLICK, kClickHandler);
+    bind(*panel, host::XWIN_EVENT_MOUSEDOWN, kMouseDownHandler);
   }
 
   clanName_ = need<host::ILabel>(window, "landwar_clanName");

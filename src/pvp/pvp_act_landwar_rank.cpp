@@ -111,7 +111,7 @@ void PvpActLandwarRank::LandwarRankLaunchInit(host::IWindow& window) {
   on_click(button, [this](const Event&) {
     if (!live_.thisWnd.empty()) live_.thisWnd->SetVisible(true);
   });
-  window.SetClientRectChangedCallback(kRectChanged);
+  bind_rect_changed(window, kRectChanged);
   window.SetVisible(false);
 }
 

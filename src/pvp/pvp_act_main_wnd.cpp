@@ -100,10 +100,10 @@ void PvpActMainWnd::pvpActMainWnd(host::IWindow& window) {
   host::IButton& close = need<host::IButton>(window, kCloseButton);
   wnd_ = hold(window);
   flip_ = hold(flip);
-  window.SetShowEventHandler(kShowHandler);
+  bind(window, host::XWIN_EVENT_SHOW, kShowHandler);
   for (int i = 0, n = flip.GetPageNum(); i < n; ++i)
-    if (host::IButton* button = flip.GetPageBtnx(i)) button->SetClickEventHandler(kFlipHandler);
-  close.SetClickEventHandler(kCloseHandler);
+    if (host::IButton* button = flip.GetPageBtnx(i)) bind(*button, host::XWIN_EVENT_CLICK, kFlipHandler);
+  bind(close, host::XWIN_EVENT_CLICK, kCloseHandler);
   on_event(window, [this](const Event& e) {
     // Only the page event reads its parameter: other events may come without one.
     if (e.event_id() == kPageEvent) OnPvpActMainWndEvent(kPageEvent, e.param1());
@@ -172,7 +172,7 @@ void PvpActMainWnd::pvpLaunchInit() {
   core::Ref<host::IAni> ani = need<host::IAni>(launch, kLaunchAni);
   launch_ = launch;
   ani_ = std::move(ani);
-  button.SetClickEventHandler(kLaunchClick);
+  bind(button, host::XWIN_EVENT_CLICK, kLaunchClick);
   tick_.start(kLaunchID, kLaunchPeriodMs);
 }
 

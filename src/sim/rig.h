@@ -31,6 +31,12 @@ struct SimRig {
       host.add_csv(name, text);
     begin(recording);
   }
+  /// Over the bundled data folder with more host data applied before the layer starts (a layout
+  /// short of a control, say).
+  explicit SimRig(const boost::json::object& extra_host_data, bool recording = true) : host() {
+    host.apply_host_data(extra_host_data);
+    begin(recording);
+  }
   /// Over the bundled data folder, with another module table (tests, trimmed builds).
   explicit SimRig(const core::ModuleTable& table, bool recording = true) : host(), layer(host, table) {
     begin(recording);

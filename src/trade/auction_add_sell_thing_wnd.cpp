@@ -66,14 +66,14 @@ void AuctionAddSellThingWnd::init(host::IWindow& wnd, AuctionClient& client) {
   auc_thing_vb_ = need<host::IItemViewBox>(wnd, "拍卖品vb");
   fix_price_medit_ = need<host::IMoneyEdit>(wnd, "一口价值");
 
-  wnd.SetShowEventHandler(kOnShow);
-  wnd.SetHideEventHandler(kOnHide);
-  need<host::IButton>(wnd, "关闭按钮")->SetClickEventHandler(kOnClose);
-  auc_thing_vb_->SetLuaEvent(host::XWIN_EVENT_DBCLK, kOnSlotDblClick);
-  fix_price_medit_->SetLuaEvent(host::XWIN_EVENT_EDIT_CHANGED, kOnPriceChange);
-  need<host::IButton>(wnd, "背包")->SetClickEventHandler(kOnPacket);
-  need<host::IButton>(wnd, "伙伴")->SetClickEventHandler(kOnPet);
-  need<host::IButton>(wnd, "上架")->SetClickEventHandler(kOnSell);
+  bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
+  bind(wnd, host::XWIN_EVENT_HIDE, kOnHide);
+  bind(*need<host::IButton>(wnd, "关闭按钮"), host::XWIN_EVENT_CLICK, kOnClose);
+  bind(*auc_thing_vb_, host::XWIN_EVENT_DBCLK, kOnSlotDblClick);
+  bind(*fix_price_medit_, host::XWIN_EVENT_EDIT_CHANGED, kOnPriceChange);
+  bind(*need<host::IButton>(wnd, "背包"), host::XWIN_EVENT_CLICK, kOnPacket);
+  bind(*need<host::IButton>(wnd, "伙伴"), host::XWIN_EVENT_CLICK, kOnPet);
+  bind(*need<host::IButton>(wnd, "上架"), host::XWIN_EVENT_CLICK, kOnSell);
   on_click(need<host::IButton>(wnd, "一口价加"), [this](const Event&) {
     const std::int64_t price = fix_price_medit_->GetMoney();
     if (price < std::numeric_limits<std::int64_t>::max())

@@ -41,9 +41,9 @@ void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, Listi
   pagenum_label_ = need<host::ILabel>(wnd, "页码");
 
   on_click(need<host::IButton>(wnd, "btnclose"), [this](const Event&) { this_wnd_->SetVisible(false); });
-  need<host::IButton>(wnd, "出售")->SetClickEventHandler(texts.on_sell);
-  need<host::IButton>(wnd, "左边按钮")->SetClickEventHandler(texts.on_prev);
-  need<host::IButton>(wnd, "右边按钮")->SetClickEventHandler(texts.on_next);
+  bind(*need<host::IButton>(wnd, "出售"), host::XWIN_EVENT_CLICK, texts.on_sell);
+  bind(*need<host::IButton>(wnd, "左边按钮"), host::XWIN_EVENT_CLICK, texts.on_prev);
+  bind(*need<host::IButton>(wnd, "右边按钮"), host::XWIN_EVENT_CLICK, texts.on_next);
 
   host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "滚动管理");
   host::IPanelMgr& list = need<host::IPanelMgr>(scroll, "物品列表");
@@ -62,11 +62,11 @@ void AuctionListWnd::build_list(host::IWindow& wnd, AuctionClient& client, Listi
                    need<host::IMoneyLabel>(*panel, "一口价"),
                    need<host::IItemViewBox>(*panel, "物品图标")};
     panel->SetEventToWindow(&scroll);
-    panel->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, texts.on_panel);
+    bind(*panel, host::XWIN_EVENT_MOUSEDOWN, texts.on_panel);
     if (texts.on_row_action.empty())
       on_click(*rows_[r].action, [this, r](const Event&) { on_action(r); });
     else
-      rows_[r].action->SetClickEventHandler(texts.on_row_action);
+      bind(*rows_[r].action, host::XWIN_EVENT_CLICK, texts.on_row_action);
   }
 }
 

@@ -122,15 +122,15 @@ void AuctionMainWnd::init(host::IWindow& wnd, AuctionClient& client, const Aucti
   host::IScrollMgr& tree_scroll = need<host::IScrollMgr>(wnd, "分类树滚动管理");
   sort_tree_ = need<host::ITreeCtrl>(need<host::IWindow>(tree_scroll, "面板框"), "分类树");
 
-  wnd.SetShowEventHandler(kOnShow);
+  bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
   on_click(need<host::IButton>(wnd, "出售记录"), [this](const Event&) {
     // Hidden first, so its show handler runs (and asks for the list) even when it was open.
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 0);
     host().WndSystem().ShowWnd(AuctionMySellWnd::kWndID, 1);
   });
-  need<host::IButton>(wnd, "查找")->SetClickEventHandler(kOnFind);
-  btn_quality_->SetClickEventHandler(kOnQuality);
-  sort_tree_->SetLuaEvent(host::XWIN_EVENT_TREE_EXPAND, kOnTreeExpand);
+  bind(*need<host::IButton>(wnd, "查找"), host::XWIN_EVENT_CLICK, kOnFind);
+  bind(*btn_quality_, host::XWIN_EVENT_CLICK, kOnQuality);
+  bind(*sort_tree_, host::XWIN_EVENT_TREE_EXPAND, kOnTreeExpand);
   sort_tree_->SetEventToWindow(&tree_scroll);
 
   for (const Row& row : rows_)

@@ -43,7 +43,7 @@ void AuctionMySellWnd::init(host::IWindow& wnd, AuctionClient& client) {
   build_list(wnd, client, client.mysell_auction_things(), "取消", kTexts);
   for (int r = 0; r < kRows; ++r)
     extra_[r] = RowExtra{need<host::IHtml>(*rows_[r].panel, "剩余时间")};
-  wnd.SetShowEventHandler(kOnShow);
+  bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
   for (const Row& row : rows_)
     row.marker->SetVisible(false);
   flash_auction_things(1);

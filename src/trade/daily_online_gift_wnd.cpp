@@ -35,9 +35,9 @@ void DailyOnlineGiftWnd::load() {
     daily_online_wnd_update_ui(a[0].to_text_strict("the gift state"));
     return Value();
   });
-  wnd.SetShowEventHandler(kOnShow);
-  close.SetClickEventHandler(kBtnClose);
-  get_->SetClickEventHandler(kBtnGet);
+  bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
+  bind(close, host::XWIN_EVENT_CLICK, kBtnClose);
+  bind(*get_, host::XWIN_EVENT_CLICK, kBtnGet);
   rt().set_global(kThisWnd, Value(static_cast<host::IObject*>(&wnd)));
 }
 

@@ -148,10 +148,10 @@ void IbShop::load() {
 
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
     if (host::IButton* page = flip_->GetPageBtnx(i)) {
-      page->SetLuaEvent(host::XWIN_EVENT_CLICK, kPageBtnClick);
+      bind(*page, host::XWIN_EVENT_CLICK, kPageBtnClick);
       tabs_.push_back(page->GetTag1());
     }
-  need<host::IButton>(w, "btn_recharge")->SetLuaEvent(host::XWIN_EVENT_CLICK, kRechargeClick);
+  bind(*need<host::IButton>(w, "btn_recharge"), host::XWIN_EVENT_CLICK, kRechargeClick);
   on_click(*usercenter_, [this](const Event&) { host().QVHelper().OpenPlatformCenter(); });
 
   // The panels' controls are found once; their handlers and the drag passing are the same for
@@ -162,9 +162,9 @@ void IbShop::load() {
     host::IWindow* panel = panels.GetPanelWnd(i);
     if (!panel) continue;
     Panel p = wire_panel(*panel);
-    p.buy->SetLuaEvent(host::XWIN_EVENT_CLICK, kBuyClick);
+    bind(*p.buy, host::XWIN_EVENT_CLICK, kBuyClick);
     p.buy->SetEventToWindow(&scroll);
-    p.preview->SetLuaEvent(host::XWIN_EVENT_CLICK, kPreviewClick);
+    bind(*p.preview, host::XWIN_EVENT_CLICK, kPreviewClick);
     panels_.push_back(p);
   }
 

@@ -115,9 +115,9 @@ void NewHandGiftWnd::load() {
   global_action(kBtnGet, [this] { new_hand_gift_wnd_btn_get(); });
   global_action(kUpdateUi, [this] { update_ui(); });
   global(kCurGift, [this](const Args&) { return Value(get_cur_new_hand_gift_from_pack()); });
-  wnd.SetShowEventHandler(kOnShow);
-  close.SetClickEventHandler(kBtnClose);
-  use_->SetClickEventHandler(kBtnGet);
+  bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
+  bind(close, host::XWIN_EVENT_CLICK, kBtnClose);
+  bind(*use_, host::XWIN_EVENT_CLICK, kBtnGet);
   rt().set_global(guide::kNewHandGiftWindow, Value(static_cast<host::IObject*>(&wnd)));
 
   // One function, published by name and appended to the bag double-click list, where it stands

@@ -224,6 +224,53 @@ TEST_F(FailureTest, ModuleThatFaultsWhileLoadingLeavesNothingHalfDone) {
   EXPECT_EQ(events("failure").size(), 1u);
 }
 
+// A module that builds the ask-box window, binds it every way, starts a timer, hands the host a
+// function, builds the window again (which destroys the first one under its bindings) and
+// binds that one too, then faults.
+Function g_handed;
+class Unbound : public core::Module {
+ public:
+  using Module::Module;
+  void load() override {
+    for (int build = 0; build < 2; ++build) {
+      host::IWindow& w = create_window("Data/Scp/Windows/Windows_Main.scp", 792);
+      w.SetVisible(true);
+      host::IButton& ok = need<host::IButton>(w, "按钮1");
+      on_click(ok, [this](const Event&) { send("Unbound", "click"); });
+      bind(ok, host::XWIN_EVENT_MOUSEDOWN, "unbound_down");
+      bind_rect_changed(w, "unbound_rect");
+      add_ani_end(w, "unbound_moved");
+    }
+    global("unbound_down", [this](const Args&) { send("Unbound", "down"); });
+    timer("unbound_tick", [this](std::int64_t) { send("Unbound", "tick"); }).start(1, 100);
+    g_handed = function([this](const Args&) -> Value { send("Unbound", "handed"); return Value(); });
+    throw ScriptError("no second thought");
+  }
+};
+constexpr core::ModuleRow kUnboundLoad[] = {{"Unbound", &core::load_module_class<Unbound>}};
+constexpr core::ModuleTable kUnboundTable{kFaultHost, kUnboundLoad, {}};
+
+TEST_F(FailureTest, AFailedLoadTakesItsWindowsBindingsTimersAndFunctionsBack) {
+  expectFailure("load Unbound: no second thought");
+  restart(&kUnboundTable);
+  // Only the window that stands is reached; the one it replaced is gone and left alone.
+  EXPECT_EQ(events("host"), (std::vector<std::string>{"createWindow 792", "createWindow 792 (replaced)"}));
+  sim::SimWindow& box = window(792);
+  EXPECT_FALSE(box.visible);
+  EXPECT_EQ(box.rect_changed_callback, "");
+  EXPECT_TRUE(box.ani_end_callbacks.empty());
+  sim::SimWindow& ok = control("792/按钮1");
+  EXPECT_TRUE(ok.handlers[host::XWIN_EVENT_CLICK].values.empty());
+  EXPECT_EQ(ok.handlers[host::XWIN_EVENT_MOUSEDOWN].by_name, "");
+  EXPECT_TRUE(host().timers().empty());
+  EXPECT_TRUE(g_handed.expired());
+  g_handed({});
+  box.visible = true;
+  click("792/按钮1");
+  advance(1);
+  EXPECT_TRUE(sent().empty());
+}
+
 // A hub whose second sub-module faults: the sub-module that loaded completely stays, the faulting
 // one and the hub itself are rolled back, and the fault is reported for the hub.
 constexpr core::ModuleRow kHubLoad[] = {

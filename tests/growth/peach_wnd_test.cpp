@@ -40,6 +40,22 @@ class PeachWndTest : public LayerTest {
   }
 };
 
+// A load that fails after it built and bound the garden and the reward window takes all of it
+// back: afterwards a show, a click and the time passing reach nothing of the module.
+TEST_F(PeachWndTest, AFailedLoadLeavesNothingThatAnswers) {
+  expectFailure("load Data/Scp/logic/window/peach: window 1099 has no child 10990");
+  restartWithHostData(R"({"layouts": [{"file": "Data/Scp/Windows/Windows_Goods2.scp", "id": 1099}]})");
+  EXPECT_EQ(layer().module<growth::PeachWnd>(), nullptr);
+  const std::size_t from = mark();
+  host().ShowWnd(822, 1);
+  click(kFreeButton);
+  advance(2);
+  host().ShowWnd(826, 1);
+  click("826/关闭");
+  EXPECT_EQ(lines_since(from, {"show", "hide", "click", "send", "timer", "failure", "error"}),
+            (std::vector<std::string>{"show 822", "click 822/8221/[0]/2", "show 826", "click 826/关闭"}));
+}
+
 TEST_F(PeachWndTest, LoadBuildsTheThreeWindowsHiddenWithThePreviews) {
   for (host::WindowId id : {822, 826})
     EXPECT_FALSE(window(id).visible) << id;

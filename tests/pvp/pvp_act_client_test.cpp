@@ -53,6 +53,24 @@ TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOne
   EXPECT_EQ((host().timers().at({"pvpLaunch_onTime", 1031})), 60000);
 }
 
+// The hub fails at the hero-ranking window after it built and bound the PvP window and the land
+// war page: its rollback takes those back too, so opening the window, a click on a land and the
+// minutes passing reach nothing of the hub or of the inits it called.
+TEST_F(PvpHubTest, AFailedLoadLeavesNothingOfItThatAnswers) {
+  expectFailure("load Data/Scp/logic/window/pvp/pvp_act_client: window 1845 has no ");
+  expectMissing("flip control \"flip\" in 1845");
+  restartWithHostData(R"({"layouts": [{"file": "Data/Scp/Windows/Windows_PvpActs.scp", "id": 1845}]})");
+  const std::size_t from = mark();
+  host().raise_event("1028", 10280, 2, 0);  // the activity centre's join of the land war
+  host().ShowWnd(1028, 1);
+  const std::string land = "1028/1029/landwar_landInfoScrollMgr/landwar_landInfoPanelMgr/[0]";
+  click(land);
+  click("1028/1029/landwar_heroRankBtn");
+  advance(61);
+  EXPECT_EQ(lines_since(from, {"show", "hide", "click", "send", "timer", "failure", "error"}),
+            (std::vector<std::string>{"show 1028", "click " + land, "click 1028/1029/landwar_heroRankBtn"}));
+}
+
 class PvpHubWithModulesTest : public LayerTest {
  protected:
   PvpHubWithModulesTest() {

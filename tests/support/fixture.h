@@ -91,9 +91,13 @@ class LayerTest : public ::testing::Test {
   /// Throws away the host and layer and starts anew, with another module table when given.
   void restart(const core::ModuleTable* table = nullptr) {
     rig_.reset();
-    rig_ = table ? std::make_unique<sim::SimRig>(*table) : std::make_unique<sim::SimRig>();
-    host_ = &rig_->host;
-    layer_ = &rig_->layer;
+    use(table ? std::make_unique<sim::SimRig>(*table) : std::make_unique<sim::SimRig>());
+  }
+  /// Throws away the host and layer and starts anew on a host with more host data (a JSON record,
+  /// as in host.json) applied before the layer loads.
+  void restartWithHostData(std::string_view json) {
+    rig_.reset();
+    use(std::make_unique<sim::SimRig>(boost::json::parse(json).as_object()));
   }
 
   /// Throws away the host and layer and starts anew over the bundled host data, with only the
@@ -258,6 +262,12 @@ class LayerTest : public ::testing::Test {
     std::string text;
     bool seen;
   };
+
+  void use(std::unique_ptr<sim::SimRig> rig) {
+    rig_ = std::move(rig);
+    host_ = &rig_->host;
+    layer_ = &rig_->layer;
+  }
 
   void check_declared() {
     if (!host_) return;

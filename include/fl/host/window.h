@@ -231,7 +231,8 @@ class IWindow : public IObject {
   virtual void SetLuaEvent2(XWinEvent kind, const Function& fn) = 0;
   /// Removes a handler of an event kind bound as that function value (by identity).
   virtual void RemoveLuaEvent2(XWinEvent kind, const Function& fn) = 0;
-  /// Binds a global function by name, called with no arguments at each client-area change.
+  /// Binds a global function by name, called with no arguments at each client-area change (an
+  /// empty name drops it).
   virtual void SetClientRectChangedCallback(std::string_view callback_name) = 0;
 
   /// Binds the show handler by name.
