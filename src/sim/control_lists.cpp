@@ -65,9 +65,14 @@ int SimListBox::AddItem(std::string_view t, std::int64_t data) {
     row.cells = std::move(spare_.back());
     spare_.pop_back();
   }
+  // The kept cells are emptied in place: their texts keep their storage for what the row shows next.
   row.cells.resize(static_cast<std::size_t>(col_count));
-  for (Cell& c : row.cells)
-    c = Cell{};
+  for (Cell& c : row.cells) {
+    c.text.clear();
+    c.money = false;
+    c.amount = 0;
+    c.money_type = 0;
+  }
   row.cells[0].text.assign(t);
   row.data = data;
   rows.push_back(std::move(row));
@@ -94,7 +99,12 @@ void SimListBox::SetItem(int row, int column, std::string_view t) {
 
 void SimListBox::SetItem(int row, int column, std::string_view t, std::int64_t amount, int type) {
   FL_SIM_CALL(row, column, t, amount, type);
-  if (Cell* c = cell(row, column)) *c = Cell{std::string(t), true, amount, type};
+  if (Cell* c = cell(row, column)) {
+    c->text.assign(t);
+    c->money = true;
+    c->amount = amount;
+    c->money_type = type;
+  }
 }
 
 host::IButton* SimFlipPage::GetPageBtnx(int index) {

@@ -70,15 +70,15 @@ class SimButton final : public WindowImpl<host::IButton> {
   }
   void SetBitmapUp(std::string_view p) override {
     FL_SIM_CALL(p);
-    bitmap_up = std::string(p);
+    bitmap_up.assign(p);
   }
   void SetBitmapDown(std::string_view p) override {
     FL_SIM_CALL(p);
-    bitmap_down = std::string(p);
+    bitmap_down.assign(p);
   }
   void SetBitmapHover(std::string_view p) override {
     FL_SIM_CALL(p);
-    bitmap_hover = std::string(p);
+    bitmap_hover.assign(p);
   }
   void SetManualRestore(bool m) override {
     FL_SIM_CALL(m);
@@ -274,7 +274,7 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
   }
   void Set_RB_String(std::string_view t) override {
     FL_SIM_CALL(t);
-    rb_string = std::string(t);
+    rb_string.assign(t);
   }
   void SetForeEffect(std::int64_t e) override { FL_SIM_CALL(e); }  // recorded only
   void SetShowForeEffect(bool s) override { FL_SIM_CALL(s); }      // recorded only

@@ -100,10 +100,14 @@ void SimHost::set_visible(SimWindow& w, bool visible) {
   if (transcript_.recording()) transcript_.add(visible ? "show" : "hide", w.path());
   const host::XWinEvent kind = visible ? host::XWIN_EVENT_SHOW : host::XWIN_EVENT_HIDE;
   // The window's own handlers run first, then the triggers registered on it before this change.
-  const std::vector<std::uint64_t> triggers = matching_triggers(w, kind, trigger_serial_);
   const std::uint64_t serial = w.serial();
-  fire(w, kind);
-  fire_triggers(triggers);
+  if (triggers_.empty()) {
+    fire(w, kind);
+  } else {
+    const std::vector<std::uint64_t> triggers = matching_triggers(w, kind, trigger_serial_);
+    fire(w, kind);
+    fire_triggers(triggers);
+  }
   // A frame opens and closes its page with itself, after its own handlers and triggers.
   if (w.page == 0 || !alive(&w, serial) || w.visible != visible) return;
   if (SimWindow* page = w.child_by_id(w.page)) set_visible(*page, visible);
@@ -122,7 +126,20 @@ void SimHost::fire(SimWindow& w, host::XWinEvent kind, std::initializer_list<Val
   const std::uint64_t manager_serial = manager ? manager->serial() : 0;
   auto run = [&](const SimWindow::Handlers& bound, const SimWindow* owner, std::uint64_t owner_serial) {
     // Copied: a handler may rebind the window's handlers, or destroy the window, while they run.
-    const SimWindow::Handlers handlers = bound;
+    // Into this nesting level's snapshot, whose storage serves every event at that level.
+    if (firing_depth_ == firing_.size()) firing_.push_back(std::make_unique<SimWindow::Handlers>());
+    SimWindow::Handlers& handlers = *firing_[firing_depth_];
+    handlers.by_name.assign(bound.by_name);
+    handlers.values.assign(bound.values.begin(), bound.values.end());
+    struct Level {
+      std::size_t& depth;
+      SimWindow::Handlers& handlers;
+      explicit Level(std::size_t& d, SimWindow::Handlers& h) : depth(d), handlers(h) { ++depth; }
+      ~Level() {
+        handlers.values.clear();  // the layer's functions are not held past the event
+        --depth;
+      }
+    } level(firing_depth_, handlers);
     if (!handlers.by_name.empty()) call_layer(handlers.by_name, args);
     for (const Function& fn : handlers.values) {
       if (!alive(owner, owner_serial)) return;

@@ -506,6 +506,10 @@ class SimHost final : public host::IHost,
   std::vector<std::unique_ptr<SimWindow>> windows_;  // every window, in creation order
   std::unordered_map<const SimWindow*, std::uint64_t> live_;
   std::vector<const SimWindow*> scratch_;
+  // The handlers of the events being fired, one snapshot per nesting level, kept with their
+  // storage so an event allocates nothing.
+  std::vector<std::unique_ptr<SimWindow::Handlers>> firing_;
+  std::size_t firing_depth_ = 0;
   SimDesktop* desktop_ = nullptr;
   std::map<std::pair<std::string, host::WindowId>, std::shared_ptr<const Layout>, NameIdLess> layouts_;
   std::map<int, SimWindow*> icon_sets_;

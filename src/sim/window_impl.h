@@ -116,7 +116,7 @@ class WindowImpl : public Base, public SimWindow {
   }
   void SetFont(std::string_view f) override {
     FL_SIM_CALL(f);
-    font = std::string(f);
+    font.assign(f);
   }
   void SetBackColor(int r, int g, int b) override {
     FL_SIM_CALL(r, g, b);
@@ -148,7 +148,7 @@ class WindowImpl : public Base, public SimWindow {
   void RemoveLuaEvent2(host::XWinEvent kind, const Function& fn) override;
   void SetClientRectChangedCallback(std::string_view name) override {
     FL_SIM_CALL(name);
-    rect_changed_callback = std::string(name);
+    rect_changed_callback.assign(name);
   }
 
  private:

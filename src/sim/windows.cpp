@@ -196,10 +196,17 @@ bool SimWindow::shown_on_screen() const noexcept {
   return true;
 }
 
+namespace {
+using ChildIndex = std::vector<std::pair<host::WindowId, SimWindow*>>;
+ChildIndex::iterator at_id(ChildIndex& index, host::WindowId id) noexcept {
+  return std::lower_bound(index.begin(), index.end(), id,
+                          [](const std::pair<host::WindowId, SimWindow*>& e, host::WindowId i) { return e.first < i; });
+}
+}  // namespace
+
 SimWindow* SimWindow::child_by_id(host::WindowId id) const noexcept {
-  for (SimWindow* c : children_)
-    if (c->id_ == id) return c;
-  return nullptr;
+  auto it = at_id(const_cast<ChildIndex&>(child_of_id_), id);
+  return it != child_of_id_.end() && it->first == id ? it->second : nullptr;
 }
 
 SimWindow* SimWindow::find_by_name(std::string_view name) const {
@@ -266,9 +273,22 @@ void SimWindow::reparent(SimWindow* parent) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto& index = parent_->child_of_id_;
+    if (auto it = at_id(index, id_); it != index.end() && it->first == id_ && it->second == this) {
+      // The next child of the same id, if any, is now the first.
+      auto next = std::find_if(siblings.begin(), siblings.end(), [this](const SimWindow* c) { return c->id_ == id_; });
+      if (next == siblings.end())
+        index.erase(it);
+      else
+        it->second = *next;
+    }
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    auto& index = parent_->child_of_id_;
+    if (auto it = at_id(index, id_); it == index.end() || it->first != id_) index.insert(it, {id_, this});
+  }
 }
 
 host::XRect SimWindow::screen_rect() const noexcept {

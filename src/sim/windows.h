@@ -239,6 +239,9 @@ class SimWindow {
   std::string name_;
   SimWindow* parent_ = nullptr;
   std::vector<SimWindow*> children_;
+  // The first child of each id, sorted by id and kept as children come and go: windows are found
+  // by id at every show, hide and event of a window by its id.
+  std::vector<std::pair<host::WindowId, SimWindow*>> child_of_id_;
   const bool* record_calls_;
   std::uint64_t serial_;
   std::shared_ptr<const char> life_ = std::make_shared<const char>('\0');  // goes with the window

@@ -356,6 +356,25 @@ TEST_F(SimHostTest, TheHostRebuildsItsOwnWindowsAndWhatItBuiltFromLayouts) {
   EXPECT_EQ(lines, (std::vector<std::string>{"rebuild 2013", "rebuild 500"}));
 }
 
+// Children are found by id as they come and go.
+TEST_F(SimHostTest, AWindowFindsItsChildrenByIdAsTheyComeAndGo) {
+  host.apply_host_data(boost::json::parse(R"({"layouts": [{"file": "ui/ids.scp", "id": 510, "controls": [
+    {"name": "a", "id": 5, "kind": "label"}, {"name": "c", "id": 3, "kind": "label"}]},
+    {"file": "ui/ids.scp", "id": 511, "controls": [{"name": "d", "id": 5, "kind": "label"}]}]})").as_object());
+  host::IWindow* w = host.createWindow("ui/ids.scp", 510);
+  host::IWindow* other = host.createWindow("ui/ids.scp", 511);
+  ASSERT_TRUE(w && other);
+  host::IWindow* a = w->GetLabel("a");
+  EXPECT_EQ(w->FindWindowByID(5), a);
+  EXPECT_EQ(w->FindWindowByID(3), w->GetLabel("c"));
+  EXPECT_EQ(w->FindWindowByID(4), nullptr);
+  other->AddWindow(a);  // moved: found under its new parent, whose child of that id it replaces
+  EXPECT_EQ(w->FindWindowByID(5), nullptr);
+  EXPECT_EQ(other->FindWindowByID(5), a);
+  EXPECT_EQ(host.GetGameDesktop().FindWindowByID(511), other);
+  EXPECT_EQ(host.GetGameDesktop().FindWindowByID(512), nullptr);
+}
+
 TEST_F(SimHostTest, ASubPanelEventMakesTheNamedWindowAHiddenChild) {
   // Window 60 stands in for the relation window: it adopts window 500 named by param2.
   wnd->SetVisible(true);
