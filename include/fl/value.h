@@ -207,14 +207,29 @@ class Args {
   /// Values held without a heap allocation.
   static constexpr std::size_t kInline = 4;
 
+ private:
+  // Whether values of these types are arguments written at a call (one Args or vector alone is a
+  // copy instead).
+  template <class... T>
+  struct Written {
+    static constexpr bool value =
+        sizeof...(T) > 0 && (std::constructible_from<Value, T&&> && ...) &&
+        !(sizeof...(T) == 1 && ((std::same_as<std::remove_cvref_t<T>, Args> ||
+                                 std::same_as<std::remove_cvref_t<T>, std::vector<Value>>)&&...));
+  };
+
+ public:
+
   /// No arguments.
   Args() noexcept = default;
-  /// Arguments written in place at the call: `fn({1, "text"})`.
+  /// Arguments written in place at the call: `fn({1, "text"})`. Up to `kInline` of them are
+  /// built where they are kept.
   template <class... T>
-  requires(sizeof...(T) > 0 && (std::constructible_from<Value, T&&> && ...) &&
-           !(sizeof...(T) == 1 && ((std::same_as<std::remove_cvref_t<T>, Args> ||
-                                    std::same_as<std::remove_cvref_t<T>, std::vector<Value>>)&&...)))
-      Args(T&&... values) {
+  requires(Written<T...>::value && sizeof...(T) <= kInline) Args(T&&... values)
+      : inline_{Value(std::forward<T>(values))...}, size_(sizeof...(T)) {}
+  /// More arguments written in place at the call.
+  template <class... T>
+  requires(Written<T...>::value && sizeof...(T) > kInline) Args(T&&... values) {
     reserve(sizeof...(T));
     (push_back(Value(std::forward<T>(values))), ...);
   }

@@ -140,7 +140,10 @@ void ActivityClient::on_get_act_cfg(const core::Msg& msg) {
   ActivityConfig* config = walk_targets();
   if (!config) throw ScriptError("the walk-target table is not loaded");
   const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, "actCfg");
-  config->SetActivityPosCfg(list ? std::optional(ActivityConfig::read_targets(*list)) : std::nullopt);
+  if (list)
+    config->SetActivityPosCfg(*list);
+  else
+    config->SetActivityPosCfg(std::nullopt);
 }
 
 void ActivityClient::UpdateInfo(const core::Msg& msg) {

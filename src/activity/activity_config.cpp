@@ -38,12 +38,9 @@ constexpr auto kTargetRow = core::row_reader<WalkTarget>(
 
 }  // namespace
 
-std::vector<WalkTarget> ActivityConfig::read_targets(const core::MsgList& list) {
-  std::vector<WalkTarget> out;
-  out.reserve(list.size());
-  for (const core::Msg row : list)
-    kTargetRow.read(row, out.emplace_back());
-  return out;
+void ActivityConfig::SetActivityPosCfg(const core::MsgList& list) {
+  core::read_rows(list, incoming_, kTargetRow);
+  std::swap(act_position_table_, incoming_);
 }
 
 }  // namespace fl::activity

@@ -44,11 +44,13 @@ class ActivityConfig : public core::Module {
   /// The table as it stands, without asking the server.
   const std::vector<WalkTarget>& act_position_table() const noexcept { return act_position_table_; }
 
-  /// Reads every target of a "getActCfg" list; a row that is not a whole target is a fault.
-  static std::vector<WalkTarget> read_targets(const core::MsgList& list);
+  /// Replaces the table whole with the targets of a "getActCfg" list, read into the storage of the
+  /// table before it; a row that is not a whole target is a fault, and the table stays as it was.
+  void SetActivityPosCfg(const core::MsgList& list);
 
  private:
   std::vector<WalkTarget> act_position_table_;
+  std::vector<WalkTarget> incoming_;  // the next table, read whole before it replaces the table
 };
 
 }  // namespace fl::activity

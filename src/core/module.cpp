@@ -90,16 +90,6 @@ void Module::on(host::IWindow& window, host::XWinEvent kind, std::function<void(
   }));
 }
 
-void Module::global_action(std::string_view name, std::function<void()> action, Redefine redefine) {
-  rt_.set_global_function(
-      name,
-      [a = std::move(action)](const Args&) {
-        a();
-        return Value();
-      },
-      redefine);
-}
-
 void Module::box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
                           Redefine redefine) {
   const std::string n(name);

@@ -325,8 +325,19 @@ class Module {
   /// `box_callback("OnKick", [this](const BoxAnswer& b) { if (b.confirmed()) kick(b.wparam); });`.
   void box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
                     Redefine redefine = Redefine::No);
-  /// Publishes a global that takes no arguments and gives nothing.
-  void global_action(std::string_view name, std::function<void()> action, Redefine redefine = Redefine::No);
+  /// Publishes a global that takes no arguments and gives nothing:
+  /// `global_action("Peach_Close", [this] { close(); });`.
+  template <class F>
+  requires std::is_void_v<std::invoke_result_t<F&>>
+  void global_action(std::string_view name, F action, Redefine redefine = Redefine::No) {
+    rt_.set_global_function(
+        name,
+        [a = std::move(action)](const Args&) {
+          a();
+          return Value();
+        },
+        redefine);
+  }
   /// Defines a timer's callback by name once; start and stop it through the hook.
   TimerHook timer(std::string_view name, std::function<void(std::int64_t id)> callback);
   /// Appends a listener to a list.

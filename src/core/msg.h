@@ -198,7 +198,20 @@ bool same_long_text(std::string_view a, std::string_view b) noexcept;
 inline bool same_text(std::string_view a, std::string_view b) noexcept {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
-  if (n <= 8) return load_up_to_8(a.data(), n) == load_up_to_8(b.data(), n);
+  const char* p = a.data();
+  const char* q = b.data();
+  // Two loads that overlap cover every size from 4 to 16 without a branch on the size itself.
+  if (n >= 8 && n <= 16) {
+    std::uint64_t p0, p1, q0, q1;
+    std::memcpy(&p0, p, 8), std::memcpy(&p1, p + n - 8, 8), std::memcpy(&q0, q, 8), std::memcpy(&q1, q + n - 8, 8);
+    return ((p0 ^ q0) | (p1 ^ q1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    std::uint32_t p0, p1, q0, q1;
+    std::memcpy(&p0, p, 4), std::memcpy(&p1, p + n - 4, 4), std::memcpy(&q0, q, 4), std::memcpy(&q1, q + n - 4, 4);
+    return ((p0 ^ q0) | (p1 ^ q1)) == 0;
+  }
+  if (n < 4) return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
   return same_long_text(a, b);
 }
 

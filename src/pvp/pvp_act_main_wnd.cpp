@@ -88,6 +88,7 @@ void PvpActMainWnd::load() {
   global_action(kCloseHandler, [this] { OnPvpActMainWndClose(); });
   global_action(kLaunchClick, [this] { OnPvpactLaunchBtnClick(); });
   tick_ = timer(kLaunchTimer, [this](std::int64_t) { pvpLaunch_onTime(); });
+  zhengba_built_ = rt().has_loader(PvpActClient::kZhengbaModule);
   pvpLaunchInit();
   if (PvpActClient* hub = rt().module<PvpActClient>())
     hub->set_window_init(kWndID, [this](host::IWindow& w) { pvpActMainWnd(w); });
@@ -137,8 +138,8 @@ void PvpActMainWnd::PvpActMainWndFlipSwitch(std::int64_t n) {
 
 void PvpActMainWnd::OnPvpActMainWndShow() {
   PvpActMainWndFlipSwitch(1);
-  if (hook_wanted(PvpActClient::kZhengbaModule, rt().has_loader(PvpActClient::kZhengbaModule),
-                  static_cast<bool>(open_window_request_), "PvP window", "send_open_window"))
+  if (hook_wanted(PvpActClient::kZhengbaModule, zhengba_built_, static_cast<bool>(open_window_request_),
+                  "PvP window", "send_open_window"))
     open_window_request_();
 }
 

@@ -107,6 +107,7 @@ class PvpActMainWnd : public core::Module {
   std::map<std::int64_t, core::Ref<host::IWindow>> subWndList_;
   std::int64_t curPageIndex_ = 2;
   std::function<void()> open_window_request_;
+  bool zhengba_built_ = false;  // whether the table builds the hegemony module, read once at load
 
   core::Ref<host::IWindow> launch_;
   core::Ref<host::IAni> ani_;

@@ -106,12 +106,16 @@ void AuctionListWnd::flash_auction_things(std::int64_t page) {
       row.level->Clear();
       if (on_sale) {
         row.name->ParseContext(listing->strName);
-        row.level->ParseContext(std::to_string(listing->nLevel) + "级");
+        line_.assign(core::NumberText(listing->nLevel).view());
+        line_ += "级";
+        row.level->ParseContext(line_);
         row.price->SetMoneyType(listing->moneytype);
         row.price->SetMoney(listing->fixprice);
         row.icon->SetItem(host().core().strToUID(listing->uidThing));
       } else {
-        row.name->ParseContext("(已下架)" + listing->strName);
+        line_.assign("(已下架)");
+        line_ += listing->strName;
+        row.name->ParseContext(line_);
         row.icon->ClearItem();
       }
       row.price->SetVisible(on_sale);

@@ -93,6 +93,7 @@ class AuctionListWnd : public AuctionWnd {
   // The uid each index's confirmation box named: one per listing a box was opened for, so never
   // more than the listings' count.
   std::map<std::int64_t, std::string> named_;
+  std::string line_;  // a row's markup as it is drawn, its storage kept
 };
 
 }  // namespace fl::trade
