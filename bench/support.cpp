@@ -117,9 +117,13 @@ int message_benchmarks(const std::string& name, std::function<std::string()> mak
     const std::string& t = get();
     Quiet q;
     if (setup) setup(q);
-    if (CallResult r = q.layer.dispatch_script_msg(t); !r.ok()) {
-      state.SkipWithError(r.error.c_str());
-      return;
+    // Twice before the count: a handler that reads into a scratch cache and swaps it in has
+    // warmed both sides by then, so the count is what every later message costs.
+    for (int warm = 0; warm < 2; ++warm) {
+      if (CallResult r = q.layer.dispatch_script_msg(t); !r.ok()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+      }
     }
     const std::uint64_t before = allocations();
     for (auto _ : state) {
