@@ -40,7 +40,6 @@ void ActivityActWnd::load() {
   global_action(kShowHandler, [this] { OnActivityWndShow(); });
   global(kItemClickHandler, [this](const Args& a) {
     OnUpdateActInfo(Event(a).window());
-    return Value();
   });
   global_action(kJoinHandler, [this] { OnActivityJoin(); });
   refresh_ = timer(kTimer, [this](std::int64_t) { OnActivityWndTimer(); });

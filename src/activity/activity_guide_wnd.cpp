@@ -23,7 +23,6 @@ void ActivityGuideWnd::load() {
   global_action(kShowHandler, [this] { OnGameGuideWndShow(); });
   global(kTitleHandler, [this](const Args& a) {
     OnUpdateGuideContent(Event(a).window());
-    return Value();
   });
 
   hub_->set_window_init(ActivityClient::kGuideModule, [this](host::IWindow& w) { GameGuideWndInit(w); });

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "activity/msg_list.h"
-
 namespace fl::activity {
 
 namespace {
@@ -31,7 +29,7 @@ void read_entry(const core::Msg& row, RewardPreviewEntry& out) {
 void read_reward_preview(host::IHost& host, std::string_view who, const core::Msg& list,
                          RewardPreviewList& out) {
   out.name.assign(core::optional_field<std::string_view>(list, "name").value_or(std::string_view()));
-  const std::optional<core::MsgList> rewards = optional_list(list, "rewards");
+  const std::optional<core::MsgList> rewards = core::optional_field<core::MsgList>(list, "rewards");
   // Sized for the whole list and cut to the entries kept, so a list of the same size reuses every
   // entry's storage.
   out.rewards.resize(rewards ? rewards->size() : 0);
@@ -54,7 +52,8 @@ void read_reward_preview(host::IHost& host, std::string_view who, const core::Ms
 
 // ---- the box ------------------------------------------------------------------------------------
 
-void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown, std::string_view holder) {
+void RewardPreviewBox::build(core::Runtime& rt, host::IWindow& wnd, std::string_view mousedown,
+                             std::string_view holder) {
   host::IViewBoxMgr& mgr = core::need<host::IViewBoxMgr>(wnd, "物品栏");
   host::IHtml& desc = core::need<host::IHtml>(wnd, "描述");
   host::ILabel& caption = core::need<host::ILabel>(wnd, "内容");
@@ -66,7 +65,7 @@ void RewardPreviewBox::build(host::IWindow& wnd, std::string_view mousedown, std
     if (!box)
       throw ScriptError("window " + std::to_string(wnd.GetID()) + ": goods box " + std::to_string(i + 1) +
                         " of 物品栏 is missing");
-    box->SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, mousedown);
+    rt.bind(*box, host::XWIN_EVENT_MOUSEDOWN, mousedown);
     boxes.push_back(core::hold(*box, holder));
   }
   wnd_ = core::hold(wnd, holder);
@@ -148,18 +147,16 @@ std::size_t RewardPreviewBox::drawn() const noexcept {
 host::IWindow& RewardPreviewModule::build_box(std::string_view layout, host::WindowId id,
                                               const RewardPreviewNames& names) {
   host::IWindow& wnd = create_window(layout, id);
-  box_.build(wnd, names.mousedown, name());
-  wnd.SetLuaEvent(host::XWIN_EVENT_DEACTIVATE, names.deactivate);
-  need<host::IButton>(wnd, "关闭按钮")->SetClickEventHandler(names.close);
+  box_.build(rt(), wnd, names.mousedown, name());
+  bind(wnd, host::XWIN_EVENT_DEACTIVATE, names.deactivate);
+  bind(*need<host::IButton>(wnd, "关闭按钮"), host::XWIN_EVENT_CLICK, names.close);
   global_action(names.deactivate, [this] { box_.hide(); });
   global_action(names.close, [this] { box_.hide(); });
   global(names.mousedown, [this](const Args& a) {
     box_.select(Event(a).window());
-    return Value();
   });
   global(names.open, [this, entry = names.open, who = names.who](const Args& a) {
     open_with_value(rt(), box_, entry, who, a[0]);
-    return Value();
   });
   return wnd;
 }

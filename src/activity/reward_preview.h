@@ -56,7 +56,7 @@ class RewardPreviewBox {
   /// Finds the box's controls in its window (`物品栏`, `描述`, `内容`) and binds `mousedown`, a
   /// global by name, to the mouse-down of each goods box. The controls are held as handles in the
   /// name of the module that owns the box (`holder`).
-  void build(host::IWindow& wnd, std::string_view mousedown, std::string_view holder);
+  void build(core::Runtime& rt, host::IWindow& wnd, std::string_view mousedown, std::string_view holder);
 
   /// The list to be shown at the next `open(true)`, to fill first (its storage is reused).
   RewardPreviewList& next() noexcept { return next_; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "activity/msg_list.h"
 #include "core/number_text.h"
 #include "core/ui_kit.h"
 
@@ -216,7 +215,7 @@ void WarriorTrial::WarriorInfo(const core::Msg& msg) {
 void WarriorTrial::RewardInfo(const core::Msg& msg) {
   const core::Msg data = core::field<core::Msg>(msg, "data");
   levels_.clear();
-  if (const std::optional<core::MsgList> list = optional_list(data, "levellist"))
+  if (const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(data, "levellist"))
     for (const std::int64_t level : list->as<std::int64_t>())
       levels_.push_back(level);
   if (const std::optional<core::Msg> current = core::optional_field<core::Msg>(data, "current"))
@@ -235,7 +234,7 @@ void WarriorTrial::read_zone(const core::Msg& data, WarriorZone& out) const {
       core::optional_field<std::string_view>(data, "max_pass_actor_name").value_or(std::string_view()));
   out.max_pass_actor_id = core::optional_field<std::int64_t>(data, "max_pass_actor_id").value_or(0);
   // Only the entries that have a row, and of each only the goods that have a box, are shown.
-  const std::optional<core::MsgList> rewards = optional_list(data, "first_pass_rewards");
+  const std::optional<core::MsgList> rewards = core::optional_field<core::MsgList>(data, "first_pass_rewards");
   const std::size_t n = rewards ? std::min(rewards->size(), main_.reward_rows.size()) : 0;
   out.first_pass_rewards.resize(n);
   if (!rewards) return;
@@ -244,7 +243,7 @@ void WarriorTrial::read_zone(const core::Msg& data, WarriorZone& out) const {
     const core::Msg entry = *it;
     FirstClear& f = out.first_pass_rewards[i];
     const std::optional<std::int64_t> level = core::optional_field<std::int64_t>(entry, "level");
-    const std::optional<core::MsgList> goods = optional_list(entry, "goods");
+    const std::optional<core::MsgList> goods = core::optional_field<core::MsgList>(entry, "goods");
     f.complete = level && goods;
     f.level = level.value_or(0);
     const std::size_t k = f.complete ? std::min(goods->size(), main_.reward_rows[i].boxes.size()) : 0;

@@ -268,7 +268,6 @@ class Module {
   void global_msg_handler(std::string_view name, std::string_view module) {
     global(name, [&rt = rt_, m = std::string(module)](const Args& a) {
       rt.dispatch_to(m, a[0]);
-      return Value();
     });
   }
 

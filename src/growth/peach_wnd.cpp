@@ -96,11 +96,9 @@ void PeachWnd::load() {
   });
   global("Peach_OnShowReward", [this](const Args& a) {
     show_reward_value(a[1]);
-    return Value();
   });
   global("OnPeachWndEvent", [this](const Args& a) {
     on_peach_event(Event(a).event_id());
-    return Value();
   });
   global_action("Reward_OnClose", [this] { close_reward(); });
   global_action("SetGodsShopAnimate", [this] { on_icon_shown(); });

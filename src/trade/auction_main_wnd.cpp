@@ -103,7 +103,6 @@ void AuctionMainWnd::load() {
   global(kOnTreeExpand, [this](const Args& a) {
     require_built();
     on_tree_expand(Event(a));
-    return Value();
   });
   global("auction_main_pop_cb", [this](const Args& a) {
     pop_cb(a[0].to_integer("auction_main_pop_cb: selIndex"), a[1]);

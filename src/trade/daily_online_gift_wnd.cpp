@@ -33,7 +33,6 @@ void DailyOnlineGiftWnd::load() {
   });
   global(kUpdateUi, [this](const Args& a) {
     daily_online_wnd_update_ui(a[0].to_text_strict("the gift state"));
-    return Value();
   });
   bind(wnd, host::XWIN_EVENT_SHOW, kOnShow);
   bind(close, host::XWIN_EVENT_CLICK, kBtnClose);
