@@ -43,78 +43,59 @@ Runtime::~Runtime() {
 
 // ---- what the layer hands to its host -----------------------------------------------------------
 
-Runtime::Watched* Runtime::watch(host::IWindow& window) {
-  if (loads_.empty()) return nullptr;
-  return &loads_.back()->windows.emplace_back(Watched{&window, true});
-}
-
-void Runtime::forget_windows_in(host::IWindow& dying) {
-  // Every watched window is alive here (the dead ones were marked when they died), so its
-  // parents can still be asked.
-  for (const auto* stack : {&loads_, &unwinding_}) {
-    for (Load* load : *stack) {
-      for (Watched& w : load->windows) {
-        if (!w.alive) continue;
-        for (const host::IWindow* at = w.window; at; at = at->GetParent()) {
-          if (at == &dying) {
-            w.alive = false;
-            break;
-          }
-        }
-      }
-    }
-  }
-}
+namespace {
+// A window the rollback of a load reaches, with its liveness token: a window the host destroyed
+// in the meantime (a build of its id, a rebuild of its own) is left alone.
+struct Reached {
+  host::IWindow* window;
+  std::weak_ptr<const void> life;
+  explicit Reached(host::IWindow& w) : window(&w), life(w.GetLifetime()) {}
+  bool stands() const noexcept { return !life.expired(); }
+};
+}  // namespace
 
 host::IWindow* Runtime::create_window(std::string_view layout, host::WindowId id, host::IWindow* parent,
                                       bool top_level) {
-  if (!loads_.empty() || !unwinding_.empty()) {
-    // A build of an id that stands replaces the window there, with everything under it.
-    host::IWindow& under = parent ? *parent : host_.WndSystem().GetGameDesktop();
-    if (host::IWindow* old = under.FindWindowByID(id)) forget_windows_in(*old);
-  }
   host::IWindow* w = parent      ? host_.core().createWindow(layout, id, false, parent)
                      : top_level ? host_.core().createWindow(layout, id)
                                  : host_.core().createWindow(layout, id, false);
-  if (w && !loads_.empty()) {
-    // Hidden, once the bindings made on it afterwards are taken off: nothing of it answers then.
-    Watched* built = watch(*w);
-    record_undo([built] {
-      if (built->alive) built->window->SetVisible(false);
+  // Hidden, once the bindings made on it afterwards are taken off: nothing of it answers then.
+  if (w && loading())
+    record_undo([built = Reached(*w)] {
+      if (built.stands()) built.window->SetVisible(false);
     });
-  }
   return w;
 }
 
 void Runtime::bind(host::IWindow& window, host::XWinEvent kind, Function fn) {
   window.SetLuaEvent2(kind, fn);
-  if (Watched* bound = watch(window))
-    record_undo([bound, kind, fn] {
-      if (bound->alive) bound->window->RemoveLuaEvent2(kind, fn);
+  if (loading())
+    record_undo([bound = Reached(window), kind, fn] {
+      if (bound.stands()) bound.window->RemoveLuaEvent2(kind, fn);
     });
 }
 
 void Runtime::bind(host::IWindow& window, host::XWinEvent kind, std::string_view global_name) {
   window.SetLuaEvent(kind, global_name);
-  if (Watched* bound = watch(window))
-    record_undo([bound, kind] {
-      if (bound->alive) bound->window->SetLuaEvent(kind, {});
+  if (loading())
+    record_undo([bound = Reached(window), kind] {
+      if (bound.stands()) bound.window->SetLuaEvent(kind, {});
     });
 }
 
 void Runtime::bind_rect_changed(host::IWindow& window, std::string_view global_name) {
   window.SetClientRectChangedCallback(global_name);
-  if (Watched* bound = watch(window))
-    record_undo([bound] {
-      if (bound->alive) bound->window->SetClientRectChangedCallback({});
+  if (loading())
+    record_undo([bound = Reached(window)] {
+      if (bound.stands()) bound.window->SetClientRectChangedCallback({});
     });
 }
 
 void Runtime::add_ani_end(host::IWindow& window, std::string_view global_name) {
   window.AddAniEndCallback(global_name);
-  if (Watched* bound = watch(window))
-    record_undo([bound, name = std::string(global_name)] {
-      if (bound->alive) bound->window->RemoveAniEndCallback(name);
+  if (loading())
+    record_undo([bound = Reached(window), name = std::string(global_name)] {
+      if (bound.stands()) bound.window->RemoveAniEndCallback(name);
     });
 }
 
@@ -469,12 +450,9 @@ void Runtime::load_module(std::string_view path) {
     loads_.pop_back();
     // Taken back newest first: bindings come off before the windows they were made on are
     // hidden, so hiding one calls nothing of this module. What runs meanwhile (the hide handlers
-    // of other modules) belongs to the load around this one, if any; the windows this one
-    // watches are still watched while it unwinds.
-    unwinding_.push_back(&load);
+    // of other modules) belongs to the load around this one, if any.
     for (auto it = load.undo.rbegin(); it != load.undo.rend(); ++it)
       (*it)();
-    unwinding_.pop_back();
     load.owner.reset();  // every function the load made does nothing from now on
     index_stale_ = true;  // the rollback may have put another handler back
     throw;

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -315,22 +314,12 @@ class Runtime {
     }
   };
   using UndoLog = std::vector<std::function<void()>>;
-  // A window a loading module built or bound, watched so that a rollback never reaches one that
-  // is gone. A window dies only when a build of its id under its parent replaces it (or a window
-  // above it), and every build of the layer goes through `create_window`, which marks what dies.
-  struct Watched {
-    host::IWindow* window;
-    bool alive;
-  };
-  // One load in progress: how to take back what it did, the windows that reaches, and the owner
-  // of the functions it makes.
+  // One load in progress: how to take back what it did, and the owner of the functions it makes.
   struct Load {
     UndoLog undo;
-    std::deque<Watched> windows;  // the undo steps hold pointers into it
     std::shared_ptr<const int> owner = std::make_shared<const int>(0);
   };
-  Watched* watch(host::IWindow& window);
-  void forget_windows_in(host::IWindow& dying);
+  bool loading() const noexcept { return !loads_.empty(); }
 
   void adopt_module(std::unique_ptr<Module> module, std::type_index type, void* typed);
   void record_undo(std::function<void()> undo);
@@ -355,8 +344,7 @@ class Runtime {
   std::unordered_set<std::string, StringHash, std::equal_to<>> loaded_;
   std::vector<std::string_view> loading_;  // the table's paths of the modules being loaded, innermost last
   std::set<std::pair<std::string, std::int64_t>, NameIdLess> timers_;
-  std::vector<Load*> loads_;      // the loads in progress, innermost last
-  std::vector<Load*> unwinding_;  // failed loads being taken back
+  std::vector<Load*> loads_;  // the loads in progress, innermost last
   std::vector<std::shared_ptr<const int>> owners_;  // of the functions of completed loads
   MsgDecoder decoder_;
   std::string_view message_text_;  // the message being handled; a nested dispatch sets its own
