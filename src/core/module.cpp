@@ -1,5 +1,7 @@
 #include "core/module.h"
 
+#include "core/ui_kit.h"
+
 namespace fl::core {
 
 namespace detail {
@@ -95,9 +97,10 @@ void Module::box_callback(std::string_view name, std::function<void(const BoxAns
   const std::string n(name);
   rt_.set_global_function(
       name,
-      [h = std::move(handler), button = n + ": button", wparam = n + ": wparam",
-       lparam = n + ": lparam"](const Args& a) {
-        h(BoxAnswer{a[0].to_integer(button), a[1].to_integer(wparam), a[2].to_integer(lparam)});
+      [h = std::move(handler), wparam = n + ": wparam", lparam = n + ": lparam"](const Args& a) {
+        // An answer that is no button number is no button; the parameters name what the box asked
+        // about, so they must be there.
+        h(BoxAnswer{integer_arg(a[0]).value_or(0), a[1].to_integer(wparam), a[2].to_integer(lparam)});
         return Value();
       },
       redefine);

@@ -169,7 +169,7 @@ class TimerHook {
 /// closed the box and the two parameters the box was opened with, so the callback acts on what the
 /// box named, not on what is selected by the time it is answered.
 struct BoxAnswer {
-  std::int64_t button = 0;  ///< `host::WE_AW_BTN1_CLICKED` for the first button ("确定")
+  std::int64_t button = 0;  ///< `host::WE_AW_BTN1_CLICKED` for the first button ("确定"), 0 for none
   std::int64_t wparam = 0;
   std::int64_t lparam = 0;
   /// Whether the first button closed the box.
@@ -319,8 +319,9 @@ class Module {
         },
         redefine);
   }
-  /// Publishes a message box's callback by name, its arguments read as a `BoxAnswer` (an argument
-  /// that is not an integer is a fault naming the callback):
+  /// Publishes a message box's callback by name, its arguments read as a `BoxAnswer` (an answer
+  /// that is no button number reads as no button; parameters that are not integers are a fault
+  /// naming the callback):
   /// `box_callback("OnKick", [this](const BoxAnswer& b) { if (b.confirmed()) kick(b.wparam); });`.
   void box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
                     Redefine redefine = Redefine::No);

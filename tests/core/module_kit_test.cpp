@@ -180,6 +180,9 @@ TEST_F(ModuleKitTest, BoxCallbacksReadTheAnswerAndTheParametersTheBoxNamed) {
     answerBox(answer);
   }
   EXPECT_EQ(p.seen, (std::vector<std::string>{"yes 1099511627776 -3", "no 1099511627776 -3"}));
+  // An answer that is no button number is no button; what the box named must be there.
+  EXPECT_TRUE(call("probe_box", {Value(), 4, 5}).ok());
+  EXPECT_EQ(p.seen.back(), "no 4 5");
   expectFailure("probe_box: probe_box: wparam is not an integer (got text)");
   EXPECT_FALSE(call("probe_box", {1, "2", 0}).ok());
   EXPECT_TRUE(call("probe_open").value.is_nil());
