@@ -71,10 +71,9 @@ void ActivityBossWnd::load() {
   global(kSlotClickHandler, [this](const Args& a) {
     if (a[0].is_nil()) {
       trace_error(kNoWindow);
-      return Value();
+      return;
     }
     OnUpdateBossInfo(Event(a).window());
-    return Value();
   });
   redraw_ = timer(kTimer, [this](std::int64_t) { OnActivityBossWndTimer(); });
 

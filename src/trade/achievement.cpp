@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "activity/msg_list.h"
 #include "base/message_ask_box.h"
 #include "trade/achievement_cfg.h"
 #include "trade/gift_extend.h"
@@ -43,27 +42,10 @@ std::string field_name(std::string_view prefix, std::string_view name) {
   return out + "field '" + std::string(name) + "'";
 }
 
-// A list field the reply must have; `{}`, as some servers write an empty list, reads as empty.
-MsgList list_field(const Msg& msg, std::string_view name) {
-  if (std::optional<MsgList> list = activity::optional_list(msg, name)) return *list;
-  return core::field<MsgList>(msg, name);  // the reader's own "is missing"
-}
-
-// The list at an element of a list at a path; `{}` reads as empty.
-MsgList list_element(core::detail::Node node, const core::detail::Path& list, std::size_t index) {
-  const core::detail::Where where{&list, {}, index};
-  if (core::detail::kind_of(node) == core::MsgKind::Record) {
-    bool any = false;
-    core::for_fields(Msg(node, list, index), [&any](const core::MsgField&) { any = true; });
-    if (!any) return MsgList(core::detail::Node{}, list.index(index), 0);
-  }
-  return core::detail::read_node<MsgList>(node, where);
-}
-
 // The first numbers of a list field into a fixed run.
 template <std::size_t N>
 void read_numbers(const Msg& msg, std::string_view name, std::array<std::int64_t, N>& out) {
-  const MsgList list = list_field(msg, name);
+  const MsgList list = core::field<MsgList>(msg, name);
   if (list.size() < N) too_short(field_name(msg.path(), name), list.size(), N, "number", "numbers");
   std::size_t i = 0;
   for (const std::int64_t v : list.as<std::int64_t>()) {
@@ -77,22 +59,22 @@ void read_numbers(const Msg& msg, std::string_view name, std::array<std::int64_t
 std::size_t read_rewards(const Msg& msg, Achievement::QuestState& state) {
   std::size_t cut = 0;
   constexpr std::string_view kName = "rewardList";
-  const MsgList days = list_field(msg, kName);
+  const MsgList days = core::field<MsgList>(msg, kName);
   if (days.size() < Achievement::kDays)
     too_short(field_name(msg.path(), kName), days.size(), Achievement::kDays, "entry", "entries");
-  const core::detail::Path days_path = msg.path_ref().key(kName);
-  core::detail::Node day_node = core::detail::first_element(days);
-  for (std::size_t d = 0; d < Achievement::kDays; ++d, day_node = core::detail::next_element(day_node)) {
-    const MsgList kinds = list_element(day_node, days_path, d);
-    const core::detail::Path kinds_path = days_path.index(d);
+  // One walk over the days and one over each day's kinds; what follows the runs read is not read.
+  std::size_t d = 0;
+  for (const MsgList kinds : days.as<MsgList>()) {
+    if (d == Achievement::kDays) break;
     if (kinds.size() < Achievement::kKinds)
-      too_short(kinds_path.view(), kinds.size(), Achievement::kKinds, "list", "lists");
-    core::detail::Node kind_node = core::detail::first_element(kinds);
-    for (std::size_t k = 0; k < Achievement::kKinds; ++k, kind_node = core::detail::next_element(kind_node)) {
-      std::vector<std::int64_t>& cell = state.rewardList[d][k];
+      too_short(kinds.path(), kinds.size(), Achievement::kKinds, "list", "lists");
+    std::size_t k = 0;
+    for (const MsgList values : kinds.as<MsgList>()) {
+      if (k == Achievement::kKinds) break;
+      std::vector<std::int64_t>& cell = state.rewardList[d][k++];
       cell.clear();
       bool full = false;
-      for (const std::int64_t v : list_element(kind_node, kinds_path, k).as<std::int64_t>()) {
+      for (const std::int64_t v : values.as<std::int64_t>()) {
         if (cell.size() < 3 * Achievement::kMaxRewardTriples)
           cell.push_back(v);
         else
@@ -100,6 +82,7 @@ std::size_t read_rewards(const Msg& msg, Achievement::QuestState& state) {
       }
       cut += full ? 1 : 0;
     }
+    ++d;
   }
   return cut;
 }
@@ -137,10 +120,7 @@ void Achievement::load() {
   global_msg_handler("Achievement_msg_handler", kModule);
   global_action("OnAchievementShow", [this] { OnAchievementShow(); });
   global_action("OnAchievementLaunchBtnClick", [this] { OnAchievementLaunchBtnClick(); });
-  global("achievement_show_recharge", [this](const Args& a) {
-    achievement_show_recharge(a[0]);
-    return Value();
-  });
+  box_callback(kRechargeCallback, [this](const core::BoxAnswer& b) { achievement_show_recharge(b); });
 }
 
 void Achievement::achievement_wnd_init() {
@@ -173,7 +153,7 @@ void Achievement::build_window() {
     hide_window();
     notice_timer_.stop(kNoticeTimerID);
   });
-  wnd_->SetShowEventHandler("OnAchievementShow");
+  bind(*wnd_, host::XWIN_EVENT_SHOW, "OnAchievementShow");
   // The notice timer stops whenever the window goes, whoever hides it (the recharge box does too).
   on_hide(wnd_, [this](const Event&) { notice_timer_.stop(kNoticeTimerID); });
 }
@@ -187,7 +167,7 @@ void Achievement::build_launch() {
     return;
   }
   const core::Ref<host::IWindow> launch = create_window(kLayout, kLaunchID, *icons);
-  need<host::IButton>(launch, "btn")->SetClickEventHandler("OnAchievementLaunchBtnClick");
+  bind(*need<host::IButton>(launch, "btn"), host::XWIN_EVENT_CLICK, "OnAchievementLaunchBtnClick");
   core::Ref<host::IAni> flash = need<host::IAni>(launch, "flashanim");
   set->SetChildVisible(kLaunchID, true);
   flash->PlayAni(false);
@@ -244,11 +224,11 @@ void Achievement::OnFlush_Achievement_notice() {
   notice_position_ = notice_position_ % notices_.size() + 1;
 }
 
-void Achievement::achievement_show_recharge(const Value& answer) {
-  if (answer == Value(static_cast<int>(host::WE_AW_BTN1_CLICKED))) {
+void Achievement::achievement_show_recharge(const core::BoxAnswer& answer) {
+  if (answer.button == host::WE_AW_BTN1_CLICKED) {
     host().WndSystem().ShowWnd(kFirstRechargeWndID, 1);
     hide_window();
-  } else if (answer == Value(static_cast<int>(host::WE_AW_BTN2_CLICKED))) {
+  } else if (answer.button == host::WE_AW_BTN2_CLICKED) {
     host().g_pGlobal().GetGoodsClient().Recharge();
     hide_window();
   }

@@ -90,7 +90,7 @@ class Achievement : public core::Module {
   void OnFlush_Achievement_notice();
   /// `achievement_show_recharge`: the recharge box's answer (the first button opens window 831,
   /// the second the host's recharge; both hide the quest window).
-  void achievement_show_recharge(const Value& answer);
+  void achievement_show_recharge(const core::BoxAnswer& answer);
 
   /// The quest day of a moment for a creation time: calendar days from creation, plus 1.
   static std::int64_t quest_day(host::IXDate& date, std::int64_t create_time, std::int64_t now);

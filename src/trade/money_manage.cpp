@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/number_text.h"
+#include "core/ui_kit.h"
 
 namespace fl::trade {
 
@@ -92,10 +93,7 @@ void MoneyManage::load() {
   build_launch();
 
   global_action("OnMoneyManageGetData", [this] { OnMoneyManageGetData(); });
-  global("MoneyManage_IsBuyCallBack", [this](const Args& a) {
-    MoneyManage_IsBuyCallBack(a[0]);
-    return Value();
-  });
+  box_callback(kConfirmCallback, [this](const core::BoxAnswer& b) { MoneyManage_IsBuyCallBack(b); });
   global_action("OnMoneyManageLaunchWndShow", [this] { OnMoneyManageLaunchWndShow(); });
   global_action("On_ShowMoneyManageIcon", [this] { On_ShowMoneyManageIcon(); });
 }
@@ -112,7 +110,7 @@ void MoneyManage::build_window() {
   rules_->Clear();
   on_click(button_, [this](const Event&) { on_button_click(); });
   on_click(close, [this](const Event&) { host().WndSystem().ShowWnd(kWndID, 0); });
-  w->SetShowEventHandler("OnMoneyManageGetData");
+  bind(*w, host::XWIN_EVENT_SHOW, "OnMoneyManageGetData");
 }
 
 void MoneyManage::build_launch() {
@@ -128,7 +126,7 @@ void MoneyManage::build_launch() {
     host().WndSystem().ShowWnd(kWndID, 1);
     launch_flash_->PlayAni(false);
   });
-  launch->SetShowEventHandler("OnMoneyManageLaunchWndShow");
+  bind(*launch, host::XWIN_EVENT_SHOW, "OnMoneyManageLaunchWndShow");
   launch_flash_ = std::move(flash);
 }
 
@@ -187,11 +185,11 @@ void MoneyManage::on_button_click() {
     return;
   }
   text_.assign(kConfirmHead).append(cost.view()).append(kConfirmTail);
-  ui.ShowMessageBox(text_, kConfirmCallback, 1, 0, "确定", "取消");
+  core::confirm_box(host(), text_, kConfirmCallback, 1);
 }
 
-void MoneyManage::MoneyManage_IsBuyCallBack(const Value& answer) {
-  if (answer != Value(static_cast<int>(host::WE_AW_BTN1_CLICKED))) return;
+void MoneyManage::MoneyManage_IsBuyCallBack(const core::BoxAnswer& answer) {
+  if (!answer.confirmed()) return;
   if (!host().core().getHero()) return;
   send(kModule, kBuyCode);
   // Shown at once as the first day's draw, before the server answers.

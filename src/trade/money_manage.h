@@ -67,7 +67,7 @@ class MoneyManage : public core::Module {
   /// `OnMoneyManageGetData`: the window's show event; asks for the terms.
   void OnMoneyManageGetData();
   /// `MoneyManage_IsBuyCallBack`: the purchase confirmation's answer.
-  void MoneyManage_IsBuyCallBack(const Value& answer);
+  void MoneyManage_IsBuyCallBack(const core::BoxAnswer& answer);
   /// `OnMoneyManageLaunchWndShow`: the icon's show event; flashes it while the plan is due.
   void OnMoneyManageLaunchWndShow();
   /// `On_ShowMoneyManageIcon`: the login step that shows the icon in its set.
