@@ -178,8 +178,13 @@ void ActivityClient::UpdateInfo(const core::Msg& msg) {
     }
     bossStatusList_.insert_or_assign(id, BossStatus{r.islive, r.nexttime});
   }
-  if (dropped != 0)
-    trace_error("UpdateInfo: " + std::to_string(dropped) + " statuses of activities the table does not know dropped");
+  if (dropped != 0) {
+    // Written into kept storage: a server that keeps naming unknown activities does so every reply.
+    line_.assign("UpdateInfo: ");
+    line_ += core::NumberText(static_cast<std::int64_t>(dropped)).view();
+    line_ += " statuses of activities the table does not know dropped";
+    trace_error(line_);
+  }
   if (status_rows_.empty()) return;
   if (const auto* refresh = hook(kBossWndAt, boss_refresh_, "OnActivityBossWndTimer")) (*refresh)();
 }

@@ -217,6 +217,7 @@ class ActivityClient : public core::Module {
                                                                   core::optional("islive", &StatusRow::islive),
                                                                   core::optional("nexttime", &StatusRow::nexttime));
   std::vector<StatusRow> status_rows_;
+  std::string line_;  // a trace line as it is written, its storage kept
   std::array<core::Ref<host::IWindow>, 6> windows_;  // as kCentreWindows
   std::array<bool, 6> built_{};                                   // whether each one's module is built
   std::map<std::string, std::function<void(host::IWindow&)>, std::less<>> inits_;  // by module path
