@@ -86,7 +86,6 @@ void ColorfulGemMake::read_row(const core::Msg& r, Row& row) {
   row.generalGemLv = core::field<std::int64_t>(r, "generalGemLv");
   read_craft_goods(r, "cutGoods", row.cutGoods);
   row.colorfulGemId.clear();
-  if (empty_record(r, "colorfulGemId")) return;
   if (const std::optional<core::MsgList> gems = core::optional_field<core::MsgList>(r, "colorfulGemId"))
     for (const std::int64_t gem : gems->as<std::int64_t>())
       row.colorfulGemId.push_back(gem);

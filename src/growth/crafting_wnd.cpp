@@ -8,22 +8,13 @@ namespace fl::growth {
 
 // ---- readers ------------------------------------------------------------------------------------
 
-bool empty_record(const core::Msg& msg, std::string_view name) {
-  if (core::field_kind(msg, name) != core::MsgKind::Record) return false;
-  bool any = false;
-  core::for_fields(core::field<core::Msg>(msg, name), [&](const core::MsgField&) { any = true; });
-  return !any;
-}
+namespace {
+constexpr auto kCraftGoodsRow = core::row_reader<CraftGoods>(core::required("goodsId", &CraftGoods::goodsId),
+                                                             core::required("num", &CraftGoods::num));
+}  // namespace
 
 void read_craft_goods(const core::Msg& row, std::string_view name, std::vector<CraftGoods>& out) {
-  if (empty_record(row, name)) {
-    out.clear();
-    return;
-  }
-  core::read_rows(row, name, out, [](const core::Msg& r, CraftGoods& g) {
-    g.goodsId = core::field<std::int64_t>(r, "goodsId");
-    g.num = core::field<std::int64_t>(r, "num");
-  });
+  core::read_rows(row, name, out, kCraftGoodsRow);
 }
 
 host::UID packet_uid(const Value& value, std::string_view what) {

@@ -28,8 +28,6 @@ struct CraftGoods {
 /// Reads a row's list of {`goodsId`, `num`} records into `out`, reusing its storage; an absent
 /// list, or one sent as `{}`, is empty.
 void read_craft_goods(const core::Msg& row, std::string_view name, std::vector<CraftGoods>& out);
-/// Whether a field holds an empty record `{}`, which stands for an empty list.
-bool empty_record(const core::Msg& msg, std::string_view name);
 /// A bag item's uid as the packet view hands it over: an integer (the id's 64 bits) or its decimal
 /// text; a fault naming `what` for anything else.
 host::UID packet_uid(const Value& value, std::string_view what);
@@ -82,10 +80,7 @@ class CraftingWnd : public core::Module {
       config.reset();
       ids.clear();
     } else {
-      if (empty_record(msg, list))
-        scratch.clear();
-      else
-        core::read_rows(msg, list, scratch, read);
+      core::read_rows(msg, list, scratch, read);
       std::vector<host::GoodsId> taken;
       for (const Row& row : scratch)
         for (const CraftGoods& m : row.*materials)
@@ -102,10 +97,6 @@ class CraftingWnd : public core::Module {
   void dispatch(const core::OutRecord& record) const { hub_->MsgDispatch(record, name()); }
   /// "Finish": a success empties the working area; anything else changes nothing.
   void on_finish(const core::Msg& msg);
-  /// A floating notice.
-  void notice(std::string_view text) const {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
-  }
 
   /// The sub-module's own slots back to their empty look.
   virtual void reset_slots() = 0;

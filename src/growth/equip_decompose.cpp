@@ -50,14 +50,8 @@ const core::Route<EquipDecompose> EquipDecompose::kRoutes[] = {
 // ---- load ---------------------------------------------------------------------------------------
 
 void EquipDecompose::load() {
-  global(kOnBtnStartCb, [this](const Args& a) {
-    OnBtnStartCb(a[0]);
-    return Value();
-  });
-  global(kAskSureCb, [this](const Args& a) {
-    AskSureCb(a[0]);
-    return Value();
-  });
+  box_callback(kOnBtnStartCb, [this](const core::BoxAnswer& b) { OnBtnStartCb(b); });
+  box_callback(kAskSureCb, [this](const core::BoxAnswer& b) { AskSureCb(b); });
   build({kLayout, kWndID, kPlacedBox, kHint, kPrompt});
   for (std::size_t i = 0; i < kSlots; ++i)
     materials_[i] = find<host::IItemViewBox>(wnd_, "获得材料vb" + std::to_string(i + 1));
@@ -84,7 +78,6 @@ void EquipDecompose::read_row(const core::Msg& r, Row& row) {
   read_craft_goods(r, "giveGoods", row.giveGoods);
   // Only the first cost is read: its amount is the game money; none costs nothing.
   row.cost = 0;
-  if (empty_record(r, "cutRes")) return;
   const std::optional<core::MsgList> costs = core::optional_field<core::MsgList>(r, "cutRes");
   if (costs && !costs->empty()) row.cost = core::field<std::int64_t>(costs->at<core::Msg>(0), "num");
 }
@@ -153,8 +146,8 @@ void EquipDecompose::reset_slots() {
   cost_->SetMoney(0);
 }
 
-void EquipDecompose::AskSureCb(const Value& answer) {
-  if (!core::first_button(answer)) ClearLeft();
+void EquipDecompose::AskSureCb(const core::BoxAnswer& answer) {
+  if (!answer.confirmed()) ClearLeft();
 }
 
 void EquipDecompose::OnBtnStart() {
@@ -181,8 +174,8 @@ void EquipDecompose::OnBtnStart() {
   core::confirm_box(host(), "确定要分解" + p.record->szName + "吗?", kOnBtnStartCb);
 }
 
-void EquipDecompose::OnBtnStartCb(const Value& answer) {
-  if (!core::first_button(answer)) return;
+void EquipDecompose::OnBtnStartCb(const core::BoxAnswer& answer) {
+  if (!answer.confirmed()) return;
   if (!host().core().getHero() || !wnd_->IsVisible() || !placed() || placed() != asked_) return;
   dispatch(core::OutRecord{
       {"msg_code", "UseSkill"},

@@ -63,9 +63,9 @@ class EquipDecompose : public CraftingWnd {
   std::array<std::string_view, 3> captions(host::GoodsId goods) override;
   void press(std::int64_t button, host::UID uid, host::GoodsId goods) override;
 
-  void AskSureCb(const Value& answer);
+  void AskSureCb(const core::BoxAnswer& answer);
   void OnBtnStart();
-  void OnBtnStartCb(const Value& answer);
+  void OnBtnStartCb(const core::BoxAnswer& answer);
   void refresh_balances();
   /// The equipment record of a goods when it is hero or pet equipment, or null.
   const host::EquipConfig* equipment(host::GoodsId goods) const;

@@ -87,7 +87,7 @@ bool WorkskillSys::OldGemInlayExt(const std::array<std::int64_t, 3>& gem_ids,
     for (const std::size_t other : {(socket + 1) % 3, (socket + 2) % 3}) {
       const auto& excluded = row->excludeGemTypes;
       if (std::find(excluded.begin(), excluded.end(), gem_types[other]) != excluded.end()) {
-        host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, kCoexistNotice);
+        notice(kCoexistNotice);
         return false;
       }
     }

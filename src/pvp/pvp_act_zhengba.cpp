@@ -149,7 +149,7 @@ void ZBClient::init_launch() {
   });
   on_click(need<host::IButton>(w, "btn_guize"), [this](const Event&) { show_rule(); });
   launch_ = w;
-  w->SetClientRectChangedCallback(kLaunchListen);
+  bind_rect_changed(*w, kLaunchListen);
   listen(core::ListenerList::DataReady, [this](const Args&) {
     zb_launch_hero_all_data_ready_listen();
     return Value();
@@ -336,8 +336,5 @@ void ZBClient::show_rule() {
   host().WndSystem().ShowWnd(kRuleID, 1);
 }
 
-void ZBClient::notice(std::string_view text) {
-  host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text);
-}
 
 }  // namespace fl::pvp

@@ -207,7 +207,6 @@ class ZBClient : public core::Module {
   void read_rank_lists(const core::Msg& msg, RankWnd& wnd);
   void redraw(RankWnd& wnd);
   void fill_list(host::IListBox& list, const std::vector<RankRow>& rows);
-  void notice(std::string_view text);
 
   // The page.
   core::Ref<host::IWindow> page_;
