@@ -100,18 +100,13 @@ void ActivityBoxWnd::load() {
   global_msg_handler("activityBox_msg_handler", kBoxModule);
   global(kOnOpenNormalBox, [this](const Args& a) {
     open_card(Event(a));
-    return Value();
   });
   global(kOnCheckExpBox, [this](const Args& a) {
     check_changed(Event(a));
-    return Value();
   });
   global_action(kOnGetReward, [this] { get_reward(); });
   global_action(kCloseWnd, [this] { close_box(); });
-  global(kCloseCallBack, [this](const Args& a) {
-    close_answered(a);
-    return Value();
-  });
+  box_callback(kCloseCallBack, [this](const core::BoxAnswer& b) { close_answered(b); });
   // The timer's callback takes no arguments: it acts on the card remembered, not on its id.
   global_action(kFlushNormalBox, [this] { flush_card(); });
   flush_ = core::TimerHook(rt(), std::string(kFlushNormalBox));
@@ -133,10 +128,9 @@ void ActivityBoxWnd::load() {
     global_action(name, [this] { close_pet(); });
   global_action(kLevelUp, [this] { ask_level_up(); });
   global(kConfirmLevelUp, [this](const Args& a) {
-    if (core::integer_arg(a[0]) != host::WE_AW_MSGOK) return Value();
+    if (core::integer_arg(a[0]) != host::WE_AW_MSGOK) return;
     pet_success_.wnd->SetVisible(false);
     send(kPetModule, "OnActivityLevelUp");
-    return Value();
   });
 }
 
@@ -164,14 +158,14 @@ void ActivityBoxWnd::build_box() {
   host::IButton& recharge = need<host::IButton>(w, "rechargeBtn");
 
   // Every control found: only now are the handlers bound.
-  close.SetClickEventHandler(kCloseWnd);
+  bind(close, host::XWIN_EVENT_CLICK, kCloseWnd);
   for (const Card& c : b.cards) {
-    c.button->SetClickEventHandler(kOnOpenNormalBox);
+    bind(*c.button, host::XWIN_EVENT_CLICK, kOnOpenNormalBox);
     c.opened->SetVisible(false);
   }
   for (const core::Ref<host::ICheckBox>& check : b.checks)
-    check->SetLuaEvent(host::XWIN_EVENT_CHECK_CHANGED, kOnCheckExpBox);
-  take.SetClickEventHandler(kOnGetReward);
+    bind(*check, host::XWIN_EVENT_CHECK_CHANGED, kOnCheckExpBox);
+  bind(take, host::XWIN_EVENT_CLICK, kOnGetReward);
   on_click(recharge, [this](const Event&) { buy_scrolls(); });
   on_show(w, [this](const Event&) { refresh_scrolls(); });
   on_hide(w, [this](const Event&) { raise_hidden(); });
@@ -311,7 +305,7 @@ void ActivityBoxWnd::refresh_scrolls() {
 
 void ActivityBoxWnd::get_reward() {
   if (getRewardFlog_) {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, kTakenAlready);
+    notice(kTakenAlready);
     return;
   }
   const int k = currentSelectChectBoxIndex_;
@@ -319,7 +313,7 @@ void ActivityBoxWnd::get_reward() {
     const std::optional<std::int64_t> held = scrolls_held();
     if (!held) return;
     if (*held < multipleExpCfg[static_cast<std::size_t>(k - 1)].juanzhouCount) {
-      host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, kTooFewScrolls);
+      notice(kTooFewScrolls);
       buy_scrolls();
       return;
     }
@@ -341,16 +335,16 @@ void ActivityBoxWnd::close_box() {
   send(kBoxModule, "OnCloseBox");
 }
 
-void ActivityBoxWnd::close_answered(const Args& a) {
-  if (!core::first_button(a[0])) return;
+void ActivityBoxWnd::close_answered(const core::BoxAnswer& a) {
+  if (!a.confirmed()) return;
   // What the player agreed to close without is left to the server, which gets only "OnCloseBox".
-  const std::optional<std::int64_t> question = core::integer_arg(a[1]);
+  const std::int64_t question = a.wparam;
   if (question == 1) {
     openNormalBoxFlag_ = true;
   } else if (question == 2) {
     getRewardFlog_ = true;
   } else {
-    trace_error("activity_box: a close answer for no question of the box: " + to_text(a[1]));
+    trace_error("activity_box: a close answer for no question of the box: " + std::to_string(question));
     return;
   }
   close_box();
@@ -390,17 +384,17 @@ ActivityBoxWnd::Results ActivityBoxWnd::build_results(host::WindowId id, bool pe
 
   switch (id) {
     case kHardID:
-      close.SetClickEventHandler(kHardClose);
-      leave.SetClickEventHandler(kHardLeave);
+      bind(close, host::XWIN_EVENT_CLICK, kHardClose);
+      bind(leave, host::XWIN_EVENT_CLICK, kHardLeave);
       break;
     case kPetSuccessID:
-      close.SetClickEventHandler(kSuccedClose);
-      leave.SetClickEventHandler(kSuccedLeave);
-      level_up->SetClickEventHandler(kLevelUp);
+      bind(close, host::XWIN_EVENT_CLICK, kSuccedClose);
+      bind(leave, host::XWIN_EVENT_CLICK, kSuccedLeave);
+      bind(*level_up, host::XWIN_EVENT_CLICK, kLevelUp);
       break;
     default:
-      close.SetClickEventHandler(kFailClose);
-      leave.SetClickEventHandler(kFailLeave);
+      bind(close, host::XWIN_EVENT_CLICK, kFailClose);
+      bind(leave, host::XWIN_EVENT_CLICK, kFailLeave);
       break;
   }
   on_hide(w, [this](const Event&) { raise_hidden(); });

@@ -136,7 +136,7 @@ class ActivityBoxWnd : public core::Module {
   void refresh_scrolls();
   void get_reward();
   void close_box();
-  void close_answered(const Args& a);
+  void close_answered(const core::BoxAnswer& a);
   void buy_scrolls();
   std::optional<std::int64_t> scrolls_held() const;
   void set_cards_transparent(bool transparent);

@@ -43,7 +43,7 @@ void ChumoWnd::load() {
   // Every control found: only now are the handlers bound.
   global_action(kChangeClicked, [this] { change_clicked(); });
   global_action(kQuickPayCallBack, [this] { show_tablets(); });
-  change->SetClickEventHandler(kChangeClicked);
+  bind(*change, host::XWIN_EVENT_CLICK, kChangeClicked);
   on_click(close_btn, [this](const Event&) { close(); });
   on_click(take, [this](const Event&) { send(kModule, "take_task"); });
   on_click(help, [this](const Event&) {
