@@ -38,7 +38,7 @@ void ask(host::IHost& host, std::string_view question, std::string_view callback
 
 Answer answer(const Args& args, std::string_view callback) {
   Answer a;
-  a.confirmed = core::first_button(args[0]);
+  a.confirmed = core::integer_arg(args[0]) == host::WE_AW_BTN1_CLICKED;
   if (!a.confirmed) return a;
   const std::optional<std::int64_t> goods = core::integer_arg(args[1]);
   if (!goods)

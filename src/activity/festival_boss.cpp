@@ -88,7 +88,7 @@ void FestivalBoss::load() {
   launch_->SetWndTraits(host::kWndTraitKeepAcrossScenes, true);
   on_show(launch_, [this](const Event&) { LaunchAdjwinpos(); });
   global_action(kLaunchAdjwinpos, [this] { LaunchAdjwinpos(); });
-  launch_->SetClientRectChangedCallback(kLaunchAdjwinpos);
+  bind_rect_changed(*launch_, kLaunchAdjwinpos);
   // Only the request: window 2002 opens when the reply comes.
   on_click(rank, [this](const Event&) { send(kModule, "OpenDailyRankWnd"); });
 

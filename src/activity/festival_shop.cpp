@@ -73,7 +73,7 @@ void FestivalShop::load() {
          });
 
   page_ = create_window(kLayout, kPageID);
-  page_->SetShowEventHandler(kOpenHandler);
+  bind(*page_, host::XWIN_EVENT_SHOW, kOpenHandler);
   xingchen_count_ = need<host::ILabel>(page_, "星尘数量");
   jingpo_count_ = need<host::ILabel>(page_, "节日精魄");
   ingot_ = need<host::IMoneyLabel>(page_, "元宝");
@@ -91,26 +91,23 @@ void FestivalShop::load() {
   });
 
   main_ = create_window(kLayout, kMainWndID);
-  need<host::IButton>(main_, "关闭按钮")->SetClickEventHandler(kMainOnClose);
+  bind(*need<host::IButton>(main_, "关闭按钮"), host::XWIN_EVENT_CLICK, kMainOnClose);
   flip_ = need<host::IFlipPage>(main_, "切换页");
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
-    if (host::IButton* b = flip_->GetPageBtnx(i)) b->SetClickEventHandler(kMainSwitchFlip);
+    if (host::IButton* b = flip_->GetPageBtnx(i)) bind(*b, host::XWIN_EVENT_CLICK, kMainSwitchFlip);
   need<host::ILabel>(main_, "标题")->setText(kTitle);
-  main_->SetShowEventHandler(kMainOnShow);
+  bind(*main_, host::XWIN_EVENT_SHOW, kMainOnShow);
 
   global_action(kOpenHandler, [this] { FestShopOpen(); });
   global(kBuyHandler, [this](const Args& a) {
     festShop_buy_handler(Event(a).button());
-    return Value();
   });
   global(kBuyGoods, [this](const Args& a) {
     festShop_buy_goods(a);
-    return Value();
   });
   global_action(kMainOnShow, [this] { festMainShopWnd_OnShow(); });
   global(kMainSwitchFlip, [this](const Args& a) {
     festMainShopWnd_SwitchFlip(Event(a).tag1());
-    return Value();
   });
   global_action(kMainOnClose, [this] { festMainShopWnd_OnClose(); });
 }
@@ -235,7 +232,7 @@ void FestivalShop::show_page(std::int64_t page) {
 // hidden, so a slot the offer does not write keeps what an earlier offer left in it.
 void FestivalShop::draw_offer(const Offer& o, std::size_t k, const Parts& p) {
   p.name->setText(exchange::goods_name(host(), o.goodsID));
-  p.buy->SetClickEventHandler(kBuyHandler);
+  bind(*p.buy, host::XWIN_EVENT_CLICK, kBuyHandler);
   exchange::store(*p.buy, o, kStoredProps);
   p.buy->SetEnabled(true);
   if (o.itemID == XingChenID_)
