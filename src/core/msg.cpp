@@ -583,14 +583,130 @@ std::string script_msg_text(std::string_view module, std::string_view msg_code, 
   return message_text(module, msg_code, payload.fields());
 }
 
+namespace {
+
+// Whether a text holds a character JSON writes escaped (a control character, a quote, a
+// backslash), tested eight bytes at a time: the names and texts the layer sends hold none, so
+// most go out in one append.
+bool holds_json_escape(std::string_view s) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const auto zero_byte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    if (((x - kOnes * 0x20) & ~x & kHigh) | zero_byte(x ^ (kOnes * '"')) | zero_byte(x ^ (kOnes * '\\')))
+      return true;
+  }
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
+// A text as JSON writes it, or false when it holds a control character (whose escape is left to
+// the JSON library, so both paths write the same text).
+bool append_plain_json_string(std::string& out, std::string_view s) {
+  out.push_back('"');
+  if (!holds_json_escape(s)) {
+    out.append(s);
+    out.push_back('"');
+    return true;
+  }
+  std::size_t run = 0;  // start of the characters not yet written
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20) return false;
+    if (c == '"' || c == '\\') {
+      out.append(s.data() + run, i - run);
+      out.push_back('\\');
+      run = i;
+    }
+  }
+  out.append(s.data() + run, s.size() - run);
+  out.push_back('"');
+  return true;
+}
+
+// A scalar as JSON writes it, or false for a value left to the JSON library (a decimal number,
+// whose shortest form is the library's, a list, a record, a text with control characters).
+bool append_plain_json_value(std::string& out, const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Nil: out += "null"; return true;
+    case Value::Kind::Boolean: out += *v.if_bool() ? "true" : "false"; return true;
+    case Value::Kind::Integer: {
+      char digits[24];
+      const auto r = std::to_chars(digits, digits + sizeof digits, *v.if_integer());
+      out.append(digits, r.ptr);
+      return true;
+    }
+    case Value::Kind::Text: return append_plain_json_string(out, *v.if_text());
+    default: return false;
+  }
+}
+
+// Writes a message's text straight into `out` when every payload value is a plain scalar and no
+// key repeats (nor names `module` or `msg_code`); false leaves the message to `message_text`.
+// Most messages the layer sends are a request with a few numbers or none, and this keeps them
+// from allocating once `out` has grown to their size.
+template <class Fields>
+bool write_plain_message(std::string& out, std::string_view module, std::string_view msg_code,
+                         const Fields& payload) {
+  out.clear();
+  out += "{\"module\":";
+  if (!append_plain_json_string(out, module)) return false;
+  out += ",\"msg_code\":";
+  if (!append_plain_json_string(out, msg_code)) return false;
+  for (auto it = payload.begin(); it != payload.end(); ++it) {
+    const auto& [k, value] = *it;
+    const std::string_view key = k;
+    if (key == "module" || key == "msg_code") return false;
+    for (auto before = payload.begin(); before != it; ++before) {
+      const auto& [earlier, unused] = *before;
+      if (std::string_view(earlier) == key) return false;
+    }
+    out.push_back(',');
+    if (!append_plain_json_string(out, key)) return false;
+    out.push_back(':');
+    if (!append_plain_json_value(out, value)) return false;
+  }
+  out.push_back('}');
+  return true;
+}
+
+template <class Fields>
+void send_message(host::IGlobal& global, std::string_view module, std::string_view msg_code,
+                  const Fields& payload) {
+  // One kept buffer per thread; a send made while the host is still reading it (a host that
+  // answers inline) writes a buffer of its own.
+  thread_local std::string kept;
+  thread_local bool in_use = false;
+  if (in_use) {
+    std::string own;
+    if (write_plain_message(own, module, msg_code, payload)) global.SendScriptMsg(own);
+    else global.SendScriptMsg(message_text(module, msg_code, payload));
+    return;
+  }
+  in_use = true;
+  struct Release {
+    ~Release() { in_use = false; }
+  } release;
+  if (write_plain_message(kept, module, msg_code, payload)) global.SendScriptMsg(kept);
+  else global.SendScriptMsg(message_text(module, msg_code, payload));
+}
+
+}  // namespace
+
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      std::initializer_list<OutField> payload) {
-  global.SendScriptMsg(message_text(module, msg_code, payload));
+  send_message(global, module, msg_code, payload);
 }
 
 void send_script_msg(host::IGlobal& global, std::string_view module, std::string_view msg_code,
                      const OutRecord& payload) {
-  global.SendScriptMsg(message_text(module, msg_code, payload.fields()));
+  send_message(global, module, msg_code, payload.fields());
 }
 
 }  // namespace fl::core

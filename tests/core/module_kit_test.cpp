@@ -77,6 +77,36 @@ class ModuleKitTest : public LayerTest {
   }
 };
 
+// A message written straight into the kept buffer reads as the JSON library writes it, and what
+// that form does not cover (decimals, lists, control characters, repeated keys) still goes out as
+// the library writes it.
+TEST_F(ModuleKitTest, SentMessagesAreTheJsonLibrarysText) {
+  const std::initializer_list<core::OutField> cases[] = {
+      {},
+      {{"id", 0}, {"n", -9223372036854775807LL - 1}, {"max", 9223372036854775807LL}},
+      {{"ok", true}, {"no", false}, {"none", Value()}},
+      {{"name", "仙桃 \"a\" \\ /"}, {"", ""}},
+      {{"price", 2.5}, {"id", 1}},
+      {{"list", List{1, "a"}}},
+      {{"line", "a\nb\t\x01"}},
+      {{"long", "eight by"}, {"quote", "abcdefghij\""}, {"slash", "abcdefgh\\"}, {"utf8", "仙桃仙桃仙桃"}},
+      {{"late_control", "abcdefghijklmno\x1f"}},
+      {{"id", 1}, {"id", 2}},
+      {{"module", "other"}, {"msg_code", "x"}},
+  };
+  std::size_t before = sent().size();
+  for (const auto& payload : cases) {
+    core::send_script_msg(host().g_pGlobal(), "peach", "Pick", payload);
+    ASSERT_EQ(sent().size(), before + 1);
+    EXPECT_EQ(sent().back(), core::script_msg_text("peach", "Pick", core::OutRecord(payload)));
+    core::send_script_msg(host().g_pGlobal(), "peach", "Pick", core::OutRecord(payload));
+    EXPECT_EQ(sent().back(), sent()[before]);
+    before += 2;
+  }
+  core::send_script_msg(host().g_pGlobal(), "a\"b", "c\\d", {{"k", 1}});
+  EXPECT_EQ(sent().back(), R"({"module":"a\"b","msg_code":"c\\d","k":1})");
+}
+
 TEST_F(ModuleKitTest, RoutesByCodeAndFaultsOnAMissingOrMistypedCode) {
   Probe& p = probe();
   serverSends(R"({"module":"Probe","msg_code":"one","n":5})");
