@@ -46,6 +46,7 @@
 #include "guide/openfunction.h"
 #include "guide/sign_wnd.h"
 #include "guide/tip_wnds.h"
+#include "pvp/city_defender.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_landwar.h"
 #include "pvp/pvp_act_landwar_rank.h"
@@ -110,7 +111,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {trade::AchievementCfg::kPath, &core::load_module_class<trade::AchievementCfg>},
     {trade::Achievement::kPath, &core::load_module_class<trade::Achievement>},
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
-    {"Data/Scp/logic/window/citydefender", nullptr},
+    {pvp::CityDefender::kPath, &core::load_module_class<pvp::CityDefender>},
     {growth::WorkskillSys::kPath, &core::load_module_class<growth::WorkskillSys>},
     {"Data/Scp/logic/window/marryClient", nullptr},
     {"Data/Scp/logic/window/SkyShop", nullptr},

@@ -46,7 +46,7 @@ TEST_F(PvpHubTest, BuildsTheIconThenTheWindowsInOrderAllHiddenWithPagesTwoAndOne
   // The pages are children of 1028, stored under their numbers; page 2 is current before any switch.
   EXPECT_TRUE(main().page(1).is(&control("1028/1080").iface()));
   EXPECT_TRUE(main().page(2).is(&control("1028/1029").iface()));
-  EXPECT_TRUE(main().page(3).empty());
+  EXPECT_TRUE(main().page(3).is(&control("1028/1079").iface())) << "the city defender's page, built after the hub";
   EXPECT_FALSE(control("1028/1080").visible);
   EXPECT_FALSE(control("1028/1029").visible);
   EXPECT_EQ(main().curPageIndex(), 2);

@@ -1,0 +1,510 @@
+#include "pvp/city_defender.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include "clan/clan_client.h"
+#include "core/number_text.h"
+#include "core/ui_kit.h"
+#include "pvp/pvp_act_main_wnd.h"
+
+namespace fl::pvp {
+
+namespace {
+
+// The list columns: rank, name, occupation, score, money; rank, name, occupation, first places.
+constexpr int kScoreColumns[] = {120, 225, 136, 130, 130};
+constexpr int kDefenderColumns[] = {120, 225, 185, 215};
+constexpr int kLineHeight = 28;
+
+// The launch icon's trait: it stays shown across scene switches.
+constexpr int kKeepAcrossScenes = 0x1000;
+
+constexpr std::string_view kTipArg = "CDRankTip_ShowTip: the tip id";
+constexpr std::string_view kNoPvpWindow =
+    "citydefender: the PvP activity window 1028 is not built, so the event page 1079 is not built";
+
+// Hides a window and shows it again, so its show handlers run even when it was shown.
+void reshow(host::IWindow& w) {
+  w.SetVisible(false);
+  w.SetVisible(true);
+}
+
+// An int of a wide result, clamped into range.
+int clamp_int(std::int64_t v) noexcept {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// a / 2 rounded down (towards minus infinity, as a pixel offset above the panel's middle must).
+std::int64_t half_down(std::int64_t a) noexcept {
+  return a >= 0 ? a / 2 : -((-a + 1) / 2);
+}
+
+void read_score_row(const core::Msg& row, CityDefender::ScoreRow& r) {
+  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
+  r.occupation = core::field<std::int64_t>(row, "occupation");
+  r.score = core::field<double>(row, "score");
+  r.money = core::field<std::int64_t>(row, "money");
+}
+
+void read_defender_row(const core::Msg& row, CityDefender::DefenderRow& r) {
+  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
+  r.occupation = core::field<std::int64_t>(row, "occupation");
+  r.cnt = core::field<double>(row, "cnt");
+}
+
+void read_seat_row(const core::Msg& row, CityDefender::SeatRow& r) {
+  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
+  r.actorid = core::field<std::int64_t>(row, "actorid");
+}
+
+void read_title_row(const core::Msg& row, CityDefender::TitleRow& r) {
+  r.title_id = core::field<std::int64_t>(row, "title_id");
+  r.title_icon = core::field<std::int64_t>(row, "title_icon");
+  r.no_1_count = core::field<std::int64_t>(row, "no_1_count");
+}
+
+// Reads the list in a field into typed rows, at most as many as `rows` holds: the rest of the list
+// is not shown, so it is not read. Gives how many were read, or nothing when the field is absent.
+template <class Row, std::size_t N, class Read>
+std::optional<std::size_t> read_shown_rows(const core::Msg& msg, std::string_view name, std::array<Row, N>& rows,
+                                           Read read) {
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
+  if (!list) return std::nullopt;
+  std::size_t n = 0;
+  for (const core::Msg row : *list) {
+    if (n == N) break;
+    read(row, rows[n++]);
+  }
+  return n;
+}
+
+// Appends a ranking row with the cells every ranking starts with: rank, name, occupation.
+int add_ranked_row(host::IListBox& list, std::size_t rank, std::string_view name, std::int64_t occupation) {
+  const int row = list.AddItem(core::NumberText(static_cast<std::int64_t>(rank)), 0);
+  list.SetItem(row, 1, name);
+  list.SetItem(row, 2, clan::occupation_name(occupation));
+  return row;
+}
+
+}  // namespace
+
+// Six numbered paragraphs: the waves, the boss's weakening, the boss, the boss fight and its
+// points, the great drop, the statues.
+const std::string_view CityDefender::kRules =
+    "1、每晚#(color,yellow)22:30、22:33、22:36、22:39#(color,restore)，共四波怪物进攻主城，"
+    "每波80只，击杀怪物可获得丰厚掉落。"
+    "#(br,1)"
+    "2、每波怪物在规定时间内被全部击杀，首领的攻击力降低10%。"
+    "#(br,1)"
+    "3、#(color,yellow)22:42#(color,restore)首领在主城(79,63)现身，首领血量无穷无尽。"
+    "#(br,1)"
+    "4、首领战持续13分钟，对首领每造成1000点伤害获得1点积分。"
+    "#(br,1)"
+    "5、全服玩家的积分总和达到目标时，首领将掉落大量珍贵物品。"
+    "#(br,1)"
+    "6、活动结束时积分排名前三的玩家将在主城竖立雕像，成为守城者。";
+
+// ---- the routes ---------------------------------------------------------------------------------
+
+const core::Route<CityDefender> CityDefender::kRoutes[] = {
+    {"score_list", &CityDefender::score_list,
+     R"({"module":"CityDefender","msg_code":"score_list","attacker_list":[)"
+     R"({"actorname":"剑心","occupation":4,"score":1520,"money":3000},)"
+     R"({"actorname":"鬼影随风","occupation":5,"score":980,"money":2000}],)"
+     R"("max_score":100000,"cur_score":42000,"my_score":980,"my_money":2000})"},
+    {"defender_list", &CityDefender::defender_list,
+     R"({"module":"CityDefender","msg_code":"defender_list","no_1_list":[)"
+     R"({"actorname":"剑心","occupation":4,"cnt":7}],"my_cnt":2})"},
+    {"launch", &CityDefender::launch_msg, R"({"module":"CityDefender","msg_code":"launch","show":true})"},
+    {"defender_info", &CityDefender::defender_info,
+     R"({"module":"CityDefender","msg_code":"defender_info","attacker_list":[)"
+     R"({"actorname":"剑心","actorid":4294967396001},{"actorname":"鬼影随风","actorid":4294967396002}],)"
+     R"("start_time":1798727400,"end_time":1798729200})"},
+    {"title_list", &CityDefender::title_list,
+     R"({"module":"CityDefender","msg_code":"title_list","title_list":[)"
+     R"({"title_id":501,"title_icon":9501,"no_1_count":1},{"title_id":502,"title_icon":9502,"no_1_count":5}],)"
+     R"("my_no1_cnt":3,"exist_title":501})"},
+    {"get_title", &CityDefender::get_title, R"({"module":"CityDefender","msg_code":"get_title","exist_title":502})"},
+};
+
+// ---- load ---------------------------------------------------------------------------------------
+
+void CityDefender::load() {
+  global(kSwitchPanel, [this](const Args& a) {
+    select_tab(Event(a).tag1());
+    return Value();
+  });
+  global_action(kScreenChange, [this] { place_launch(); });
+  global(kShowTip, [this](const Args& a) {
+    show_tip(a[0].to_integer(kTipArg));
+    return Value();
+  });
+  global_action(kReset, [this] { reset(); });
+  routes(kModule, kRoutes);
+  build_rank();
+  build_launch();
+  build_activity();
+  build_tip();
+  build_title();
+}
+
+void CityDefender::build_rank() {
+  host::IWindow& wnd = create_window(kLayout, kRankID);
+  CDRank r;
+  r.wnd = &wnd;
+  r.flip = &need<host::IFlipPage>(wnd, "flip");
+  host::IButton& close = need<host::IButton>(wnd, "btn_close");
+  r.total_score_title = &need<host::ILabel>(wnd, "total_score_title");
+  r.total_score_progress = &need<host::IProgressBar>(wnd, "total_score_progress");
+  // Both panels name their list "listbox": each is looked up inside its own panel.
+  r.score_panel = &need<host::IWindow>(wnd, "score_rank_panel");
+  r.score_list = &need<host::IListBox>(*r.score_panel, "listbox");
+  r.self_score = &need<host::ILabel>(*r.score_panel, "self_score_value");
+  r.self_money = &need<host::IMoneyLabel>(*r.score_panel, "self_money_value");
+  r.defender_panel = &need<host::IWindow>(wnd, "defener_rank_panel");
+  r.defender_list = &need<host::IListBox>(*r.defender_panel, "listbox");
+  r.self_cnt = &need<host::ILabel>(*r.defender_panel, "self_cnt_value");
+
+  on_show(wnd, [this](const Event&) { select_tab(1); });
+  on_click(close, [w = &wnd](const Event&) { w->SetVisible(false); });
+  for (int i = 0, n = r.flip->GetPageNum(); i < n; ++i)
+    if (host::IButton* tab = r.flip->GetPageBtnx(i)) tab->SetClickEventHandler(kSwitchPanel);
+  rank_ = r;
+  clear_rank();
+  core::set_columns(*r.score_list, kScoreColumns);
+  r.score_list->SetLineHeight(kLineHeight);
+  core::set_columns(*r.defender_list, kDefenderColumns);
+  r.defender_list->SetLineHeight(kLineHeight);
+  on_show(*r.score_panel, [this](const Event&) { send(kModule, "score_list"); });
+  on_show(*r.defender_panel, [this](const Event&) { send(kModule, "defender_list"); });
+  wnd.SetVisible(false);
+}
+
+void CityDefender::build_launch() {
+  host::IWindow& wnd = create_window(kLayout, kLaunchID);
+  host::IButton& button = need<host::IButton>(wnd, "btn_rank");
+  launch_.wnd = &wnd;
+  wnd.SetWndTraits(kKeepAcrossScenes, true);
+  on_show(wnd, [this](const Event&) { place_launch(); });
+  wnd.SetClientRectChangedCallback(kScreenChange);
+  on_click(button, [this](const Event&) { host().WndSystem().ToggleWnd(kRankID); });
+  wnd.SetVisible(false);
+}
+
+// The page stands under 1028 from right after it is built: the ladder's target page, built by
+// id 1079 on the desktop, can never replace it, nor it the ladder's.
+void CityDefender::build_activity() {
+  PvpActMainWnd* main = rt().module<PvpActMainWnd>();
+  if (!main || !main->window()) {
+    trace_error(kNoPvpWindow);
+    return;
+  }
+  host::IWindow& wnd = create_window(kLayout, kActivityID);
+  main->PvpActMainWndSubWnd(kPage, wnd);
+
+  CDActivity a;
+  a.wnd = &wnd;
+  static constexpr std::string_view kNames[] = {"label_name1", "label_name2", "label_name3"};
+  static constexpr std::string_view kPreviews[] = {"cp_actor1", "cp_actor2", "cp_actor3"};
+  static constexpr std::string_view kButtons[] = {"btn_sel1", "btn_sel2", "btn_sel3"};
+  for (std::size_t i = 0; i < kSeats; ++i)
+    a.seats[i] = {&need<host::ILabel>(wnd, kNames[i]), &need<host::ICreaturePreview>(wnd, kPreviews[i]),
+                  &need<host::IButton>(wnd, kButtons[i])};
+  a.countdown = &need<host::ILabel>(wnd, "label_countdown");
+  host::IButton& rank = need<host::IButton>(wnd, "btn_rank");
+  host::IButton& go = need<host::IButton>(wnd, "btn_go");
+  host::IButton& rule = need<host::IButton>(wnd, "btn_rule");
+  host::IButton& title = need<host::IButton>(wnd, "btn_title");
+  activity_ = a;
+  clear_activity();
+  for (const Seat& s : a.seats)
+    on_click(*s.button, [this](const Event& e) { on_seat_click(e); });
+  on_show(wnd, [this](const Event&) { send(kModule, "defender_info"); });
+  on_click(rank, [this](const Event&) { host().WndSystem().ToggleWnd(kRankID); });
+  on_click(go, [this](const Event&) { send(kModule, "go_act"); });
+  on_click(rule, [this](const Event&) { show_tip(1); });
+  on_click(title, [this](const Event&) { host().WndSystem().ToggleWnd(kTitleID); });
+  wnd.SetVisible(false);
+}
+
+void CityDefender::build_tip() {
+  host::IWindow& wnd = create_window(kLayout, kTipID);
+  tip_.tip1 = &need<host::IHtml>(wnd, "tip1");
+  on_click(need<host::IButton>(wnd, "btn_close"), [w = &wnd](const Event&) { w->SetVisible(false); });
+  tip_.wnd = &wnd;
+  wnd.SetVisible(false);
+}
+
+void CityDefender::build_title() {
+  host::IWindow& wnd = create_window(kLayout, kTitleID);
+  host::IButton& close = need<host::IButton>(wnd, "btn_close");
+  host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "scrollmgr");
+  host::IPanelMgr& manager = need<host::IPanelMgr>(scroll, "panelmgr");
+  std::vector<TitlePanel> panels;
+  panels.reserve(static_cast<std::size_t>(std::max(manager.GetPanelCount(), 0)));
+  for (int i = 0, n = manager.GetPanelCount(); i < n; ++i) {
+    host::IWindow* panel = manager.GetPanelWnd(i);
+    if (!panel) continue;
+    panels.push_back({panel, &need<host::IStaticBitmap>(*panel, "titlepic"), &need<host::IHtml>(*panel, "condition"),
+                      &need<host::IButton>(*panel, "getit")});
+  }
+  for (const TitlePanel& p : panels) {
+    p.panel->SetVisible(false);
+    on_click(*p.getit, [this](const Event&) { send(kModule, "get_title"); });
+  }
+  on_click(close, [w = &wnd](const Event&) { w->SetVisible(false); });
+  on_show(wnd, [this](const Event&) { send(kModule, "title_list"); });
+  title_.wnd = &wnd;
+  title_.panels = std::move(panels);
+  wnd.SetVisible(false);
+}
+
+// ---- the rankings -------------------------------------------------------------------------------
+
+void CityDefender::select_tab(std::int64_t tab) {
+  const CDRank& r = rank_;
+  if (!r.wnd) return;
+  // A tab whose number names no page of the strip turns nothing.
+  if (tab >= 1 && tab <= r.flip->GetPageNum()) r.flip->TurnPage(static_cast<int>(tab - 1));
+  // The panel shown is hidden first and then shown, so it asks for its list on every selection
+  // (a panel keeps its flag while the window is hidden, and a show fires only when it changes).
+  if (tab == 2) {
+    r.score_panel->SetVisible(false);
+    r.total_score_title->SetVisible(false);
+    r.total_score_progress->SetVisible(false);
+    reshow(*r.defender_panel);
+  } else {
+    r.defender_panel->SetVisible(false);
+    r.total_score_title->SetVisible(true);
+    r.total_score_progress->SetVisible(true);
+    reshow(*r.score_panel);
+  }
+}
+
+void CityDefender::clear_rank() {
+  const CDRank& r = rank_;
+  r.total_score_progress->SetRange(0, 0);
+  r.total_score_progress->SetPos(0);
+  r.self_score->setText("0");
+  r.self_money->SetMoney(0);
+  r.self_cnt->setText("0");
+}
+
+void CityDefender::score_list(const core::Msg& msg) {
+  const CDRank& r = rank_;
+  if (!r.wnd) return;
+  // Read whole before anything changes.
+  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", score_rows_, read_score_row);
+  if (!n) {
+    r.score_list->RemoveAll();
+    return;
+  }
+  const std::int64_t max_score = core::field<std::int64_t>(msg, "max_score");
+  const std::int64_t cur_score = core::field<std::int64_t>(msg, "cur_score");
+  const double my_score = core::optional_field<double>(msg, "my_score").value_or(0);
+  const std::int64_t my_money = core::optional_field<std::int64_t>(msg, "my_money").value_or(0);
+
+  host::IListBox& list = *r.score_list;
+  list.RemoveAll();
+  for (std::size_t i = 0; i < *n; ++i) {
+    const ScoreRow& s = score_rows_[i];
+    const int row = add_ranked_row(list, i + 1, s.actorname, s.occupation);
+    list.SetItem(row, 3, core::NumberText(s.score));
+    list.SetItem(row, 4, {}, s.money, host::enMoneyType_Voucher);
+  }
+  // The bar never spans a negative range, nor stands outside it.
+  const std::int64_t high = std::max<std::int64_t>(max_score, 0);
+  r.total_score_progress->SetRange(0, high);
+  r.total_score_progress->SetPos(std::clamp<std::int64_t>(cur_score, 0, high));
+  r.self_score->setText(core::NumberText(my_score));
+  r.self_money->SetMoney(my_money);
+}
+
+void CityDefender::defender_list(const core::Msg& msg) {
+  const CDRank& r = rank_;
+  if (!r.wnd) return;
+  const std::optional<std::size_t> n = read_shown_rows(msg, "no_1_list", defender_rows_, read_defender_row);
+  if (!n) {
+    r.defender_list->RemoveAll();
+    return;
+  }
+  const double my_cnt = core::optional_field<double>(msg, "my_cnt").value_or(0);
+
+  host::IListBox& list = *r.defender_list;
+  list.RemoveAll();
+  for (std::size_t i = 0; i < *n; ++i) {
+    const DefenderRow& d = defender_rows_[i];
+    list.SetItem(add_ranked_row(list, i + 1, d.actorname, d.occupation), 3, core::NumberText(d.cnt));
+  }
+  r.self_cnt->setText(core::NumberText(my_cnt));
+}
+
+// ---- the launch icon ----------------------------------------------------------------------------
+
+// Only a `show` of true shows the icon; anything else, a missing field included, hides it.
+void CityDefender::launch_msg(const core::Msg& msg) {
+  const bool show = core::field_kind(msg, "show") == core::MsgKind::Boolean && core::field<bool>(msg, "show");
+  if (launch_.wnd) launch_.wnd->SetVisible(show);
+}
+
+void CityDefender::place_launch() {
+  if (!launch_.wnd) return;
+  host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), launch_.wnd, host::enXUAlign_LEFT_LEFT,
+                                host::enXUAlign_TOP_TOP, kLaunchLeft, kLaunchTop);
+}
+
+// ---- the event page -----------------------------------------------------------------------------
+
+void CityDefender::clear_activity() {
+  if (!activity_.wnd) return;
+  for (const Seat& s : activity_.seats) {
+    s.name->setText({});
+    s.button->SetBitmap(kSeatEmpty);
+    s.button->SetTag1(0);
+    s.preview->SetActorID(0);
+  }
+  activity_.countdown->setText({});
+}
+
+void CityDefender::defender_info(const core::Msg& msg) {
+  if (!activity_.wnd) return;
+  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", seat_rows_, read_seat_row);
+  if (!n) {
+    clear_activity();
+    return;
+  }
+  const std::int64_t start = core::field<std::int64_t>(msg, "start_time");
+  const std::int64_t end = core::field<std::int64_t>(msg, "end_time");
+
+  clear_activity();
+  for (std::size_t i = 0; i < *n; ++i) {
+    const Seat& s = activity_.seats[i];
+    const SeatRow& holder = seat_rows_[i];
+    s.name->setText(holder.actorname);
+    s.preview->SetActorID(holder.actorid);
+    s.button->SetBitmap(kSeatHeld);
+    s.button->SetTag1(holder.actorid);
+  }
+  activity_.countdown->setText(countdown_text(start, end, host().XDate().GetCurrentVTime()));
+}
+
+std::string CityDefender::countdown_text(std::int64_t start, std::int64_t end, std::int64_t now) {
+  if (start <= now) return now < end ? std::string(kRunning) : std::string();
+  // start > now, so the difference is positive and fits an unsigned 64-bit number.
+  const std::uint64_t seconds = static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(now);
+  return format_time_dd_hh_mm(static_cast<std::int64_t>(seconds / 60));
+}
+
+void CityDefender::on_seat_click(const Event& e) {
+  const host::IButton* button = host::CastToButton(&e.window());
+  if (!button) {
+    trace_error(kCastFail);
+    return;
+  }
+  const std::int64_t actor = button->GetTag1();
+  if (actor == 0) return;
+  host::XPoint at = core::pointer(host());
+  at.x = at.x > INT_MAX - kMenuOffset ? INT_MAX : at.x + kMenuOffset;
+  host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(actor, at);
+}
+
+// ---- the rules tip ------------------------------------------------------------------------------
+
+void CityDefender::show_tip(std::int64_t id) {
+  if (!tip_.wnd) return;
+  tip_.tip1->Clear();
+  tip_.tip1->ParseContext(id == 1 ? kRules : std::string_view());
+  tip_.wnd->SetVisible(true);
+}
+
+// ---- the titles ---------------------------------------------------------------------------------
+
+void CityDefender::title_list(const core::Msg& msg) {
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, "title_list");
+  const std::int64_t my_no1_cnt = core::field<std::int64_t>(msg, "my_no1_cnt");
+  const std::int64_t exist_title = core::field<std::int64_t>(msg, "exist_title");
+  if (list) {
+    title_scratch_.resize(list->size());
+    std::size_t i = 0;
+    for (const core::Msg row : *list)
+      read_title_row(row, title_scratch_[i++]);
+    std::swap(title_.title_list, title_scratch_);
+  } else {
+    title_.title_list.clear();
+  }
+  title_.has_list = list.has_value();
+  title_.my_no1_cnt = my_no1_cnt;
+  title_.exist_title = exist_title;
+  redraw_titles();
+}
+
+void CityDefender::get_title(const core::Msg& msg) {
+  title_.exist_title = core::field<std::int64_t>(msg, "exist_title");
+  redraw_titles();
+}
+
+void CityDefender::hide_title_panels() {
+  for (const TitlePanel& p : title_.panels)
+    p.panel->SetVisible(false);
+}
+
+bool CityDefender::claimable(const std::vector<TitleRow>& list, std::size_t i, std::int64_t my_no1_cnt) noexcept {
+  if (i >= list.size() || my_no1_cnt < list[i].no_1_count) return false;
+  return i + 1 == list.size() || my_no1_cnt < list[i + 1].no_1_count;
+}
+
+void CityDefender::redraw_titles() {
+  hide_title_panels();
+  if (!title_.has_list) return;
+  const std::vector<TitleRow>& list = title_.title_list;
+  const std::size_t n = std::min(list.size(), title_.panels.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const TitlePanel& p = title_.panels[i];
+    const TitleRow& t = list[i];
+    p.panel->SetVisible(true);
+    draw_title_icon(p, t.title_icon);
+    text_.assign("获取第一名");
+    text_ += core::NumberText(t.no_1_count).view();
+    text_ += "次";
+    p.condition->Clear();
+    p.condition->ParseContext(text_);
+    const bool held = title_.exist_title == t.title_id;
+    p.getit->SetEnabled(claimable(list, i, title_.my_no1_cnt) && !held);
+    p.getit->setText(held ? "已领取" : "领取");
+  }
+}
+
+// The icon scaled to 120 pixels wide (an icon without a width unscaled) and the picture moved to
+// the middle of its panel's height, its left edge kept.
+void CityDefender::draw_title_icon(const TitlePanel& p, std::int64_t icon) {
+  const host::IImage* image = host().g_pGlobal().GetResourceMgr().RequestIcon2(icon);
+  if (!image) {
+    p.titlepic->SetBitmap({});
+    return;
+  }
+  const int width = image->GetWidth();
+  const double scale = width > 0 ? kTitleIconWidth / width : 1.0;
+  p.titlepic->SetBitmapIcon(icon, host::XDrawCxt{scale, scale});
+  const host::XRect panel = p.panel->GetWindowXRect();
+  const host::XRect pic = p.titlepic->GetWindowXRect();
+  const std::int64_t top =
+      std::int64_t{panel.top} + half_down(std::int64_t{panel.height} - std::int64_t{pic.height});
+  p.titlepic->MoveWindowTo(pic.left, clamp_int(top));
+}
+
+// ---- the login reset ----------------------------------------------------------------------------
+
+void CityDefender::reset() {
+  if (rank_.wnd) {
+    clear_rank();
+    rank_.score_list->RemoveAll();
+    rank_.defender_list->RemoveAll();
+  }
+  clear_activity();
+  hide_title_panels();
+}
+
+}  // namespace fl::pvp
