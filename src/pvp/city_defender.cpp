@@ -69,8 +69,8 @@ void read_title_row(const core::Msg& row, CityDefender::TitleRow& r) {
 // Reads the list in a field into typed rows, at most as many as `rows` holds: the rest of the list
 // is not shown, so it is not read. Gives how many were read, or nothing when the field is absent.
 template <class Row, std::size_t N, class Read>
-std::optional<std::size_t> read_shown_rows(const core::Msg& msg, std::string_view name, std::array<Row, N>& rows,
-                                           Read read) {
+std::optional<std::size_t> read_shown_rows(const core::Msg& msg, std::string_view name,
+                                           std::array<Row, N>& rows, Read read) {
   const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
   if (!list) return std::nullopt;
   std::size_t n = 0;
@@ -87,6 +87,14 @@ int add_ranked_row(host::IListBox& list, std::size_t rank, std::string_view name
   list.SetItem(row, 1, name);
   list.SetItem(row, 2, clan::occupation_name(occupation));
   return row;
+}
+
+// Whether row i of a title list is the one to claim: reached, and the last row or the next one not
+// reached, so only the highest title reached is claimable.
+bool claimable(const std::vector<CityDefender::TitleRow>& list, std::size_t i,
+               std::int64_t my_no1_cnt) noexcept {
+  if (i >= list.size() || my_no1_cnt < list[i].no_1_count) return false;
+  return i + 1 == list.size() || my_no1_cnt < list[i + 1].no_1_count;
 }
 
 }  // namespace
@@ -127,7 +135,8 @@ const core::Route<CityDefender> CityDefender::kRoutes[] = {
      R"({"module":"CityDefender","msg_code":"title_list","title_list":[)"
      R"({"title_id":501,"title_icon":9501,"no_1_count":1},{"title_id":502,"title_icon":9502,"no_1_count":5}],)"
      R"("my_no1_cnt":3,"exist_title":501})"},
-    {"get_title", &CityDefender::get_title, R"({"module":"CityDefender","msg_code":"get_title","exist_title":502})"},
+    {"get_title", &CityDefender::get_title,
+     R"({"module":"CityDefender","msg_code":"get_title","exist_title":502})"},
 };
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -194,15 +203,16 @@ void CityDefender::build_launch() {
   wnd.SetVisible(false);
 }
 
-// The page stands under 1028 from right after it is built: the ladder's target page, built by
-// id 1079 on the desktop, can never replace it, nor it the ladder's.
+// The page is built under 1028 and registered there at once: it never stands on the desktop,
+// where building id 1079 would replace the ladder's target page (built there by the same id for
+// the honour window to adopt), and the ladder's page can never replace it.
 void CityDefender::build_activity() {
   PvpActMainWnd* main = rt().module<PvpActMainWnd>();
   if (!main || !main->window()) {
     trace_error(kNoPvpWindow);
     return;
   }
-  host::IWindow& wnd = create_window(kLayout, kActivityID);
+  host::IWindow& wnd = create_window(kLayout, kActivityID, *main->window());
   main->PvpActMainWndSubWnd(kPage, wnd);
 
   CDActivity a;
@@ -248,8 +258,8 @@ void CityDefender::build_title() {
   for (int i = 0, n = manager.GetPanelCount(); i < n; ++i) {
     host::IWindow* panel = manager.GetPanelWnd(i);
     if (!panel) continue;
-    panels.push_back({panel, &need<host::IStaticBitmap>(*panel, "titlepic"), &need<host::IHtml>(*panel, "condition"),
-                      &need<host::IButton>(*panel, "getit")});
+    panels.push_back({panel, &need<host::IStaticBitmap>(*panel, "titlepic"),
+                      &need<host::IHtml>(*panel, "condition"), &need<host::IButton>(*panel, "getit")});
   }
   for (const TitlePanel& p : panels) {
     p.panel->SetVisible(false);
@@ -449,11 +459,6 @@ void CityDefender::get_title(const core::Msg& msg) {
 void CityDefender::hide_title_panels() {
   for (const TitlePanel& p : title_.panels)
     p.panel->SetVisible(false);
-}
-
-bool CityDefender::claimable(const std::vector<TitleRow>& list, std::size_t i, std::int64_t my_no1_cnt) noexcept {
-  if (i >= list.size() || my_no1_cnt < list[i].no_1_count) return false;
-  return i + 1 == list.size() || my_no1_cnt < list[i + 1].no_1_count;
 }
 
 void CityDefender::redraw_titles() {

@@ -163,17 +163,14 @@ class CityDefender : public core::Module {
   /// The login reset: empty rankings, a cleared event page, the title panels hidden.
   void reset();
 
-  const CDRank& rank() const noexcept { return rank_; }
-  const CDRankLaunch& launch() const noexcept { return launch_; }
+  /// The event page (its window null when it was not built).
   const CDActivity& activity() const noexcept { return activity_; }
-  const CDRankTip& tip() const noexcept { return tip_; }
+  /// The title window and the titles stored from the last replies.
   const CDRankTitle& title() const noexcept { return title_; }
 
   /// The countdown text at a time: "活动进行中" while start ≤ now < end, else the whole minutes to
   /// the start as `format_time_dd_hh_mm` writes them (empty under a minute or once begun).
   static std::string countdown_text(std::int64_t start, std::int64_t end, std::int64_t now);
-  /// Whether row i of a title list is the one to claim: reached, and the next one not reached.
-  static bool claimable(const std::vector<TitleRow>& list, std::size_t i, std::int64_t my_no1_cnt) noexcept;
 
  private:
   // The five windows, built in this order.
