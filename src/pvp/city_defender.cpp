@@ -161,22 +161,22 @@ void CityDefender::load() {
 }
 
 void CityDefender::build_rank() {
-  host::IWindow& wnd = create_window(kLayout, kRankID);
   CDRank r;
-  r.wnd = &wnd;
-  r.flip = &need<host::IFlipPage>(wnd, "flip");
-  host::IButton& close = need<host::IButton>(wnd, "btn_close");
-  r.total_score_title = &need<host::ILabel>(wnd, "total_score_title");
-  r.total_score_progress = &need<host::IProgressBar>(wnd, "total_score_progress");
+  r.wnd = create_window(kLayout, kRankID);
+  r.flip = need<host::IFlipPage>(r.wnd, "flip");
+  host::IButton& close = need<host::IButton>(r.wnd, "btn_close");
+  r.total_score_title = need<host::ILabel>(r.wnd, "total_score_title");
+  r.total_score_progress = need<host::IProgressBar>(r.wnd, "total_score_progress");
   // Both panels name their list "listbox": each is looked up inside its own panel.
-  r.score_panel = &need<host::IWindow>(wnd, "score_rank_panel");
-  r.score_list = &need<host::IListBox>(*r.score_panel, "listbox");
-  r.self_score = &need<host::ILabel>(*r.score_panel, "self_score_value");
-  r.self_money = &need<host::IMoneyLabel>(*r.score_panel, "self_money_value");
-  r.defender_panel = &need<host::IWindow>(wnd, "defener_rank_panel");
-  r.defender_list = &need<host::IListBox>(*r.defender_panel, "listbox");
-  r.self_cnt = &need<host::ILabel>(*r.defender_panel, "self_cnt_value");
+  r.score_panel = need<host::IWindow>(r.wnd, "score_rank_panel");
+  r.score_list = need<host::IListBox>(r.score_panel, "listbox");
+  r.self_score = need<host::ILabel>(r.score_panel, "self_score_value");
+  r.self_money = need<host::IMoneyLabel>(r.score_panel, "self_money_value");
+  r.defender_panel = need<host::IWindow>(r.wnd, "defener_rank_panel");
+  r.defender_list = need<host::IListBox>(r.defender_panel, "listbox");
+  r.self_cnt = need<host::ILabel>(r.defender_panel, "self_cnt_value");
 
+  host::IWindow& wnd = r.wnd;
   on_show(wnd, [this](const Event&) { select_tab(1); });
   on_click(close, [w = &wnd](const Event&) { w->SetVisible(false); });
   for (int i = 0, n = r.flip->GetPageNum(); i < n; ++i)
@@ -187,15 +187,15 @@ void CityDefender::build_rank() {
   r.score_list->SetLineHeight(kLineHeight);
   core::set_columns(*r.defender_list, kDefenderColumns);
   r.defender_list->SetLineHeight(kLineHeight);
-  on_show(*r.score_panel, [this](const Event&) { send(kModule, "score_list"); });
-  on_show(*r.defender_panel, [this](const Event&) { send(kModule, "defender_list"); });
+  on_show(r.score_panel, [this](const Event&) { send(kModule, "score_list"); });
+  on_show(r.defender_panel, [this](const Event&) { send(kModule, "defender_list"); });
   wnd.SetVisible(false);
 }
 
 void CityDefender::build_launch() {
-  host::IWindow& wnd = create_window(kLayout, kLaunchID);
-  host::IButton& button = need<host::IButton>(wnd, "btn_rank");
-  launch_.wnd = &wnd;
+  launch_.wnd = create_window(kLayout, kLaunchID);
+  host::IWindow& wnd = launch_.wnd;
+  host::IButton& button = need<host::IButton>(launch_.wnd, "btn_rank");
   wnd.SetWndTraits(kKeepAcrossScenes, true);
   on_show(wnd, [this](const Event&) { place_launch(); });
   wnd.SetClientRectChangedCallback(kScreenChange);
@@ -208,30 +208,31 @@ void CityDefender::build_launch() {
 // the honour window to adopt), and the ladder's page can never replace it.
 void CityDefender::build_activity() {
   PvpActMainWnd* main = rt().module<PvpActMainWnd>();
-  if (!main || !main->window()) {
+  if (!main || main->window().empty()) {
     trace_error(kNoPvpWindow);
     return;
   }
-  host::IWindow& wnd = create_window(kLayout, kActivityID, *main->window());
+  CDActivity a;
+  host::IWindow& parent = main->window();
+  a.wnd = create_window(kLayout, kActivityID, parent);
+  host::IWindow& wnd = a.wnd;
   main->PvpActMainWndSubWnd(kPage, wnd);
 
-  CDActivity a;
-  a.wnd = &wnd;
   static constexpr std::string_view kNames[] = {"label_name1", "label_name2", "label_name3"};
   static constexpr std::string_view kPreviews[] = {"cp_actor1", "cp_actor2", "cp_actor3"};
   static constexpr std::string_view kButtons[] = {"btn_sel1", "btn_sel2", "btn_sel3"};
   for (std::size_t i = 0; i < kSeats; ++i)
-    a.seats[i] = {&need<host::ILabel>(wnd, kNames[i]), &need<host::ICreaturePreview>(wnd, kPreviews[i]),
-                  &need<host::IButton>(wnd, kButtons[i])};
-  a.countdown = &need<host::ILabel>(wnd, "label_countdown");
-  host::IButton& rank = need<host::IButton>(wnd, "btn_rank");
-  host::IButton& go = need<host::IButton>(wnd, "btn_go");
-  host::IButton& rule = need<host::IButton>(wnd, "btn_rule");
-  host::IButton& title = need<host::IButton>(wnd, "btn_title");
+    a.seats[i] = {need<host::ILabel>(a.wnd, kNames[i]), need<host::ICreaturePreview>(a.wnd, kPreviews[i]),
+                  need<host::IButton>(a.wnd, kButtons[i])};
+  a.countdown = need<host::ILabel>(a.wnd, "label_countdown");
+  host::IButton& rank = need<host::IButton>(a.wnd, "btn_rank");
+  host::IButton& go = need<host::IButton>(a.wnd, "btn_go");
+  host::IButton& rule = need<host::IButton>(a.wnd, "btn_rule");
+  host::IButton& title = need<host::IButton>(a.wnd, "btn_title");
   activity_ = a;
   clear_activity();
-  for (const Seat& s : a.seats)
-    on_click(*s.button, [this](const Event& e) { on_seat_click(e); });
+  for (const Seat& seat : a.seats)
+    on_click(seat.button, [this](const Event& e) { on_seat_click(e); });
   on_show(wnd, [this](const Event&) { send(kModule, "defender_info"); });
   on_click(rank, [this](const Event&) { host().WndSystem().ToggleWnd(kRankID); });
   on_click(go, [this](const Event&) { send(kModule, "go_act"); });
@@ -241,33 +242,34 @@ void CityDefender::build_activity() {
 }
 
 void CityDefender::build_tip() {
-  host::IWindow& wnd = create_window(kLayout, kTipID);
-  tip_.tip1 = &need<host::IHtml>(wnd, "tip1");
-  on_click(need<host::IButton>(wnd, "btn_close"), [w = &wnd](const Event&) { w->SetVisible(false); });
-  tip_.wnd = &wnd;
+  tip_.wnd = create_window(kLayout, kTipID);
+  host::IWindow& wnd = tip_.wnd;
+  tip_.tip1 = need<host::IHtml>(tip_.wnd, "tip1");
+  on_click(need<host::IButton>(tip_.wnd, "btn_close"), [w = &wnd](const Event&) { w->SetVisible(false); });
   wnd.SetVisible(false);
 }
 
 void CityDefender::build_title() {
-  host::IWindow& wnd = create_window(kLayout, kTitleID);
-  host::IButton& close = need<host::IButton>(wnd, "btn_close");
-  host::IScrollMgr& scroll = need<host::IScrollMgr>(wnd, "scrollmgr");
-  host::IPanelMgr& manager = need<host::IPanelMgr>(scroll, "panelmgr");
+  const core::Ref<host::IWindow> w = create_window(kLayout, kTitleID);
+  host::IWindow& wnd = w;
+  host::IButton& close = need<host::IButton>(w, "btn_close");
+  const core::Ref<host::IPanelMgr> manager =
+      need<host::IPanelMgr>(need<host::IScrollMgr>(w, "scrollmgr"), "panelmgr");
   std::vector<TitlePanel> panels;
-  panels.reserve(static_cast<std::size_t>(std::max(manager.GetPanelCount(), 0)));
-  for (int i = 0, n = manager.GetPanelCount(); i < n; ++i) {
-    host::IWindow* panel = manager.GetPanelWnd(i);
-    if (!panel) continue;
-    panels.push_back({panel, &need<host::IStaticBitmap>(*panel, "titlepic"),
-                      &need<host::IHtml>(*panel, "condition"), &need<host::IButton>(*panel, "getit")});
+  panels.reserve(static_cast<std::size_t>(std::max(manager->GetPanelCount(), 0)));
+  for (int i = 0, n = manager->GetPanelCount(); i < n; ++i) {
+    const core::Ref<host::IWindow> panel = hold(manager->GetPanelWnd(i));
+    if (panel.empty()) continue;
+    panels.push_back({panel, need<host::IStaticBitmap>(panel, "titlepic"),
+                      need<host::IHtml>(panel, "condition"), need<host::IButton>(panel, "getit")});
   }
   for (const TitlePanel& p : panels) {
     p.panel->SetVisible(false);
-    on_click(*p.getit, [this](const Event&) { send(kModule, "get_title"); });
+    on_click(p.getit, [this](const Event&) { send(kModule, "get_title"); });
   }
   on_click(close, [w = &wnd](const Event&) { w->SetVisible(false); });
   on_show(wnd, [this](const Event&) { send(kModule, "title_list"); });
-  title_.wnd = &wnd;
+  title_.wnd = w;
   title_.panels = std::move(panels);
   wnd.SetVisible(false);
 }
@@ -276,7 +278,7 @@ void CityDefender::build_title() {
 
 void CityDefender::select_tab(std::int64_t tab) {
   const CDRank& r = rank_;
-  if (!r.wnd) return;
+  if (r.wnd.empty()) return;
   // A tab whose number names no page of the strip turns nothing.
   if (tab >= 1 && tab <= r.flip->GetPageNum()) r.flip->TurnPage(static_cast<int>(tab - 1));
   // The panel shown is hidden first and then shown, so it asks for its list on every selection
@@ -305,7 +307,7 @@ void CityDefender::clear_rank() {
 
 void CityDefender::score_list(const core::Msg& msg) {
   const CDRank& r = rank_;
-  if (!r.wnd) return;
+  if (r.wnd.empty()) return;
   // Read whole before anything changes.
   const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", score_rows_, read_score_row);
   if (!n) {
@@ -335,7 +337,7 @@ void CityDefender::score_list(const core::Msg& msg) {
 
 void CityDefender::defender_list(const core::Msg& msg) {
   const CDRank& r = rank_;
-  if (!r.wnd) return;
+  if (r.wnd.empty()) return;
   const std::optional<std::size_t> n = read_shown_rows(msg, "no_1_list", defender_rows_, read_defender_row);
   if (!n) {
     r.defender_list->RemoveAll();
@@ -357,11 +359,11 @@ void CityDefender::defender_list(const core::Msg& msg) {
 // Only a `show` of true shows the icon; anything else, a missing field included, hides it.
 void CityDefender::launch_msg(const core::Msg& msg) {
   const bool show = core::field_kind(msg, "show") == core::MsgKind::Boolean && core::field<bool>(msg, "show");
-  if (launch_.wnd) launch_.wnd->SetVisible(show);
+  if (!launch_.wnd.empty()) launch_.wnd->SetVisible(show);
 }
 
 void CityDefender::place_launch() {
-  if (!launch_.wnd) return;
+  if (launch_.wnd.empty()) return;
   host().XWinUtil().AlignWindow(&host().WndSystem().GetGameDesktop(), launch_.wnd, host::enXUAlign_LEFT_LEFT,
                                 host::enXUAlign_TOP_TOP, kLaunchLeft, kLaunchTop);
 }
@@ -369,7 +371,7 @@ void CityDefender::place_launch() {
 // ---- the event page -----------------------------------------------------------------------------
 
 void CityDefender::clear_activity() {
-  if (!activity_.wnd) return;
+  if (activity_.wnd.empty()) return;
   for (const Seat& s : activity_.seats) {
     s.name->setText({});
     s.button->SetBitmap(kSeatEmpty);
@@ -380,7 +382,7 @@ void CityDefender::clear_activity() {
 }
 
 void CityDefender::defender_info(const core::Msg& msg) {
-  if (!activity_.wnd) return;
+  if (activity_.wnd.empty()) return;
   const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", seat_rows_, read_seat_row);
   if (!n) {
     clear_activity();
@@ -424,7 +426,7 @@ void CityDefender::on_seat_click(const Event& e) {
 // ---- the rules tip ------------------------------------------------------------------------------
 
 void CityDefender::show_tip(std::int64_t id) {
-  if (!tip_.wnd) return;
+  if (tip_.wnd.empty()) return;
   tip_.tip1->Clear();
   tip_.tip1->ParseContext(id == 1 ? kRules : std::string_view());
   tip_.wnd->SetVisible(true);
@@ -503,7 +505,7 @@ void CityDefender::draw_title_icon(const TitlePanel& p, std::int64_t icon) {
 // ---- the login reset ----------------------------------------------------------------------------
 
 void CityDefender::reset() {
-  if (rank_.wnd) {
+  if (!rank_.wnd.empty()) {
     clear_rank();
     rank_.score_list->RemoveAll();
     rank_.defender_list->RemoveAll();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/module.h"
+#include "core/ref.h"
 #include "fl/host/host.h"
 
 namespace fl::pvp {
@@ -98,49 +99,49 @@ class CityDefender : public core::Module {
 
   /// The rankings window (`CDRank`).
   struct CDRank {
-    host::IWindow* wnd = nullptr;
-    host::IFlipPage* flip = nullptr;
-    host::IWindow* total_score_title = nullptr;
-    host::IProgressBar* total_score_progress = nullptr;
-    host::IWindow* score_panel = nullptr;
-    host::IListBox* score_list = nullptr;
-    host::ILabel* self_score = nullptr;
-    host::IMoneyLabel* self_money = nullptr;
-    host::IWindow* defender_panel = nullptr;
-    host::IListBox* defender_list = nullptr;
-    host::ILabel* self_cnt = nullptr;
+    core::Ref<host::IWindow> wnd;
+    core::Ref<host::IFlipPage> flip;
+    core::Ref<host::IWindow> total_score_title;
+    core::Ref<host::IProgressBar> total_score_progress;
+    core::Ref<host::IWindow> score_panel;
+    core::Ref<host::IListBox> score_list;
+    core::Ref<host::ILabel> self_score;
+    core::Ref<host::IMoneyLabel> self_money;
+    core::Ref<host::IWindow> defender_panel;
+    core::Ref<host::IListBox> defender_list;
+    core::Ref<host::ILabel> self_cnt;
   };
   /// The rankings' launch icon (`CDRankLaunch`).
   struct CDRankLaunch {
-    host::IWindow* wnd = nullptr;
+    core::Ref<host::IWindow> wnd;
   };
   /// One seat of the event page.
   struct Seat {
-    host::ILabel* name = nullptr;
-    host::ICreaturePreview* preview = nullptr;
-    host::IButton* button = nullptr;
+    core::Ref<host::ILabel> name;
+    core::Ref<host::ICreaturePreview> preview;
+    core::Ref<host::IButton> button;
   };
   /// The event page (`CDActivity`); not built when the PvP activity window is missing.
   struct CDActivity {
-    host::IWindow* wnd = nullptr;
+    core::Ref<host::IWindow> wnd;
     std::array<Seat, kSeats> seats{};
-    host::ILabel* countdown = nullptr;
+    core::Ref<host::ILabel> countdown;
   };
   /// The rules tip (`CDRankTip`).
   struct CDRankTip {
-    host::IWindow* wnd = nullptr;
-    host::IHtml* tip1 = nullptr;
+    core::Ref<host::IWindow> wnd;
+    core::Ref<host::IHtml> tip1;
   };
   /// One panel of the title window.
   struct TitlePanel {
-    host::IWindow* panel = nullptr;
-    host::IStaticBitmap* titlepic = nullptr;
-    host::IHtml* condition = nullptr;
-    host::IButton* getit = nullptr;
+    core::Ref<host::IWindow> panel;
+    core::Ref<host::IStaticBitmap> titlepic;
+    core::Ref<host::IHtml> condition;
+    core::Ref<host::IButton> getit;
   };
   /// The title window (`CDRankTitle`) and the last titles the server sent.
   struct CDRankTitle {
-    host::IWindow* wnd = nullptr;
+    core::Ref<host::IWindow> wnd;
     std::vector<TitlePanel> panels;
     bool has_list = false;  ///< `title_list` stored (none at load)
     std::vector<TitleRow> title_list;
@@ -163,7 +164,7 @@ class CityDefender : public core::Module {
   /// The login reset: empty rankings, a cleared event page, the title panels hidden.
   void reset();
 
-  /// The event page (its window null when it was not built).
+  /// The event page (its window empty when it was not built).
   const CDActivity& activity() const noexcept { return activity_; }
   /// The title window and the titles stored from the last replies.
   const CDRankTitle& title() const noexcept { return title_; }
