@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "activity/msg_list.h"
 #include "clan/clan_client.h"
 #include "core/number_text.h"
 #include "core/ui_kit.h"
@@ -67,11 +68,12 @@ void read_title_row(const core::Msg& row, CityDefender::TitleRow& r) {
 }
 
 // Reads the list in a field into typed rows, at most as many as `rows` holds: the rest of the list
-// is not shown, so it is not read. Gives how many were read, or nothing when the field is absent.
+// is not shown, so it is not read. Gives how many were read, or nothing when the field is absent
+// (an empty record is the empty list).
 template <class Row, std::size_t N, class Read>
 std::optional<std::size_t> read_shown_rows(const core::Msg& msg, std::string_view name,
                                            std::array<Row, N>& rows, Read read) {
-  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
+  const std::optional<core::MsgList> list = activity::optional_list(msg, name);
   if (!list) return std::nullopt;
   std::size_t n = 0;
   for (const core::Msg row : *list) {
@@ -435,7 +437,7 @@ void CityDefender::show_tip(std::int64_t id) {
 // ---- the titles ---------------------------------------------------------------------------------
 
 void CityDefender::title_list(const core::Msg& msg) {
-  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, "title_list");
+  const std::optional<core::MsgList> list = activity::optional_list(msg, "title_list");
   const std::int64_t my_no1_cnt = core::field<std::int64_t>(msg, "my_no1_cnt");
   const std::int64_t exist_title = core::field<std::int64_t>(msg, "exist_title");
   if (list) {

@@ -307,6 +307,8 @@ TEST_F(CityDefenderTest, TheScoreListShowsTenRowsTheGoalAndTheOwnLines) {
        1, "5.5", 0, 10, 3},
       {"the goal passed: the bar full",
        R"("attacker_list":[],"max_score":10,"cur_score":12,"my_score":1,"my_money":4)", 0, "1", 4, 10, 10},
+      {"an empty record for the list: no rows, the rest drawn",
+       R"("attacker_list":{},"max_score":8,"cur_score":2,"my_money":4)", 0, "0", 4, 8, 2},
       {"a goal below 0: an empty bar",
        R"("attacker_list":)" + attackers(3) + R"(,"max_score":-5,"cur_score":-2,"my_money":4)", 3, "0", 4, 0,
        0},
