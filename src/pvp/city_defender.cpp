@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "activity/msg_list.h"
 #include "clan/clan_client.h"
 #include "core/number_text.h"
 #include "core/ui_kit.h"
@@ -43,42 +42,35 @@ std::int64_t half_down(std::int64_t a) noexcept {
   return a >= 0 ? a / 2 : -((-a + 1) / 2);
 }
 
-void read_score_row(const core::Msg& row, CityDefender::ScoreRow& r) {
-  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
-  r.occupation = core::field<std::int64_t>(row, "occupation");
-  r.score = core::field<double>(row, "score");
-  r.money = core::field<std::int64_t>(row, "money");
-}
-
-void read_defender_row(const core::Msg& row, CityDefender::DefenderRow& r) {
-  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
-  r.occupation = core::field<std::int64_t>(row, "occupation");
-  r.cnt = core::field<double>(row, "cnt");
-}
-
-void read_seat_row(const core::Msg& row, CityDefender::SeatRow& r) {
-  r.actorname.assign(core::field<std::string_view>(row, "actorname"));
-  r.actorid = core::field<std::int64_t>(row, "actorid");
-}
-
-void read_title_row(const core::Msg& row, CityDefender::TitleRow& r) {
-  r.title_id = core::field<std::int64_t>(row, "title_id");
-  r.title_icon = core::field<std::int64_t>(row, "title_icon");
-  r.no_1_count = core::field<std::int64_t>(row, "no_1_count");
-}
+// The rows of the replies: every field is required.
+using Score = CityDefender::ScoreRow;
+using Defender = CityDefender::DefenderRow;
+using SeatHolder = CityDefender::SeatRow;
+using Title = CityDefender::TitleRow;
+constexpr auto kScoreRow = core::row_reader<Score>(
+    core::required("actorname", &Score::actorname), core::required("occupation", &Score::occupation),
+    core::required("score", &Score::score), core::required("money", &Score::money));
+constexpr auto kDefenderRow = core::row_reader<Defender>(core::required("actorname", &Defender::actorname),
+                                                         core::required("occupation", &Defender::occupation),
+                                                         core::required("cnt", &Defender::cnt));
+constexpr auto kSeatRow = core::row_reader<SeatHolder>(core::required("actorname", &SeatHolder::actorname),
+                                                       core::required("actorid", &SeatHolder::actorid));
+constexpr auto kTitleRow = core::row_reader<Title>(core::required("title_id", &Title::title_id),
+                                                   core::required("title_icon", &Title::title_icon),
+                                                   core::required("no_1_count", &Title::no_1_count));
 
 // Reads the list in a field into typed rows, at most as many as `rows` holds: the rest of the list
 // is not shown, so it is not read. Gives how many were read, or nothing when the field is absent
 // (an empty record is the empty list).
-template <class Row, std::size_t N, class Read>
+template <class Row, std::size_t N, class Reader>
 std::optional<std::size_t> read_shown_rows(const core::Msg& msg, std::string_view name,
-                                           std::array<Row, N>& rows, Read read) {
-  const std::optional<core::MsgList> list = activity::optional_list(msg, name);
+                                           std::array<Row, N>& rows, const Reader& reader) {
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, name);
   if (!list) return std::nullopt;
   std::size_t n = 0;
   for (const core::Msg row : *list) {
     if (n == N) break;
-    read(row, rows[n++]);
+    reader.read(row, rows[n++]);
   }
   return n;
 }
@@ -144,15 +136,9 @@ const core::Route<CityDefender> CityDefender::kRoutes[] = {
 // ---- load ---------------------------------------------------------------------------------------
 
 void CityDefender::load() {
-  global(kSwitchPanel, [this](const Args& a) {
-    select_tab(Event(a).tag1());
-    return Value();
-  });
+  global(kSwitchPanel, [this](const Args& a) { select_tab(Event(a).tag1()); });
   global_action(kScreenChange, [this] { place_launch(); });
-  global(kShowTip, [this](const Args& a) {
-    show_tip(a[0].to_integer(kTipArg));
-    return Value();
-  });
+  global(kShowTip, [this](const Args& a) { show_tip(a[0].to_integer(kTipArg)); });
   global_action(kReset, [this] { reset(); });
   routes(kModule, kRoutes);
   build_rank();
@@ -182,7 +168,7 @@ void CityDefender::build_rank() {
   on_show(wnd, [this](const Event&) { select_tab(1); });
   on_click(close, [w = &wnd](const Event&) { w->SetVisible(false); });
   for (int i = 0, n = r.flip->GetPageNum(); i < n; ++i)
-    if (host::IButton* tab = r.flip->GetPageBtnx(i)) tab->SetClickEventHandler(kSwitchPanel);
+    if (host::IButton* tab = r.flip->GetPageBtnx(i)) bind(*tab, host::XWIN_EVENT_CLICK, kSwitchPanel);
   rank_ = r;
   clear_rank();
   core::set_columns(*r.score_list, kScoreColumns);
@@ -200,7 +186,7 @@ void CityDefender::build_launch() {
   host::IButton& button = need<host::IButton>(launch_.wnd, "btn_rank");
   wnd.SetWndTraits(kKeepAcrossScenes, true);
   on_show(wnd, [this](const Event&) { place_launch(); });
-  wnd.SetClientRectChangedCallback(kScreenChange);
+  bind_rect_changed(wnd, kScreenChange);
   on_click(button, [this](const Event&) { host().WndSystem().ToggleWnd(kRankID); });
   wnd.SetVisible(false);
 }
@@ -311,7 +297,7 @@ void CityDefender::score_list(const core::Msg& msg) {
   const CDRank& r = rank_;
   if (r.wnd.empty()) return;
   // Read whole before anything changes.
-  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", score_rows_, read_score_row);
+  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", score_rows_, kScoreRow);
   if (!n) {
     r.score_list->RemoveAll();
     return;
@@ -340,7 +326,7 @@ void CityDefender::score_list(const core::Msg& msg) {
 void CityDefender::defender_list(const core::Msg& msg) {
   const CDRank& r = rank_;
   if (r.wnd.empty()) return;
-  const std::optional<std::size_t> n = read_shown_rows(msg, "no_1_list", defender_rows_, read_defender_row);
+  const std::optional<std::size_t> n = read_shown_rows(msg, "no_1_list", defender_rows_, kDefenderRow);
   if (!n) {
     r.defender_list->RemoveAll();
     return;
@@ -385,7 +371,7 @@ void CityDefender::clear_activity() {
 
 void CityDefender::defender_info(const core::Msg& msg) {
   if (activity_.wnd.empty()) return;
-  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", seat_rows_, read_seat_row);
+  const std::optional<std::size_t> n = read_shown_rows(msg, "attacker_list", seat_rows_, kSeatRow);
   if (!n) {
     clear_activity();
     return;
@@ -437,14 +423,11 @@ void CityDefender::show_tip(std::int64_t id) {
 // ---- the titles ---------------------------------------------------------------------------------
 
 void CityDefender::title_list(const core::Msg& msg) {
-  const std::optional<core::MsgList> list = activity::optional_list(msg, "title_list");
+  const std::optional<core::MsgList> list = core::optional_field<core::MsgList>(msg, "title_list");
   const std::int64_t my_no1_cnt = core::field<std::int64_t>(msg, "my_no1_cnt");
   const std::int64_t exist_title = core::field<std::int64_t>(msg, "exist_title");
   if (list) {
-    title_scratch_.resize(list->size());
-    std::size_t i = 0;
-    for (const core::Msg row : *list)
-      read_title_row(row, title_scratch_[i++]);
+    core::read_rows(*list, title_scratch_, kTitleRow);
     std::swap(title_.title_list, title_scratch_);
   } else {
     title_.title_list.clear();
