@@ -92,7 +92,7 @@ class SimPet final : public host::IPet {
 class SimEquipment final : public host::IEquipmentPart {
  public:
   std::string GetSuitUpgradeFactorEx() const override { return suit; }
-  std::string suit = "{}";
+  std::string suit = R"({"goodsid":0})";  // no set tier worn until the host data says otherwise
 };
 
 class SimHero final : public host::IHero {

@@ -90,10 +90,6 @@ void SimHost::ShowHelpWnd(host::WindowId help_window, std::string_view markup, s
   FL_HOST_SEEN("mainUI", help_window, markup, title_image);
 }
 
-void SimHost::AddActorSubWnd(host::IWindow* window, int position) {
-  FL_HOST_SEEN("mainUI", window, position);
-}
-
 // ---- the global API's requests the host only notes ----------------------------------------------
 
 std::int64_t SimHost::LaddersMatchMaxTimesPerDay() {

@@ -360,6 +360,26 @@ void SimHost::AlignWindow(host::WindowOrId reference, host::WindowOrId window, i
 
 // ---- the main UI's and the global API's windows -------------------------------------------------
 
+void SimHost::AddActorSubWnd(host::IWindow* window, int position) {
+  FL_HOST_SEEN("mainUI", window, position);
+  // The sub-window moves into the character window (at the end, whatever the position) and becomes
+  // the page the character window shows when it opens and hides when it closes; a later one takes
+  // that place. It takes the character window's visibility at once.
+  SimWindow* sub = sim_window(window);
+  SimWindow* actor = this->window(kCharacterWnd);
+  bool above = false;  // the character window itself, or a window it stands in
+  for (const SimWindow* w = actor; w && !above; w = w->parent())
+    above = w == sub;
+  if (!sub || sub->id() == 0 || !actor || above) {
+    note("AddActorSubWnd: no character window " + std::to_string(kCharacterWnd) +
+         ", or no window with an id below it");
+    return;
+  }
+  adopt(*actor, *sub);
+  actor->page = sub->id();
+  set_visible(*sub, actor->visible);
+}
+
 host::IWindow* SimHost::GetSystemIconSet(int which, bool flag) {
   FL_HOST_CALL("mainUI", which, flag);
   auto it = icon_sets_.find(which);

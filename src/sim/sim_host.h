@@ -119,6 +119,9 @@ class SimHost final : public host::IHost,
 
   /// The bundled data folder (FL_DATA_DIR in the environment overrides the built-in one).
   static std::string default_data_dir();
+  /// The host's character window, a window of the host data (it holds the hero's bag as well):
+  /// `AddActorSubWnd` adopts a window into it as the page it opens and closes with.
+  static constexpr host::WindowId kCharacterWnd = 81;
 
   // ---- driving the host (tests, sessions, benchmarks) ----------------------------------------
   /// Connects the layer whose globals the host calls (handlers by name, timers, box answers).

@@ -393,6 +393,12 @@ std::string SimWindow::describe() const {
       if (monster_id) add("monster", std::to_string(monster_id));
       if (actor_id) add("actor", std::to_string(actor_id));
       if (creature_id) add("creature", std::to_string(creature_id));
+      if (!effects.empty()) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < effects.size(); ++i)
+          list += (i ? ", " : "") + std::to_string(effects[i]);
+        add("effects", list + "]");
+      }
       break;
     case ControlKind::Tree: {
       add("items", std::to_string(tree_items.size()));

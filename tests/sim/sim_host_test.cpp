@@ -11,6 +11,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "sim/controls.h"
 
 namespace fl::sim {
 namespace {
@@ -27,7 +28,8 @@ constexpr std::string_view kData = R"({
   "windows": [{"id": 60, "visible": true},
               {"id": 2013, "visible": true, "controls": [{"id": 201301, "kind": "iconset", "controls": [
                 {"id": 819, "visible": false, "rect": [40, 0, 40, 40]}]}]},
-              {"id": 820, "page": 821, "controls": [{"id": 821}, {"id": 822, "visible": false}]}],
+              {"id": 820, "page": 821, "controls": [{"id": 821}, {"id": 822, "visible": false}]},
+              {"id": 81, "name": "character"}],
   "icon_sets": {"0": "2013/201301"}
 })";
 
@@ -387,6 +389,39 @@ TEST_F(SimHostTest, ASubPanelEventMakesTheNamedWindowAHiddenChild) {
   EXPECT_EQ(events, 1) << "the window's own handlers still get the event";
   host.OnEvent(60, host::WW_ADD_SUB_PANEL, 0, 999);  // no such window: nothing
   EXPECT_NE(host.find("60/500"), nullptr);
+}
+
+TEST_F(SimHostTest, AnActorSubWindowMovesIntoTheCharacterWindowAndOpensAndClosesWithIt) {
+  std::vector<std::string> order;
+  record("sub_shown", order);
+  wnd->SetShowEventHandler("sub_shown");
+  wnd->SetVisible(true);
+  host.AddActorSubWnd(wnd, -1);
+  EXPECT_EQ(host.window(500), nullptr) << "no longer on the desktop";
+  ASSERT_EQ(host.find("81/500"), sim_window(wnd));
+  EXPECT_FALSE(wnd->IsVisible()) << "hidden with the character window";
+  order.clear();
+  host.ShowWnd(81, 1);
+  EXPECT_TRUE(wnd->IsVisible());
+  EXPECT_EQ(order, std::vector<std::string>{"sub_shown"});
+  host.ShowWnd(81, 0);
+  EXPECT_FALSE(wnd->IsVisible());
+
+  // A window of the same id built anew takes the old one's place, shown at once while the
+  // character window is.
+  host.ShowWnd(81, 1);
+  host::IWindow* again = host.createWindow("ui/test.scp", 500);
+  host.AddActorSubWnd(again, -1);
+  EXPECT_EQ(host.find("81/500"), sim_window(again));
+  EXPECT_TRUE(again->IsVisible());
+  EXPECT_EQ(host.find("81")->children().size(), 1u);
+
+  // Nothing, or a window the character window stands in, is noted and changes nothing.
+  host.AddActorSubWnd(nullptr, -1);
+  host.AddActorSubWnd(&host.desktop().iface(), -1);
+  host.AddActorSubWnd(&host.find("81")->iface(), -1);
+  EXPECT_EQ(host.find("81/500"), sim_window(again));
+  EXPECT_EQ(host.host_calls("AddActorSubWnd"), 5);
 }
 
 TEST_F(SimHostTest, AFunctionHandlerIsRemovedByIdentity) {
