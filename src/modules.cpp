@@ -39,6 +39,7 @@
 #include "growth/equip_decompose.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "growth/suit_upgrade.h"
 #include "growth/workskill_sys.h"
 #include "guide/fresh_help.h"
 #include "guide/fresh_help_wnd.h"
@@ -85,7 +86,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/Peach_Pet", &core::load_module_class<growth::PeachPet>},
     {"Data/Scp/logic/LegendWeapen", &core::load_module_class<config::LegendWeapen>},
     {"Data/Scp/logic/GoodsAniCfg", &core::load_module_class<config::GoodsAniCfg>},
-    {"Data/Scp/logic/suit_upgrade", nullptr},
+    {"Data/Scp/logic/suit_upgrade", &core::load_module_class<growth::SuitUpgrade>},
     {"Data/Scp/logic/ActivityConfigAPI", &core::load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", &core::load_module_class<trade::IbShop>},
     {"Data/Scp/logic/window/pet_pill_wash", nullptr},

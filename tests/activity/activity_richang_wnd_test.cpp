@@ -103,9 +103,9 @@ TEST_F(RiChangWndTest, TheUseButtonOffersTheSmallestDemonSlayerTokenWhileTheHero
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {{21005, 21002}, {"show 81", "host SelectPacketItem 21002"}},
-      {{21005}, {"show 81", "host SelectPacketItem 21005"}},
-      {{21001, 21003, 21004}, {"show 81", "host SelectPacketItem 21001"}},
+      {{21005, 21002}, {"show 81", "show 81/289", "host SelectPacketItem 21002"}},
+      {{21005}, {"show 81", "show 81/289", "host SelectPacketItem 21005"}},
+      {{21001, 21003, 21004}, {"show 81", "show 81/289", "host SelectPacketItem 21001"}},
       {{}, {"notice float 您当前没有除魔令，可通过参加副本获得！"}},
   };
   for (const Case& c : cases) {
