@@ -39,6 +39,7 @@
 #include "growth/equip_decompose.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "growth/pet_skill_intro.h"
 #include "growth/suit_upgrade.h"
 #include "growth/workskill_sys.h"
 #include "guide/fresh_help.h"
@@ -107,7 +108,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/leveluptip", &core::load_module_class<guide::LevelUpTip>},
     {"Data/Scp/logic/window/openfunction", &core::load_module_class<guide::OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", &core::load_module_class<activity::ActivityDorpBox>},
-    {"Data/Scp/logic/window/pet_skill_intro", nullptr},
+    {"Data/Scp/logic/window/pet_skill_intro", &core::load_module_class<growth::PetSkillIntro>},
     {"Data/Scp/logic/window/honorShopClient", nullptr},
     {trade::AchievementCfg::kPath, &core::load_module_class<trade::AchievementCfg>},
     {trade::Achievement::kPath, &core::load_module_class<trade::Achievement>},
