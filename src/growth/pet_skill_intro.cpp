@@ -69,7 +69,6 @@ void PetSkillIntro::load() {
       refresh(*whole);
     else
       no_page(core::NumberText(page));
-    return Value();
   });
   // The flip control stays on the layout's page.
   refresh(0);

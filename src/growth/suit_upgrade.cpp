@@ -154,10 +154,7 @@ void SuitUpgrade::load() {
     const PreviewBand& band = preview_band(star_arg(a[0]));
     return results(band.effect, band.link);
   });
-  global("suit_upgrade_show_preview", [this](const Args& a) {
-    show_preview(a[0]);
-    return Value();
-  });
+  global("suit_upgrade_show_preview", [this](const Args& a) { show_preview(a[0]); });
   global_action("suit_upgrade_onshow", [this] { on_set_shown(); });
   // Published for the layout; nothing binds it and it does nothing.
   global_action("suit_upgrade_btn_close", [] {});
@@ -176,7 +173,7 @@ void SuitUpgrade::build_set_window() {
   else
     set_ = create_window(kLayout, kSetWnd);
   host().g_pGlobal().GetMainUI().AddActorSubWnd(set_, -1);
-  set_->SetShowEventHandler("suit_upgrade_onshow");
+  bind(set_, host::XWIN_EVENT_SHOW, "suit_upgrade_onshow");
   std::string name = "UI特效";
   const std::size_t stem = name.size();
   for (std::size_t i = 0; i < effects_.size(); ++i) {
@@ -276,7 +273,7 @@ void SuitUpgrade::on_enhance() const {
   const host::IHero* hero = host().core().getHero();
   if (!hero) return;
   if (hero->GetPropEx(kEnhanceTaskProp) == 0 && host().API_GetHeroLevel() < kEnhanceFreeLevel) {
-    host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, kEnhanceRefused);
+    notice(kEnhanceRefused);
     return;
   }
   host().WndSystem().OnEvent(kCraftingWnd, kEnhanceEvent, 1, 0);
