@@ -383,9 +383,7 @@ void WarriorTrial::on_preview_click(const Event& e) {
   }
   const std::int64_t actor = button->GetTag1();
   if (actor == 0) return;
-  host::XPoint at = core::pointer(host());
-  at.x += kMenuOffset;
-  host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(actor, at);
+  core::player_menu_beside_pointer(host(), actor);
 }
 
 }  // namespace fl::activity

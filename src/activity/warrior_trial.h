@@ -34,8 +34,6 @@ class WarriorTrial : public core::Module {
   /// The panels of the main window by the page of `切换页`.
   static constexpr std::int64_t kZonePage = 0;
   static constexpr std::int64_t kClearPage = 1;
-  /// How far right of the pointer the first warrior's player menu opens.
-  static constexpr int kMenuOffset = 15;
   /// The error trace of a first-warrior click whose control is not a button.
   static constexpr std::string_view kCastFail = "wnd cast to btn fail";
 

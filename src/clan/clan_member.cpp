@@ -193,8 +193,7 @@ void ClanMember::OnSelListboxMember() {
 void ClanMember::OnMemberPopList(const Args&) {
   const ClanMemberEntry* m = selected_member();
   if (!m) return;
-  const host::XPoint at = core::pointer(host());
-  host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(m->actorID, host::XPoint{at.x + 15, at.y});
+  core::player_menu_beside_pointer(host(), m->actorID);
 }
 
 void ClanMember::OnViewInfo(const Args&) {

@@ -62,6 +62,16 @@ inline host::XPoint pointer(host::IHost& host) {
   return host.WndSystem().GetGameDesktop().GetMouseXY();
 }
 
+/// A player's menu (`ShowCreaturePopMenu`) opened 15 px right of the pointer, where the ranking and
+/// member lists open it; a pointer at the desktop's far right edge keeps the menu at the edge
+/// rather than overflowing the coordinate.
+inline void player_menu_beside_pointer(host::IHost& host, std::int64_t actor) {
+  constexpr int kMenuDx = 15;
+  host::XPoint at = pointer(host);
+  at.x = at.x > INT_MAX - kMenuDx ? INT_MAX : at.x + kMenuDx;
+  host.g_pGlobal().GetMainUI().ShowCreaturePopMenu(actor, at);
+}
+
 /// A one-button box "确定" without callback.
 inline void notice_box(host::IHost& host, std::string_view markup) {
   host.g_pGlobal().GetMainUI().ShowMessageBox(markup, "", 0, 0, "确定");

@@ -406,9 +406,7 @@ void CityDefender::on_seat_click(const Event& e) {
   }
   const std::int64_t actor = button->GetTag1();
   if (actor == 0) return;
-  host::XPoint at = core::pointer(host());
-  at.x = at.x > INT_MAX - kMenuOffset ? INT_MAX : at.x + kMenuOffset;
-  host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(actor, at);
+  core::player_menu_beside_pointer(host(), actor);
 }
 
 // ---- the rules tip ------------------------------------------------------------------------------

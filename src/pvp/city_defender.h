@@ -58,8 +58,6 @@ class CityDefender : public core::Module {
   /// Where the launch icon stands from the desktop's top-left corner.
   static constexpr int kLaunchLeft = 211;
   static constexpr int kLaunchTop = 80;
-  /// How far right of the pointer a seat holder's player menu opens.
-  static constexpr int kMenuOffset = 15;
   /// The width a title icon is drawn at.
   static constexpr double kTitleIconWidth = 120;
   /// Seat images: held, empty.

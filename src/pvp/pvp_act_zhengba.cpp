@@ -22,9 +22,6 @@ constexpr int kRenmingLineHeight = 40;
 constexpr int kLaunchDx = 0;
 constexpr int kLaunchDy = 4;
 
-// The player menu opens this far right of the pointer.
-constexpr int kMenuDx = 15;
-
 // The rules, one numbered item a line.
 constexpr std::string_view kRules =
     "1. 参加条件：天梯排行榜前300名的玩家可以进入仙界争霸。#(br,1)"
@@ -253,8 +250,7 @@ void ZBClient::on_position(std::int64_t n) {
   const Seat& seat = seats_[static_cast<std::size_t>(n - 1)];
   if (seat.actorID != 0) {
     // Even the hero's own seat: the menu is the host's.
-    const host::XPoint at = core::pointer(host());
-    host().g_pGlobal().GetMainUI().ShowCreaturePopMenu(seat.actorID, host::XPoint{at.x + kMenuDx, at.y});
+    core::player_menu_beside_pointer(host(), seat.actorID);
     return;
   }
   if (n == 1) return;
