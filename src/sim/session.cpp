@@ -144,7 +144,7 @@ const StepKind kSteps[] = {
     {"answer", {}},
     {"hero", {}},
     {"data", {}},
-    {"inspect", {}},
+    {"inspect", {"rect"}},
     {"note", {}},
 };
 
@@ -345,7 +345,7 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     if (host.transcript().recording()) host.transcript().add("data", json::serialize(arg));
     host.apply_host_data(arg.get_object());
   } else if (action == "inspect") {
-    host.inspect(text_of(arg, "inspect"));
+    host.inspect(text_of(arg, "inspect"), r.opt_bool("rect").value_or(false));
   } else {
     host.note(text_of(arg, "note"));
   }

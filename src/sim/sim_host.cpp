@@ -371,9 +371,16 @@ SimWindow* SimHost::find(std::string_view path) const {
   return at == desktop_ ? nullptr : at;
 }
 
-void SimHost::inspect(std::string_view path) {
+void SimHost::inspect(std::string_view path, bool rect) {
   SimWindow& w = need(path);
-  if (transcript_.recording()) transcript_.add("inspect", w.path() + " " + w.describe());
+  if (!transcript_.recording()) return;
+  std::string line = w.path() + " " + w.describe();
+  if (rect) {
+    const host::XRect r = w.screen_rect();
+    line += " rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) +
+            "," + std::to_string(r.height);
+  }
+  transcript_.add("inspect", std::move(line));
 }
 
 int SimHost::host_calls(std::string_view name) const {

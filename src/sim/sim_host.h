@@ -199,8 +199,9 @@ class SimHost final : public host::IHost,
   SimWindow* window(host::WindowId id) const noexcept;
   /// A window by path ("792/按钮1": ids, control names, "[n]" for the n-th panel or box), or null.
   SimWindow* find(std::string_view path) const;
-  /// Writes an `inspect` line with the state of the control at a path.
-  void inspect(std::string_view path);
+  /// Writes an `inspect` line with the state of the control at a path; with `rect`, its
+  /// rectangle on the desktop after it (` rect=left,top,width,height`).
+  void inspect(std::string_view path, bool rect = false);
   /// Sets hero state from a record: level, vip, temp_vip, actor_id, uid, map, head_pic, present,
   /// props (by enProp name), props_ex, bag (replaces the bag), pets (replaces them), suit.
   void apply_hero(const boost::json::object& hero);

@@ -344,6 +344,7 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
 {"inspect": "900/列表"}
 {"inspect": "900/价格"}
 {"inspect": "900/树"}
+{"inspect": "900", "rect": true}
 {"hide": "900"}
 )");
   EXPECT_EQ(lines_of(kit.host.transcript()),
@@ -401,6 +402,7 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
                 R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2 color=253,0,1])",
                 R"(inspect 900/价格 moneyedit visible text="12x" money=0 type=0)",
                 R"(inspect 900/树 tree visible items=2 sel=2 "剑")",
+                R"(inspect 900 window visible rect=40,50,400,300)",
                 R"(hide 900)",
                 R"(note seen 900 XWIN_EVENT_HIDE)",
             }));
