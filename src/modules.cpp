@@ -30,6 +30,7 @@
 #include "clan/clan_list.h"
 #include "clan/clan_member.h"
 #include "clan/create_clan.h"
+#include "clan/marry_client.h"
 #include "config/death_prompts.h"
 #include "config/goods_ani_cfg.h"
 #include "config/legend_weapen.h"
@@ -115,7 +116,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
     {pvp::CityDefender::kPath, &core::load_module_class<pvp::CityDefender>},
     {growth::WorkskillSys::kPath, &core::load_module_class<growth::WorkskillSys>},
-    {"Data/Scp/logic/window/marryClient", nullptr},
+    {clan::marry::MarryClient::kPath, &core::load_module_class<clan::marry::MarryClient>},
     {"Data/Scp/logic/window/SkyShop", nullptr},
     {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
     {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
