@@ -12,6 +12,7 @@
 #include "activity/activity_client.h"
 #include "activity_rig.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace fl::test {
 namespace {
@@ -378,7 +379,7 @@ TEST_F(BossWndTest, AReplyThatFailsToReadLeavesTheCacheAndTheTabAsTheyWere) {
 std::unique_ptr<sim::SimRig> rig_without(std::initializer_list<std::string_view> names) {
   namespace fs = std::filesystem;
   const fs::path from = sim::SimHost::default_data_dir();
-  const fs::path dir = fs::path(::testing::TempDir()) / "boss_layout";
+  const fs::path dir = fs::path(own_temp_path("boss_layout"));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy(from / "host", dir / "host");

@@ -12,6 +12,7 @@
 
 #include "core/runtime.h"
 #include "fl/layer.h"
+#include "support/temp_dir.h"
 #include "support/transcript_lines.h"
 
 namespace fl::sim {
@@ -160,12 +161,12 @@ TEST(SessionReplay, AServerRecordReachesTheLayerAsTheTextItWas) {
 TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
   const char* sim = std::getenv("FL_SIM");
   if (!sim) GTEST_SKIP() << "FL_SIM names the fl-sim binary under ctest";
-  const std::string out = testing::TempDir() + "/fl_sim_calls.out";
+  const std::string out = test::own_temp_path("fl_sim_calls.out");
   ASSERT_EQ(std::system(("\"" + std::string(sim) + "\" --host-calls >" + out).c_str()), 0);
   EXPECT_NE(
       read(out).find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Main.scp\", 792, true, nil)\n"),
       std::string::npos);
-  const std::string err = testing::TempDir() + "/fl_sim_folder.err";
+  const std::string err = test::own_temp_path("fl_sim_folder.err");
   const int status =
       std::system(("\"" + std::string(sim) + "\" " + SimHost::default_data_dir() + " 2>" + err).c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -174,7 +175,7 @@ TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
 }
 
 TEST(SessionReplay, HostDataIncludesOneFilePerFeature) {
-  const std::string dir = testing::TempDir() + "/fl_sim_include";
+  const std::string dir = test::own_temp_path("fl_sim_include");
   std::filesystem::create_directories(dir + "/host");
   auto write = [](const std::string& path, std::string_view text) { std::ofstream(path) << text; };
   write(dir + "/host/a_clan.json",
