@@ -190,6 +190,10 @@ void SimPetSwitch::CheckCurPetIndex() {
 
 void SimPetSwitch::SwitchToNext(bool forward) {
   FL_SIM_CALL(forward);
+  move(forward);
+}
+
+void SimPetSwitch::move(bool forward) {
   const std::int64_t pets = host().pet_count();
   if (pets <= 0) {
     cur_pet = host::kNoPetIndex;

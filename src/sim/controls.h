@@ -276,8 +276,14 @@ class SimItemBox final : public WindowImpl<host::IItemViewBox> {
     FL_SIM_CALL(t);
     rb_string.assign(t);
   }
-  void SetForeEffect(std::int64_t e) override { FL_SIM_CALL(e); }  // recorded only
-  void SetShowForeEffect(bool s) override { FL_SIM_CALL(s); }      // recorded only
+  void SetForeEffect(std::int64_t e) override {
+    FL_SIM_CALL(e);
+    fore_effect = e;
+  }
+  void SetShowForeEffect(bool s) override {
+    FL_SIM_CALL(s);
+    show_fore_effect = s;
+  }
   /// Empties the box (the host's own doing, not a call of the layer).
   void clear() noexcept { show(0, 0, false, -1); }
 
@@ -432,7 +438,10 @@ class SimProgressBar final : public WindowImpl<host::IProgressBar> {
     FL_SIM_CALL(p);
     pos = p;
   }
-  void SetDigitalColor(host::XColor c) override { FL_SIM_CALL(c); }  // recorded only
+  void SetDigitalColor(host::XColor c) override {
+    FL_SIM_CALL(c);
+    digital_color = c;
+  }
 };
 
 class SimPreview final : public WindowImpl<host::ICreaturePreview> {
@@ -526,6 +535,9 @@ class SimPetSwitch final : public WindowImpl<host::IPetSwitch> {
   }
   void CheckCurPetIndex() override;
   void SwitchToNext(bool forward) override;
+  /// Moves to the next (true) or previous (false) of the hero's pets, wrapping, and reports it:
+  /// what `SwitchToNext` does, and what the player's arrows on the control do.
+  void move(bool forward);
   std::int64_t GetCurPetIndex() const override {
     FL_SIM_CALL();
     return cur_pet;

@@ -32,10 +32,12 @@ void SimHost::ReportScriptFailure(std::string_view entry, std::string_view error
 void SimHost::API_ShowSystemMessage(host::enSysMsgDisplayType type, std::string_view text) {
   FL_HOST_CALL("global", type, text);
   if (!transcript_.recording()) return;
-  const char* how = type == host::enSysMsgDisplayType_Float ? "float"
-                    : type == host::enSysMsgDisplayType_Pop ? "pop"
-                                                            : "box";
-  transcript_.add("notice", std::string(how) + " " + std::string(text));
+  // A display type the host does not know is printed by its number, as the layer passed it.
+  const std::string how = type == host::enSysMsgDisplayType_Float    ? "float"
+                          : type == host::enSysMsgDisplayType_Pop    ? "pop"
+                          : type == host::enSysMsgDisplayType_MsgBox ? "box"
+                                                                     : "type " + std::to_string(type);
+  transcript_.add("notice", how + " " + std::string(text));
 }
 
 void SimHost::open_box(std::string_view text, std::string_view callback, std::int64_t wparam,

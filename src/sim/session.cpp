@@ -134,6 +134,7 @@ const StepKind kSteps[] = {
     {"guide", {}},
     {"popup", {}},
     {"tree", {"item", "expand"}},
+    {"switch", {"forward"}},
     {"move_done", {}},
     {"rebuild", {}},
     {"tooltip", {"uid"}},
@@ -305,6 +306,8 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     const json::value* item = step.if_contains("item");
     if (!item) throw SimError("\"tree\" needs an \"item\" (its number or text)");
     host.tree_item(text_of(arg, "tree"), *item, r.opt_bool("expand"));
+  } else if (action == "switch") {
+    host.switch_pet(text_of(arg, "switch"), r.opt_bool("forward").value_or(true));
   } else if (action == "move_done") {
     host.complete_move(text_of(arg, "move_done"));
   } else if (action == "rebuild") {

@@ -301,6 +301,15 @@ void SimHost::press_tooltip(std::string_view path, int button) {
   call_layer(Function(view.tooltip_click), packet_args(*entry, button));
 }
 
+void SimHost::switch_pet(std::string_view path, bool forward) {
+  SimWindow& w = need(path);
+  auto* pets = dynamic_cast<SimPetSwitch*>(&w);
+  if (!pets) throw SimError(w.path() + " is not a pet switch control");
+  if (transcript_.recording()) transcript_.add("switch", w.path() + (forward ? " forward" : " back"));
+  if (!takes_input(w, "switch")) return;
+  pets->move(forward);
+}
+
 void SimHost::complete_move(std::string_view path) {
   SimWindow& w = need(path);
   if (!w.moving) throw SimError(w.path() + " is not moving");

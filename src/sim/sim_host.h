@@ -178,6 +178,9 @@ class SimHost final : public host::IHost,
   /// built or bound in them, and it is built anew in its place as it first was. A system icon
   /// set inside it is the host's icon set again. A path the host did not build so is a `SimError`.
   void rebuild_window(std::string_view path);
+  /// The player moves the pet switch control at a path to the next (true) or previous pet, as its
+  /// arrows do (`SwitchToNext`): it reports the pet it moved to through its callbacks.
+  void switch_pet(std::string_view path, bool forward);
   /// Completes the animated move of the window at a path (its end callbacks run).
   void complete_move(std::string_view path);
   /// Calls a timer's callback with its id, as its due time would.

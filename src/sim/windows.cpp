@@ -354,6 +354,8 @@ std::string SimWindow::describe() const {
       if (always_light) out += " lit";
       if (!fore_img) out += " no-fore-image";
       if (!rb_string.empty()) add("corner", quoted(rb_string));
+      if (rb_color != host::XColor{255, 255, 255}) add("corner_color", color_text(rb_color));
+      if (show_fore_effect) add("effect", std::to_string(fore_effect));
       break;
     case ControlKind::BoxMgr:
     case ControlKind::PanelMgr:
@@ -388,6 +390,7 @@ std::string SimWindow::describe() const {
     case ControlKind::Progress:
       add("pos", std::to_string(pos));
       add("range", std::to_string(range_low) + "-" + std::to_string(range_high));
+      if (digital_color) add("figures", color_text(*digital_color));
       break;
     case ControlKind::Preview:
       if (monster_id) add("monster", std::to_string(monster_id));

@@ -184,6 +184,8 @@ class SimWindow {
   bool fore_img = true;  // the foreground image shown (`SetShowForeImg`)
   host::XColor rb_color{255, 255, 255};
   std::string rb_string;
+  std::int64_t fore_effect = 0;
+  bool show_fore_effect = false;
   // list box
   std::vector<ListRow> rows;
   int col_count = 1;
@@ -199,6 +201,7 @@ class SimWindow {
   bool show_copper = true;
   // progress bar
   std::int64_t range_low = 0, range_high = 100, pos = 0;
+  std::optional<host::XColor> digital_color;  // the colour of its figures, once set
   // creature preview
   std::int64_t monster_id = 0, actor_id = 0, creature_id = 0;
   std::vector<std::int64_t> effects;

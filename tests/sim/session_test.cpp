@@ -108,6 +108,8 @@ TEST(SessionReplay, MalformedStepStopsWithItsLineAndReason) {
       {R"({"type": "60"})", "60 is not an edit box"},
       {R"({"popup": 0})", "no popup list is shown"},
       {R"({"move_done": "60"})", "60 is not moving"},
+      {R"({"switch": "60"})", "60 is not a pet switch control"},
+      {R"({"switch": "60", "forward": 1})", "field 'forward' is not a boolean"},
       {R"({"flip": "60"})", "\"flip\" needs the page button's \"tag\""},
       {R"({"guide": "enFreshmanHelpEvent_Nothing"})", "unknown guidance event enFreshmanHelpEvent_Nothing"},
       {R"({"tooltip": "287/背包"})", "\"tooltip\" needs the bag item's \"uid\""},
@@ -264,7 +266,8 @@ constexpr std::string_view kKitData = R"({
         {"name": "页2", "kind": "button", "tag": 12, "events": {"click": "seen"}}]},
       {"name": "滚动", "kind": "scrollmgr", "events": {"chunk": "seen"}, "controls": [
         {"name": "成员", "kind": "panelmgr", "panels": 3, "panel": [{"name": "名字", "kind": "label"}]}]},
-      {"name": "树", "kind": "tree", "events": {"tree_expand": "seen", "click": "seen"}}
+      {"name": "树", "kind": "tree", "events": {"tree_expand": "seen", "click": "seen"}},
+      {"name": "伙伴", "kind": "petswitch"}
     ]}]
 })";
 
@@ -485,6 +488,35 @@ TEST(SessionReplay, APacketViewListsTheBagThroughItsCallbacksAndTheTooltipsButto
   } catch (const SessionError& e) {
     EXPECT_NE(std::string(e.what()).find("910/背包 lists no bag item 13"), std::string::npos) << e.what();
   }
+}
+
+TEST(SessionReplay, ThePetSwitchMovesAsThePlayerMovesIt) {
+  Kit kit;
+  for (std::uint64_t uid : {7001u, 7002u}) {
+    kit.host.hero().pets.push_back(std::make_unique<SimPet>());
+    kit.host.hero().pets.back()->uid = host::UID{uid};
+  }
+  kit.layer.runtime().set_global_function("pet_seen", [&kit](const Args& a) {
+    kit.host.note("pet " + to_text(a[1]) + (a[2].is_true() ? " changed" : ""));
+    return Value();
+  });
+  kit.wnd->GetPetSwitchCtrl("伙伴")->AddPetSwitchLuaCallback("pet_seen");
+  kit.host.transcript().clear();
+  play_session(kit.host, R"(
+{"switch": "900/伙伴"}
+{"show": "900"}
+{"switch": "900/伙伴"}
+{"switch": "900/伙伴", "forward": true}
+{"switch": "900/伙伴", "forward": true}
+{"switch": "900/伙伴", "forward": false}
+{"inspect": "900/伙伴"}
+)");
+  EXPECT_EQ(lines_of(kit.host.transcript()),
+            (std::vector<std::string>{
+                "switch 900/伙伴 forward", "note switch on hidden 900/伙伴 ignored", "show 900",
+                "note seen 900 XWIN_EVENT_SHOW", "switch 900/伙伴 forward", "note pet 0", "switch 900/伙伴 forward",
+                "note pet 1", "switch 900/伙伴 forward", "note pet 0", "switch 900/伙伴 back", "note pet 1",
+                "inspect 900/伙伴 petswitch visible pet=1"}));
 }
 
 }  // namespace
