@@ -40,6 +40,7 @@
 #include "growth/equip_decompose.h"
 #include "growth/peach_pet.h"
 #include "growth/peach_wnd.h"
+#include "growth/pet_pill_wash.h"
 #include "growth/pet_skill_intro.h"
 #include "growth/suit_upgrade.h"
 #include "growth/workskill_sys.h"
@@ -91,7 +92,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/suit_upgrade", &core::load_module_class<growth::SuitUpgrade>},
     {"Data/Scp/logic/ActivityConfigAPI", &core::load_module_class<activity::ActivityConfigAPI>},
     {"Data/Scp/logic/window/ibshop", &core::load_module_class<trade::IbShop>},
-    {"Data/Scp/logic/window/pet_pill_wash", nullptr},
+    {growth::PetPillWash::kPath, &core::load_module_class<growth::PetPillWash>},
     {"Data/Scp/logic/window/chumo", &core::load_module_class<activity::ChumoWnd>},
     {"Data/Scp/logic/window/clan/clanClient", &core::load_module_class<clan::ClanClient>},
     {"Data/Scp/logic/window/auction/auction_client", &core::load_module_class<trade::AuctionClient>},
