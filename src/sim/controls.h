@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -531,7 +532,8 @@ class SimPetSwitch final : public WindowImpl<host::IPetSwitch> {
   using WindowImpl::WindowImpl;
   void AddPetSwitchLuaCallback(std::string_view name) override {
     FL_SIM_CALL(name);
-    pet_callbacks.emplace_back(name);
+    if (std::find(pet_callbacks.begin(), pet_callbacks.end(), name) == pet_callbacks.end())
+      pet_callbacks.emplace_back(name);
   }
   void CheckCurPetIndex() override;
   void SwitchToNext(bool forward) override;

@@ -757,6 +757,26 @@ TEST_F(PetPillWashTest, AHistoryUidThatIsNoPetsIdIsTracedAndDropped) {
   EXPECT_EQ(module().wash_history_size(), 1u);
 }
 
+// A host that loads its layer again keeps its windows: the new layer takes the panels it finds in
+// the pet window and adds its switch callback once.
+TEST(PetPillWashReload, ALayerLoadedAgainTakesThePanelsItFinds) {
+  sim::SimHost host;
+  const sim::SimWindow* panel = nullptr;
+  for (int generation = 0; generation < 3; ++generation) {
+    Layer layer(host);
+    host.attach(layer);
+    ASSERT_TRUE(layer.start().ok());
+    if (!panel) panel = host.find("802/1091");
+    EXPECT_EQ(host.find("802/1091"), panel);
+    EXPECT_EQ(host.find("802/1091/伙伴预览")->pet_callbacks.size(), 1u);
+    host.host_window("802", host::XWIN_EVENT_SHOW);
+    host.host_window("802/1091", host::XWIN_EVENT_SHOW);
+    host.host_window("802/1091", host::XWIN_EVENT_HIDE);
+  }
+  for (const sim::Event& e : host.transcript().events())
+    EXPECT_NE(e.kind, "failure") << e.text;
+}
+
 // ---- colours and rounding -----------------------------------------------------------------------
 
 TEST_F(PetPillWashTest, RoundingAndTheAptitudeColours) {

@@ -591,7 +591,8 @@ inline constexpr std::int64_t kNoPetIndex = 4294967295LL;
 /// A pet switch control that steps through the hero's pets.
 class IPetSwitch : public IWindow {
  public:
-  /// Adds a global function by name, called (control, petIndex, dataChanged) when it settles or moves.
+  /// Adds a global function by name, called (control, petIndex, dataChanged) when it settles or
+  /// moves; each name once, so a layer that loads again over the same control adds nothing.
   virtual void AddPetSwitchLuaCallback(std::string_view callback_name) = 0;
   /// Settles on the current pet and reports it through the callbacks at once.
   virtual void CheckCurPetIndex() = 0;
