@@ -24,7 +24,7 @@ FL_MESSAGE_BENCHMARK(pet_cultivate_wash_pet, wash_reply, [](fl::bench::Quiet& q)
       "enProp_Cur_FightForceValue": 2080, "enProp_Level": 35, "enProp_NPC_Aptitude_Attack": 1250,
       "enProp_NPC_Aptitude_Defence": 690, "enProp_NPC_Aptitude_Magic": 800, "enProp_NPC_Aptitude_ResistMagic": 640,
       "enProp_NPC_Aptitude_HP": 1000}}]})")
-                       .as_object());
+                        .as_object());
   q.host.host_window("802", fl::host::XWIN_EVENT_SHOW);
   q.host.host_window("802/1091", fl::host::XWIN_EVENT_SHOW);
   // The pet's record is stored before the timing starts.

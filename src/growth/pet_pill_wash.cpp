@@ -77,12 +77,15 @@ struct Aptitude {
   std::string_view bar, change, rise, fall;
 };
 constexpr Aptitude kAptitudes[] = {
-    {host::enProp_NPC_Aptitude_Attack, &host::MonsterConfig::nAptitude_A, &host::MonsterConfig::nAptitude_A_Max,
-     "外功资质进度条", "外功资质增长值", "外功资质上升箭头", "外功资质下降箭头"},
-    {host::enProp_NPC_Aptitude_Defence, &host::MonsterConfig::nAptitude_D, &host::MonsterConfig::nAptitude_D_Max,
-     "外防资质进度条", "外防资质增长值", "外防资质上升箭头", "外防资质下降箭头"},
-    {host::enProp_NPC_Aptitude_Magic, &host::MonsterConfig::nAptitude_M, &host::MonsterConfig::nAptitude_M_Max,
-     "内法资质进度条", "内法资质增长值", "内法资质上升箭头", "内法资质下降箭头"},
+    {host::enProp_NPC_Aptitude_Attack, &host::MonsterConfig::nAptitude_A,
+     &host::MonsterConfig::nAptitude_A_Max, "外功资质进度条", "外功资质增长值", "外功资质上升箭头",
+     "外功资质下降箭头"},
+    {host::enProp_NPC_Aptitude_Defence, &host::MonsterConfig::nAptitude_D,
+     &host::MonsterConfig::nAptitude_D_Max, "外防资质进度条", "外防资质增长值", "外防资质上升箭头",
+     "外防资质下降箭头"},
+    {host::enProp_NPC_Aptitude_Magic, &host::MonsterConfig::nAptitude_M,
+     &host::MonsterConfig::nAptitude_M_Max, "内法资质进度条", "内法资质增长值", "内法资质上升箭头",
+     "内法资质下降箭头"},
     {host::enProp_NPC_Aptitude_ResistMagic, &host::MonsterConfig::nAptitude_RM,
      &host::MonsterConfig::nAptitude_RM_Max, "内防资质进度条", "内防资质增长值", "内防资质上升箭头",
      "内防资质下降箭头"},
@@ -173,7 +176,8 @@ void PetPillWash::load() {
     const std::int64_t pills = pills_per_card(group.pinzhi);
     if (pills == 0) continue;
     for (const PetEntry& e : group.pets) {
-      auto at = std::find_if(yields_.begin(), yields_.end(), [&](const auto& y) { return y.first == e.gdsid; });
+      auto at =
+          std::find_if(yields_.begin(), yields_.end(), [&](const auto& y) { return y.first == e.gdsid; });
       if (at == yields_.end())
         yields_.emplace_back(e.gdsid, pills);
       else
@@ -183,7 +187,8 @@ void PetPillWash::load() {
   std::sort(yields_.begin(), yields_.end());
 
   host::IWindow* pet_wnd = host().WndSystem().GetGameDesktop().FindWindowByID(kPetWnd);
-  if (!pet_wnd) throw ScriptError("pet_pill_wash: the pet window 802 is missing, so its panels cannot be built");
+  if (!pet_wnd)
+    throw ScriptError("pet_pill_wash: the pet window 802 is missing, so its panels cannot be built");
   build_pill_panel(*pet_wnd);
   build_wash_panel(*pet_wnd);
   publish_pill_globals();
@@ -221,7 +226,8 @@ void PetPillWash::build_wash_panel(host::IWindow& pet_wnd) {
   wash_button_ = need<host::IButton>(wash_, "洗髓按钮");
   keep_button_ = need<host::IButton>(wash_, "确定按钮");
   revert_button_ = need<host::IButton>(wash_, "还原按钮");
-  auto row_of = [this](std::string_view bar, std::string_view change, std::string_view rise, std::string_view fall) {
+  auto row_of = [this](std::string_view bar, std::string_view change, std::string_view rise,
+                       std::string_view fall) {
     return AptRow{need<host::IProgressBar>(wash_, bar), need<host::ILabel>(wash_, change),
                   need<host::IWindow>(wash_, rise), need<host::IWindow>(wash_, fall)};
   };
@@ -266,7 +272,8 @@ void PetPillWash::publish_pill_globals() {
   global("OnBuyPetClassLevelGoods", [this](const Args& a) {
     for (const Value& v : a)
       if (!v.is_nil())
-        throw ScriptError("OnBuyPetClassLevelGoods takes no arguments (got " + std::string(v.kind_name()) + ")");
+        throw ScriptError("OnBuyPetClassLevelGoods takes no arguments (got " + std::string(v.kind_name()) +
+                          ")");
     host().WndSystem().OnEvent(kPetWnd, kClassLevelGoodsEvent, host::INVALID_GOODS_ID, 0);
     return Value();
   });
@@ -375,7 +382,8 @@ const WashRecord* PetPillWash::wash_record(std::string_view uid) const {
 // ---- refining -----------------------------------------------------------------------------------
 
 std::int64_t PetPillWash::pills_per_card(int quality) noexcept {
-  return quality >= 0 && quality < static_cast<int>(std::size(kPillsByQuality)) ? kPillsByQuality[quality] : 0;
+  return quality >= 0 && quality < static_cast<int>(std::size(kPillsByQuality)) ? kPillsByQuality[quality]
+                                                                                : 0;
 }
 
 void PetPillWash::cards_in(host::IPacketPart& bag, std::vector<PillCard>& out) {
@@ -563,8 +571,12 @@ void PetPillWash::request_wash(WashRequest kind) const {
     case WashRequest::Wash:
       send(kModule, "wash_pet", {{"pet_index", index}, {"use_ingot", ingot_wash_->GetState()}});
       break;
-    case WashRequest::Keep: send(kModule, "wash_confirm", {{"pet_index", index}, {"is_confirm", true}}); break;
-    case WashRequest::Revert: send(kModule, "wash_confirm", {{"pet_index", index}, {"is_confirm", false}}); break;
+    case WashRequest::Keep:
+      send(kModule, "wash_confirm", {{"pet_index", index}, {"is_confirm", true}});
+      break;
+    case WashRequest::Revert:
+      send(kModule, "wash_confirm", {{"pet_index", index}, {"is_confirm", false}});
+      break;
   }
 }
 
@@ -583,13 +595,15 @@ void PetPillWash::refresh_wash() {
   race_->setText(race_key(pet->GetCrtProp(host::enProp_NPC_Cur_RaceType)));
   power_->Clear();
   power_markup_.clear();
-  core::append_numeral_markup(power_markup_, core::NumeralStyle::Red2, pet->GetCrtProp(host::enProp_Cur_FightForceValue));
+  core::append_numeral_markup(power_markup_, core::NumeralStyle::Red2,
+                              pet->GetCrtProp(host::enProp_Cur_FightForceValue));
   power_->ParseContext(power_markup_);
   level_->setText(core::NumberText(pet->GetCrtProp(host::enProp_Level)));
   wash_pills_->setText(core::NumberText(hero->GetCrtProp(host::enProp_Actor_InnerPill)));
 
   const UidText uid(pet->GetUID());
-  const host::MonsterConfig* monster = host().core().getMonsterConfig(pet->GetCrtProp(host::enProp_NPC_MonsterID));
+  const host::MonsterConfig* monster =
+      host().core().getMonsterConfig(pet->GetCrtProp(host::enProp_NPC_MonsterID));
   if (!monster) {
     for (const AptRow& row : rows_)
       clear_row(row);

@@ -160,7 +160,7 @@ class PetPillWash : public core::Module {
   core::Ref<host::IButton> keep_button_;
   core::Ref<host::IButton> revert_button_;
   std::array<AptRow, 6> rows_;  // the total, then the five aptitudes
-  std::string power_markup_;     // the combat power's image numeral, its storage reused
+  std::string power_markup_;    // the combat power's image numeral, its storage reused
 
   // The wash history: a pet's uid text to what its last wash reply gave (at most kMaxHistory).
   std::map<std::string, WashRecord, std::less<>> history_;

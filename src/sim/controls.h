@@ -5,8 +5,8 @@
 // and its members are compiled there once, not in every file that makes controls.
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>

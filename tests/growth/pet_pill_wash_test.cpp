@@ -31,12 +31,12 @@ constexpr host::XColor kPurple{200, 0, 255};
 constexpr host::XColor kOrange{255, 160, 0};
 
 // Cards of the host data: goods id, monster, grade, quality.
-constexpr host::GoodsId kFox = 25501;     // 九尾灵狐, quality 5, grade 5 (perfect)
-constexpr host::GoodsId kFox2 = 25502;    // quality 5, a pet without a monster record
-constexpr host::GoodsId kPhoenix = 25504; // 青鸾, quality 4, grade 4 (nonsuch)
-constexpr host::GoodsId kMonkey = 25601;  // 灵猴, quality 3, grade 2
-constexpr host::GoodsId kCat = 25701;     // 山猫, quality 2, grade 1
-constexpr host::GoodsId kKit = 25901;     // 小狸, quality 0, grade 0
+constexpr host::GoodsId kFox = 25501;      // 九尾灵狐, quality 5, grade 5 (perfect)
+constexpr host::GoodsId kFox2 = 25502;     // quality 5, a pet without a monster record
+constexpr host::GoodsId kPhoenix = 25504;  // 青鸾, quality 4, grade 4 (nonsuch)
+constexpr host::GoodsId kMonkey = 25601;   // 灵猴, quality 3, grade 2
+constexpr host::GoodsId kCat = 25701;      // 山猫, quality 2, grade 1
+constexpr host::GoodsId kKit = 25901;      // 小狸, quality 0, grade 0
 
 std::string box(std::size_t i) {
   return std::string(kBoxes) + "/[" + std::to_string(i) + "]";
@@ -93,8 +93,8 @@ class PetPillWashTest : public LayerTest {
       host().hero().pets[pet]->props[props[i]] = values[i];
   }
   CallResult washReply(std::string_view uid, std::string_view data) {
-    return serverSends(R"({"module":"PetCultivate","msg_code":"wash_pet","history":{"uid":")" + std::string(uid) +
-                       R"(","data":)" + std::string(data) + "}}");
+    return serverSends(R"({"module":"PetCultivate","msg_code":"wash_pet","history":{"uid":")" +
+                       std::string(uid) + R"(","data":)" + std::string(data) + "}}");
   }
   /// A history record of the five aptitudes' values before the wash.
   static std::string data(std::array<std::int64_t, 5> before) {
@@ -138,7 +138,8 @@ TEST_F(PetPillWashTest, BothPanelsStandInsideThePetWindowAndTheWelcomeWindowOnTh
 }
 
 // The welcome window already on the desktop when the panels are built: each keeps its own.
-constexpr core::ModuleRow kWelcomeFirstHost[] = {{"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
+constexpr core::ModuleRow kWelcomeFirstHost[] = {
+    {"Data/Scp/logic/Main", &core::load_module_class<base::MainModule>}};
 constexpr core::ModuleRow kWelcomeFirstLoad[] = {
     {"Data/Scp/logic/window/FreshHelpWnd", &core::load_module_class<guide::FreshHelpWnd>},
     {PetPillWash::kPath, &core::load_module_class<PetPillWash>},
@@ -178,10 +179,18 @@ TEST_F(PetPillWashTest, HandlersAreGlobalsTheLayoutsControlsBindByName) {
   showPill();
   auto nothing_sent = [this] { EXPECT_TRUE(sent().empty()); };
   const ByName cases[] = {
-      {"pet_pill_wash_pill_on_show", "802/1090", host::XWIN_EVENT_SHOW, {},
-       [this] { control(kEstimate).text.clear(); }, [this] { EXPECT_EQ(estimate(), "炼化后可得内丹0个"); }},
+      {"pet_pill_wash_pill_on_show",
+       "802/1090",
+       host::XWIN_EVENT_SHOW,
+       {},
+       [this] { control(kEstimate).text.clear(); },
+       [this] { EXPECT_EQ(estimate(), "炼化后可得内丹0个"); }},
       {"pet_pill_wash_pill_on_hide", "802/1090", host::XWIN_EVENT_HIDE, {}, {}, {}},
-      {"pet_pill_wash_pill_on_btnpill", std::string(kRefine), host::XWIN_EVENT_CLICK, {}, {},
+      {"pet_pill_wash_pill_on_btnpill",
+       std::string(kRefine),
+       host::XWIN_EVENT_CLICK,
+       {},
+       {},
        [this] { EXPECT_EQ(events("notice").back(), "float 没有选中伙伴卷轴，炼化未进行"); }},
       {"pet_pill_wash_pill_on_vb_mousedown", std::string(kBoxes), host::XWIN_EVENT_MOUSEDOWN, {}, {}, {}},
       {"pet_pill_wash_wash_on_show", "802/1091", host::XWIN_EVENT_SHOW, {}, {}, {}},
@@ -219,7 +228,7 @@ TEST_F(PetPillWashTest, CardBoxesStandByQualityWithCountsColoursAndRareEffects) 
     std::int64_t effect;
   };
   const Box expected[] = {
-      {kKit, 13400, "2", kWhite, 0, false, 0},         {kMonkey, 13100, "3", kBlue, 2, false, 0},
+      {kKit, 13400, "2", kWhite, 0, false, 0},          {kMonkey, 13100, "3", kBlue, 2, false, 0},
       {kPhoenix, 13003, "1", kOrange, 4, true, 410000}, {kFox, 13000, "1", kRed, 5, true, 440000},
       {kFox2, 13001, "1", kYellow, 0, false, 0},  // no monster record: yellow, never rare
   };
@@ -244,11 +253,15 @@ TEST_F(PetPillWashTest, CardBoxesStandByQualityWithCountsColoursAndRareEffects) 
 
   // The row follows the bag at the next show: boxes are removed from its end, and reused.
   bag({{kFox, 1}, {kKit, 1}});
-  play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+  play(R"({"hide": "802/1090"})"
+       "\n"
+       R"({"show": "802/1090"})");
   EXPECT_EQ(boxGoods(), (std::vector<host::GoodsId>{kKit, kFox}));
   EXPECT_EQ(control(box(0)).rb_color, kWhite);
   bag({});
-  play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+  play(R"({"hide": "802/1090"})"
+       "\n"
+       R"({"show": "802/1090"})");
   EXPECT_EQ(control(kBoxes).element_count(), 0u);
 }
 
@@ -272,7 +285,10 @@ TEST_F(PetPillWashTest, TheEstimateCountsEverySelectedCardOfTheBagAtItsQuality) 
     const char* estimate;
   };
   const Case cases[] = {
-      {"a quality-3 card thrice and a quality-0 card twice", {{kMonkey, 3}, {kKit, 2}}, {0, 1}, "炼化后可得内丹1802个"},
+      {"a quality-3 card thrice and a quality-0 card twice",
+       {{kMonkey, 3}, {kKit, 2}},
+       {0, 1},
+       "炼化后可得内丹1802个"},
       {"qualities 4 and 5 yield alike", {{kPhoenix, 1}, {kFox, 1}}, {0, 1}, "炼化后可得内丹6000个"},
       {"quality 2", {{kCat, 5}}, {0}, "炼化后可得内丹150个"},
       {"picked twice is unpicked", {{kMonkey, 1}, {kKit, 1}}, {0, 1, 0}, "炼化后可得内丹600个"},
@@ -282,14 +298,18 @@ TEST_F(PetPillWashTest, TheEstimateCountsEverySelectedCardOfTheBagAtItsQuality) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bag(c.bag);
-    play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+    play(R"({"hide": "802/1090"})"
+         "\n"
+         R"({"show": "802/1090"})");
     for (std::size_t i : c.picks)
       pick(i);
     EXPECT_EQ(estimate(), c.estimate);
   }
   // The count is read at each estimate: a card that arrived since the refresh counts.
   bag({{kKit, 1}});
-  play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+  play(R"({"hide": "802/1090"})"
+       "\n"
+       R"({"show": "802/1090"})");
   addBagEntry(kKit, 4);
   pick(0);
   EXPECT_EQ(estimate(), "炼化后可得内丹5个");
@@ -305,8 +325,8 @@ TEST_F(PetPillWashTest, AMouseUpSelectsOnlyWithinTheTenPixelGuard) {
     int dx, dy;
     bool toggles;
   };
-  const Case cases[] = {{0, 0, true},    {9, 9, true},    {-9, -9, true}, {10, 0, false},
-                        {0, 10, false},  {-10, 0, false}, {0, -10, false}, {9, -9, true}};
+  const Case cases[] = {{0, 0, true},   {9, 9, true},    {-9, -9, true},  {10, 0, false},
+                        {0, 10, false}, {-10, 0, false}, {0, -10, false}, {9, -9, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
     const bool before = control(box(0)).always_light;
@@ -328,7 +348,9 @@ TEST_F(PetPillWashTest, RefineSendsTheSelectedGoodsInBoxOrderOrSaysWhyNot) {
   EXPECT_EQ(events("notice", from), std::vector<std::string>{"float 没有可炼化的伙伴卷轴，炼化未进行"});
 
   bag({{kMonkey, 3}, {kKit, 2}, {kCat, 1}});
-  play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+  play(R"({"hide": "802/1090"})"
+       "\n"
+       R"({"show": "802/1090"})");
   click(kRefine);
   EXPECT_EQ(events("notice").back(), "float 没有选中伙伴卷轴，炼化未进行");
   EXPECT_TRUE(sent().empty());
@@ -336,7 +358,8 @@ TEST_F(PetPillWashTest, RefineSendsTheSelectedGoodsInBoxOrderOrSaysWhyNot) {
   pick(2);
   pick(0);
   click(kRefine);
-  EXPECT_EQ(sent(), std::vector<std::string>{R"({"module":"PetCultivate","msg_code":"inner_pill_op","goodsids":[25901,25601]})"});
+  EXPECT_EQ(sent(), std::vector<std::string>{
+                        R"({"module":"PetCultivate","msg_code":"inner_pill_op","goodsids":[25901,25601]})"});
   EXPECT_TRUE(host().boxes().empty()) << "no rare pet, no warning";
 }
 
@@ -348,13 +371,17 @@ TEST_F(PetPillWashTest, RarePetsAreNamedInTheWarningBeforeAnythingIsSent) {
   };
   const Case cases[] = {
       {"one rare pet", {0, 1}, "#(color,light_green)[青鸾]#(color,restore)" + kWarningTail},
-      {"two rare pets", {2, 1},
-       "#(color,light_green)[青鸾]#(color,restore)、#(color,light_green)[九尾灵狐]#(color,restore)都" + kWarningTail},
+      {"two rare pets",
+       {2, 1},
+       "#(color,light_green)[青鸾]#(color,restore)、#(color,light_green)[九尾灵狐]#(color,restore)都" +
+           kWarningTail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bag({{kKit, 1}, {kPhoenix, 1}, {kFox, 1}});
-    play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+    play(R"({"hide": "802/1090"})"
+         "\n"
+         R"({"show": "802/1090"})");
     for (std::size_t i : c.picks)
       pick(i);
     const std::size_t boxes = host().boxes().size();
@@ -375,7 +402,8 @@ TEST_F(PetPillWashTest, RarePetsAreNamedInTheWarningBeforeAnythingIsSent) {
   const std::string three[] = {"甲", "乙", "丙"};
   EXPECT_EQ(PetPillWash::rare_warning(three),
             "#(color,light_green)[甲]#(color,restore)、#(color,light_green)[乙]#(color,restore)、"
-            "#(color,light_green)[丙]#(color,restore)都" + kWarningTail);
+            "#(color,light_green)[丙]#(color,restore)都" +
+                kWarningTail);
 }
 
 TEST_F(PetPillWashTest, TheYesOfTheWarningSendsTheSelectionOfThatMomentWithoutAskingAgain) {
@@ -387,15 +415,18 @@ TEST_F(PetPillWashTest, TheYesOfTheWarningSendsTheSelectionOfThatMomentWithoutAs
   pick(0);
   answerBox(host::WE_AW_MSGYES);
   EXPECT_EQ(host().boxes().size(), 1u) << "no second warning";
-  EXPECT_EQ(sent(), std::vector<std::string>{
-                        R"({"module":"PetCultivate","msg_code":"inner_pill_op","goodsids":[25901,25504,25501]})"});
+  EXPECT_EQ(sent(),
+            std::vector<std::string>{
+                R"({"module":"PetCultivate","msg_code":"inner_pill_op","goodsids":[25901,25504,25501]})"});
   // Other answers, as the host may give them, do nothing.
   for (const Value& answer : {Value(host::WE_AW_MSGNO), Value(1), Value("4"), Value()})
     EXPECT_TRUE(call("pet_pill_wash_pill_on_msgbox_pill", {answer, 0, 0}).ok());
   EXPECT_EQ(sent().size(), 1u);
   // The yes with nothing selected says so.
   bag({{kKit, 1}});
-  play(R"({"hide": "802/1090"})" "\n" R"({"show": "802/1090"})");
+  play(R"({"hide": "802/1090"})"
+       "\n"
+       R"({"show": "802/1090"})");
   call("pet_pill_wash_pill_on_msgbox_pill", {host::WE_AW_MSGYES, 0, 0});
   EXPECT_EQ(events("notice").back(), "float 没有选中伙伴卷轴，炼化未进行");
 }
@@ -438,7 +469,9 @@ TEST_F(PetPillWashTest, ARepliesMessageIsShownInItsDisplayTypeFirst) {
       SCOPED_TRACE(std::string(code) + " " + c.fields);
       const std::size_t from = mark();
       const std::size_t boxes = host().boxes().size();
-      ASSERT_TRUE(serverSends(std::string(R"({"module":"PetCultivate","msg_code":")") + code + "\"," + c.fields + "}").ok());
+      ASSERT_TRUE(
+          serverSends(std::string(R"({"module":"PetCultivate","msg_code":")") + code + "\"," + c.fields + "}")
+              .ok());
       EXPECT_EQ(events("notice", from), c.notices);
       ASSERT_EQ(host().boxes().size(), boxes + (c.box ? 1 : 0));
       if (c.box) {
@@ -462,8 +495,9 @@ TEST_F(PetPillWashTest, PreviewsAndTheClassLevelGoodsGoToTheHostsWindows) {
   host().pointer_event(box(0), host::XWIN_EVENT_DBCLK, host::XPoint{1, 1});
   call("api_pet_preview", {13100});
   call("OnBuyPetClassLevelGoods");
-  EXPECT_EQ(events("host", from), (std::vector<std::string>{"OnEvent 1020 256 13003 1", "OnEvent 1020 256 13100 1",
-                                                            "OnEvent 802 6809 0 0"}));
+  EXPECT_EQ(events("host", from),
+            (std::vector<std::string>{"OnEvent 1020 256 13003 1", "OnEvent 1020 256 13100 1",
+                                      "OnEvent 802 6809 0 0"}));
   expectFailure("api_pet_preview: monster id is not an integer");
   expectFailure("OnBuyPetClassLevelGoods takes no arguments (got text)");
   EXPECT_FALSE(call("api_pet_preview", {"13100"}).ok());
@@ -492,7 +526,7 @@ TEST_F(PetPillWashTest, TheWashingPanelShowsThePetTheSwitchStandsOn) {
     host::XColor figures;
   };
   const Bar bars[] = {
-      {"总", 4350, 7950, kPurple},  // 4350 / 4750: 0.92
+      {"总", 4350, 7950, kPurple},                                 // 4350 / 4750: 0.92
       {"外功", 1250, 1600, kOrange}, {"外防", 700, 1500, kBlue},   // 700 / 900: 0.78
       {"内法", 800, 1400, kOrange},  {"内防", 600, 1450, kGreen},  // 600 / 850: 0.71
       {"气血", 1000, 2000, kBlue},
@@ -522,7 +556,9 @@ TEST_F(PetPillWashTest, WithoutAPetThePanelIsEmptyAndTheButtonsSendNothing) {
   twoPets();
   showWash();
   play(R"({"hero": {"pets": []}})");
-  play(R"({"hide": "802/1091"})" "\n" R"({"show": "802/1091"})");
+  play(R"({"hide": "802/1091"})"
+       "\n"
+       R"({"show": "802/1091"})");
   EXPECT_EQ(control("802/1091/伙伴预览").cur_pet, host::kNoPetIndex);
   EXPECT_EQ(control("802/1091/伙伴名").text, "");
   EXPECT_EQ(control("802/1091/伙伴名").color, kWhite);
@@ -542,7 +578,9 @@ TEST_F(PetPillWashTest, WithoutAPetThePanelIsEmptyAndTheButtonsSendNothing) {
   // Without a hero nothing changes at all.
   twoPets();
   host().set_hero_present(false);
-  play(R"({"hide": "802/1091"})" "\n" R"({"show": "802/1091"})");
+  play(R"({"hide": "802/1091"})"
+       "\n"
+       R"({"show": "802/1091"})");
   EXPECT_EQ(control("802/1091/伙伴名").text, "");
 }
 
@@ -557,12 +595,14 @@ TEST_F(PetPillWashTest, TheButtonsSendTheIndexAndTheIngotWash) {
   click("802/1091/右箭头");
   control(kRevert).visible = true;
   click(kRevert);
-  EXPECT_EQ(sentMessages(), (std::vector<SentMessage>{
-                                msg(R"({"module":"PetCultivate","msg_code":"wash_pet","pet_index":0,"use_ingot":false})"),
-                                msg(R"({"module":"PetCultivate","msg_code":"wash_pet","pet_index":0,"use_ingot":true})"),
-                                msg(R"({"module":"PetCultivate","msg_code":"wash_confirm","pet_index":0,"is_confirm":true})"),
-                                msg(R"({"module":"PetCultivate","msg_code":"wash_confirm","pet_index":1,"is_confirm":false})"),
-                            }));
+  EXPECT_EQ(
+      sentMessages(),
+      (std::vector<SentMessage>{
+          msg(R"({"module":"PetCultivate","msg_code":"wash_pet","pet_index":0,"use_ingot":false})"),
+          msg(R"({"module":"PetCultivate","msg_code":"wash_pet","pet_index":0,"use_ingot":true})"),
+          msg(R"({"module":"PetCultivate","msg_code":"wash_confirm","pet_index":0,"is_confirm":true})"),
+          msg(R"({"module":"PetCultivate","msg_code":"wash_confirm","pet_index":1,"is_confirm":false})"),
+      }));
 }
 
 TEST_F(PetPillWashTest, AWashReplyShowsEachChangeAgainstTheValuesBeforeTheWash) {
@@ -575,21 +615,43 @@ TEST_F(PetPillWashTest, AWashReplyShowsEachChangeAgainstTheValuesBeforeTheWash) 
   };
   const RowState same{"", kWhite, false, false};
   const Case cases[] = {
-      {"attack rose from 1200 to 1250", data({1200, 700, 800, 600, 1000}), {"50", kYellow, true, false},
-       {"50", kYellow, true, false}, same, same},
-      {"attack fell from 1300 to 1250, defence rose by 5", data({1300, 695, 800, 600, 1000}),
-       {"45", kRed, false, true}, {"50", kRed, false, true}, {"5", kYellow, true, false}, same},
+      {"attack rose from 1200 to 1250",
+       data({1200, 700, 800, 600, 1000}),
+       {"50", kYellow, true, false},
+       {"50", kYellow, true, false},
+       same,
+       same},
+      {"attack fell from 1300 to 1250, defence rose by 5",
+       data({1300, 695, 800, 600, 1000}),
+       {"45", kRed, false, true},
+       {"50", kRed, false, true},
+       {"5", kYellow, true, false},
+       same},
       {"magic missing: its whole value is a rise; the total sums the entries there are",
        R"([{"propid":47,"val":1250},{"propid":48,"val":700},{"propid":50,"val":600},{"propid":51,"val":1000}])",
-       {"800", kYellow, true, false}, same, same, {"800", kYellow, true, false}},
+       {"800", kYellow, true, false},
+       same,
+       same,
+       {"800", kYellow, true, false}},
       {"the first entry of an aptitude counts; the total sums them all",
        R"([{"propid":47,"val":1000},{"propid":47,"val":5000},{"propid":48,"val":700},{"propid":49,"val":800},)"
        R"({"propid":50,"val":600},{"propid":51,"val":1000},{"propid":9,"val":-5000}])",
-       {"250", kYellow, true, false}, {"250", kYellow, true, false}, same, same},
-      {"no data: every old value is 0", "[]", {"4350", kYellow, true, false}, {"1250", kYellow, true, false},
-       {"700", kYellow, true, false}, {"800", kYellow, true, false}},
-      {"data as an empty record", "{}", {"4350", kYellow, true, false}, {"1250", kYellow, true, false},
-       {"700", kYellow, true, false}, {"800", kYellow, true, false}},
+       {"250", kYellow, true, false},
+       {"250", kYellow, true, false},
+       same,
+       same},
+      {"no data: every old value is 0",
+       "[]",
+       {"4350", kYellow, true, false},
+       {"1250", kYellow, true, false},
+       {"700", kYellow, true, false},
+       {"800", kYellow, true, false}},
+      {"data as an empty record",
+       "{}",
+       {"4350", kYellow, true, false},
+       {"1250", kYellow, true, false},
+       {"700", kYellow, true, false},
+       {"800", kYellow, true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -601,7 +663,8 @@ TEST_F(PetPillWashTest, AWashReplyShowsEachChangeAgainstTheValuesBeforeTheWash) 
     EXPECT_EQ(buttons(), (std::array<bool, 3>{false, true, true}));
   }
   // A history without data: the same as no entries.
-  ASSERT_TRUE(serverSends(R"({"module":"PetCultivate","msg_code":"wash_pet","history":{"uid":"7001"}})").ok());
+  ASSERT_TRUE(
+      serverSends(R"({"module":"PetCultivate","msg_code":"wash_pet","history":{"uid":"7001"}})").ok());
   EXPECT_EQ(module().wash_record("7001")->total, 0);
   EXPECT_EQ(row("外功"), (RowState{"1250", kYellow, true, false}));
   // A reply without history keeps the record and refreshes.
@@ -628,7 +691,9 @@ TEST_F(PetPillWashTest, KeepOrRevertEndsThePendingWashOnlyWhenTheServerSaysOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    ASSERT_TRUE(serverSends(std::string(R"({"module":"PetCultivate","msg_code":"wash_confirm",)") + c.reply + "}").ok());
+    ASSERT_TRUE(
+        serverSends(std::string(R"({"module":"PetCultivate","msg_code":"wash_confirm",)") + c.reply + "}")
+            .ok());
     EXPECT_EQ(module().wash_record("7001") != nullptr, c.pending);
     EXPECT_EQ(buttons(), (std::array<bool, 3>{!c.pending, c.pending, c.pending}));
     EXPECT_EQ(row("外功").change, c.pending ? "50" : "");
@@ -680,7 +745,9 @@ TEST_F(PetPillWashTest, TheHistoryFollowsThePetAcrossSwitchesAndIsForgottenAtLog
   EXPECT_TRUE(login().ok());
   EXPECT_EQ(module().wash_history_size(), 0u);
   twoPets();
-  play(R"({"hide": "802/1091"})" "\n" R"({"show": "802/1091"})");
+  play(R"({"hide": "802/1091"})"
+       "\n"
+       R"({"show": "802/1091"})");
   EXPECT_EQ(buttons(), (std::array<bool, 3>{true, false, false}));
 }
 
@@ -700,7 +767,8 @@ TEST_F(PetPillWashTest, ABadHistoryIsAFaultOfThatReplyAfterItsMessageAndKeepsEve
       {R"({"data":[]})", "history: field 'uid' is missing"},
       {R"({"uid":7001})", "history: field 'uid' is not a text"},
       {R"({"uid":"7001","data":[{"val":1}]})", "history/data[0]: field 'propid' is missing"},
-      {R"({"uid":"7001","data":[{"propid":47,"val":"1"}]})", "history/data[0]: field 'val' is not an integer"},
+      {R"({"uid":"7001","data":[{"propid":47,"val":"1"}]})",
+       "history/data[0]: field 'val' is not an integer"},
       {R"({"uid":"7001","data":[{"propid":47,"val":1},3]})", "field 'history/data[1]' is not a record"},
       {R"({"uid":"7001","data":"x"})", "history: field 'data' is not a list"},
       {R"({"uid":"7001","data":{"a":1}})", "history: field 'data' is not a list"},
@@ -710,10 +778,13 @@ TEST_F(PetPillWashTest, ABadHistoryIsAFaultOfThatReplyAfterItsMessageAndKeepsEve
     SCOPED_TRACE(c.history);
     expectFailure(std::string("PetCultivate/wash_pet: ") + c.fault);
     const std::size_t from = mark();
-    EXPECT_FALSE(serverSends(std::string(R"({"module":"PetCultivate","msg_code":"wash_pet","msg":"洗髓成功","history":)") +
-                             c.history + "}")
-                     .ok());
-    EXPECT_EQ(events("notice", from), std::vector<std::string>{"float 洗髓成功"}) << "the message comes first";
+    EXPECT_FALSE(
+        serverSends(
+            std::string(R"({"module":"PetCultivate","msg_code":"wash_pet","msg":"洗髓成功","history":)") +
+            c.history + "}")
+            .ok());
+    EXPECT_EQ(events("notice", from), std::vector<std::string>{"float 洗髓成功"})
+        << "the message comes first";
     EXPECT_EQ(module().wash_history_size(), 1u);
     EXPECT_EQ(*module().wash_record("7002"), kept);
     EXPECT_EQ(control("802/1091/伙伴名").text, "unchanged") << "no refresh";
@@ -744,11 +815,13 @@ TEST_F(PetPillWashTest, AHistoryUidThatIsNoPetsIdIsTracedAndDropped) {
   twoPets();
   showWash();
   const std::string long_uid(40, '7');
-  for (const std::string& uid : {std::string("07001"), std::string("-7001"), std::string("7001 "),
-                                 std::string("abc"), std::string(""), std::string("18446744073709551616"), long_uid}) {
+  for (const std::string& uid :
+       {std::string("07001"), std::string("-7001"), std::string("7001 "), std::string("abc"), std::string(""),
+        std::string("18446744073709551616"), long_uid}) {
     SCOPED_TRACE(uid);
     const std::string shown = uid.substr(0, 32) + (uid.size() > 32 ? "..." : "");
-    expectError("PetCultivate/wash_pet: the history's uid \"" + shown + "\" names no pet; the record is dropped");
+    expectError("PetCultivate/wash_pet: the history's uid \"" + shown +
+                "\" names no pet; the record is dropped");
     EXPECT_TRUE(washReply(uid, data({1200, 700, 800, 600, 1000})).ok());
     EXPECT_EQ(module().wash_history_size(), 0u);
     EXPECT_EQ(buttons(), (std::array<bool, 3>{true, false, false})) << "refreshed all the same";
@@ -785,7 +858,7 @@ TEST_F(PetPillWashTest, RoundingAndTheAptitudeColours) {
     std::int64_t decimals;
     double rounded;
   };
-  const Round rounds[] = {{1.237, 2, 1.24}, {1.234, 2, 1.23}, {2.5, 0, 3},        {-2.5, 0, -2},
+  const Round rounds[] = {{1.237, 2, 1.24},       {1.234, 2, 1.23}, {2.5, 0, 3},        {-2.5, 0, -2},
                           {1234.5678, 1, 1234.6}, {0.125, 2, 0.13}, {1e300, 15, 1e300}, {7, 15, 7}};
   for (const Round& r : rounds) {
     SCOPED_TRACE(std::to_string(r.number) + " to " + std::to_string(r.decimals));
