@@ -300,6 +300,10 @@ class Module {
   }
   /// Adds a global by name to a window's move-end callbacks (`AddAniEndCallback`).
   void add_ani_end(host::IWindow& window, std::string_view global_name) { rt_.add_ani_end(window, global_name); }
+  /// Adds a global by name to a pet switch control's callbacks (`AddPetSwitchLuaCallback`).
+  void add_pet_switch(host::IPetSwitch& control, std::string_view global_name) {
+    rt_.add_pet_switch(control, global_name);
+  }
 
   /// Publishes a global function (a host entry point, or a callback the host calls by name) whose
   /// body gives a result: `global("Get_Peach_Pet", [this](const Args& a) -> Value { ... });`.

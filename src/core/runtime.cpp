@@ -99,6 +99,14 @@ void Runtime::add_ani_end(host::IWindow& window, std::string_view global_name) {
     });
 }
 
+void Runtime::add_pet_switch(host::IPetSwitch& control, std::string_view global_name) {
+  control.AddPetSwitchLuaCallback(global_name);
+  if (loading())
+    record_undo([bound = Reached(control), &control, name = std::string(global_name)] {
+      if (bound.stands()) control.RemovePetSwitchLuaCallback(name);
+    });
+}
+
 void Runtime::start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds) {
   host_.timer().setTimer(callback_name, id, milliseconds);
   // A restart of a running timer (every level-up, every refresh) keeps its entry.

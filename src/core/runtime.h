@@ -193,6 +193,9 @@ class Runtime {
   /// Adds a global by name to a window's move-end callbacks (`AddAniEndCallback`); a load that
   /// fails takes it off.
   void add_ani_end(host::IWindow& window, std::string_view global_name);
+  /// Adds a global by name to a pet switch control's callbacks (`AddPetSwitchLuaCallback`); a load
+  /// that fails takes it off (`RemovePetSwitchLuaCallback`).
+  void add_pet_switch(host::IPetSwitch& control, std::string_view global_name);
   /// Starts a timer (`setTimer`) and remembers it, so it is stopped when the runtime goes (and
   /// when the load that started it fails).
   void start_timer(std::string_view callback_name, std::int64_t id, std::int64_t milliseconds);

@@ -535,6 +535,11 @@ class SimPetSwitch final : public WindowImpl<host::IPetSwitch> {
     if (std::find(pet_callbacks.begin(), pet_callbacks.end(), name) == pet_callbacks.end())
       pet_callbacks.emplace_back(name);
   }
+  void RemovePetSwitchLuaCallback(std::string_view name) override {
+    FL_SIM_CALL(name);
+    if (auto at = std::find(pet_callbacks.begin(), pet_callbacks.end(), name); at != pet_callbacks.end())
+      pet_callbacks.erase(at);
+  }
   void CheckCurPetIndex() override;
   void SwitchToNext(bool forward) override;
   /// Moves to the next (true) or previous (false) of the hero's pets, wrapping, and reports it:

@@ -226,7 +226,8 @@ TEST_F(FailureTest, ModuleThatFaultsWhileLoadingLeavesNothingHalfDone) {
 
 // A module that builds the ask-box window, binds it every way, starts a timer, hands the host a
 // function, builds the window again (which destroys the first one under its bindings) and
-// binds that one too, then faults.
+// binds that one too, adds its callback to a pet switch beside one the control holds already,
+// then faults.
 Function g_handed;
 class Unbound : public core::Module {
  public:
@@ -241,6 +242,10 @@ class Unbound : public core::Module {
       bind_rect_changed(w, "unbound_rect");
       add_ani_end(w, "unbound_moved");
     }
+    const core::Ref<host::IPetSwitch> pets =
+        need<host::IPetSwitch>(create_window("Data/Scp/Windows/Windows_PetMain.scp", 1091), "伙伴预览");
+    pets->AddPetSwitchLuaCallback("host_own");  // a name the layer did not add through the kit
+    add_pet_switch(*pets, "unbound_pet");
     global("unbound_down", [this](const Args&) { send("Unbound", "down"); });
     timer("unbound_tick", [this](std::int64_t) { send("Unbound", "tick"); }).start(1, 100);
     g_handed = function([this](const Args&) -> Value { send("Unbound", "handed"); return Value(); });
@@ -254,7 +259,8 @@ TEST_F(FailureTest, AFailedLoadTakesItsWindowsBindingsTimersAndFunctionsBack) {
   expectFailure("load Unbound: no second thought");
   restart(&kUnboundTable);
   // Only the window that stands is reached; the one it replaced is gone and left alone.
-  EXPECT_EQ(events("host"), (std::vector<std::string>{"createWindow 792", "createWindow 792 (replaced)"}));
+  EXPECT_EQ(events("host"), (std::vector<std::string>{"createWindow 792", "createWindow 792 (replaced)",
+                                                      "createWindow 1091"}));
   sim::SimWindow& box = window(792);
   EXPECT_FALSE(box.visible);
   EXPECT_EQ(box.rect_changed_callback, "");
@@ -262,6 +268,7 @@ TEST_F(FailureTest, AFailedLoadTakesItsWindowsBindingsTimersAndFunctionsBack) {
   sim::SimWindow& ok = control("792/按钮1");
   EXPECT_TRUE(ok.handlers[host::XWIN_EVENT_CLICK].values.empty());
   EXPECT_EQ(ok.handlers[host::XWIN_EVENT_MOUSEDOWN].by_name, "");
+  EXPECT_EQ(control("1091/伙伴预览").pet_callbacks, std::vector<std::string>{"host_own"});
   EXPECT_TRUE(host().timers().empty());
   EXPECT_TRUE(g_handed.expired());
   g_handed({});

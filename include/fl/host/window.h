@@ -594,6 +594,8 @@ class IPetSwitch : public IWindow {
   /// Adds a global function by name, called (control, petIndex, dataChanged) when it settles or
   /// moves; each name once, so a layer that loads again over the same control adds nothing.
   virtual void AddPetSwitchLuaCallback(std::string_view callback_name) = 0;
+  /// Removes a callback by name; nothing happens for a name not added.
+  virtual void RemovePetSwitchLuaCallback(std::string_view callback_name) = 0;
   /// Settles on the current pet and reports it through the callbacks at once.
   virtual void CheckCurPetIndex() = 0;
   /// Moves to the next (true) or previous (false) pet and reports it.
