@@ -148,6 +148,23 @@ bool uid_text(std::string_view text) noexcept {
          (text.front() != '0' || text.size() == 1);
 }
 
+// A wash reply's history record: the pet's uid text and its values before the wash ("data" absent
+// or {} counts as no entries).
+struct WashHistory {
+  std::string_view uid;
+  std::optional<core::MsgList> data;
+};
+constexpr auto kWashHistory = core::row_reader<WashHistory>(core::required("uid", &WashHistory::uid),
+                                                            core::optional("data", &WashHistory::data));
+
+// One value before the wash: a property id and its value.
+struct WashEntry {
+  std::int64_t propid = 0;
+  std::int64_t val = 0;
+};
+constexpr auto kWashEntry = core::row_reader<WashEntry>(core::required("propid", &WashEntry::propid),
+                                                        core::required("val", &WashEntry::val));
+
 }  // namespace
 
 // ---- messages -----------------------------------------------------------------------------------
@@ -208,9 +225,9 @@ void PetPillWash::build_pill_panel(host::IWindow& pet_wnd) {
   boxes_ = need<host::IViewBoxMgr>(scroll_, "伙伴图标管理器");
   pills_now_ = need<host::ILabel>(pill_, "当前内丹数");
   pills_estimate_ = need<host::ILabel>(pill_, "可得内丹数");
-  need<host::IButton>(pill_, "炼化按钮")->SetClickEventHandler(kOnRefine);
-  pill_->SetShowEventHandler(kOnPillShow);
-  pill_->SetHideEventHandler(kOnPillHide);
+  bind(*need<host::IButton>(pill_, "炼化按钮"), host::XWIN_EVENT_CLICK, kOnRefine);
+  bind(*pill_, host::XWIN_EVENT_SHOW, kOnPillShow);
+  bind(*pill_, host::XWIN_EVENT_HIDE, kOnPillHide);
 }
 
 void PetPillWash::build_wash_panel(host::IWindow& pet_wnd) {
@@ -235,47 +252,35 @@ void PetPillWash::build_wash_panel(host::IWindow& pet_wnd) {
   for (std::size_t i = 0; i < std::size(kAptitudes); ++i)
     rows_[i + 1] = row_of(kAptitudes[i].bar, kAptitudes[i].change, kAptitudes[i].rise, kAptitudes[i].fall);
 
-  wash_->SetShowEventHandler(kOnWashShow);
-  wash_->SetHideEventHandler(kOnWashHide);
-  switch_->AddPetSwitchLuaCallback(kOnSwitchPet);
-  wash_button_->SetClickEventHandler(kOnWash);
-  keep_button_->SetClickEventHandler(kOnKeep);
-  revert_button_->SetClickEventHandler(kOnRevert);
-  need<host::IButton>(wash_, "左箭头")->SetClickEventHandler(kOnLeft);
-  need<host::IButton>(wash_, "右箭头")->SetClickEventHandler(kOnRight);
+  bind(*wash_, host::XWIN_EVENT_SHOW, kOnWashShow);
+  bind(*wash_, host::XWIN_EVENT_HIDE, kOnWashHide);
+  add_pet_switch(*switch_, kOnSwitchPet);
+  bind(*wash_button_, host::XWIN_EVENT_CLICK, kOnWash);
+  bind(*keep_button_, host::XWIN_EVENT_CLICK, kOnKeep);
+  bind(*revert_button_, host::XWIN_EVENT_CLICK, kOnRevert);
+  bind(*need<host::IButton>(wash_, "左箭头"), host::XWIN_EVENT_CLICK, kOnLeft);
+  bind(*need<host::IButton>(wash_, "右箭头"), host::XWIN_EVENT_CLICK, kOnRight);
 }
 
 void PetPillWash::publish_pill_globals() {
   global_action(kOnPillShow, [this] { refresh_pill(); });
   global_action(kOnPillHide, [] {});
   global_action(kOnRefine, [this] { refine(true); });
-  global(kOnWarning, [this](const Args& a) {
-    if (a[0] == Value(host::WE_AW_MSGYES)) refine(false);
-    return Value();
+  // The yes collects the selection afresh: the warning names no card, so a change meanwhile counts.
+  box_callback(kOnWarning, [this](const core::BoxAnswer& b) {
+    if (b.button == host::WE_AW_MSGYES) refine(false);
   });
-  global(kOnBoxDown, [this](const Args&) {
-    mouse_down_ = host().WndSystem().GetGameDesktop().GetMouseXY();
-    return Value();
-  });
-  global(kOnBoxUp, [this](const Args& a) {
-    on_box_mouse_up(a);
-    return Value();
-  });
-  global(kOnBoxDouble, [this](const Args& a) {
-    pet_preview(card_box(a).GetPropertyInt32(kMstProp));
-    return Value();
-  });
-  global("api_pet_preview", [this](const Args& a) {
-    pet_preview(a[0].to_integer("api_pet_preview: monster id"));
-    return Value();
-  });
+  global_action(kOnBoxDown, [this] { mouse_down_ = host().WndSystem().GetGameDesktop().GetMouseXY(); });
+  global(kOnBoxUp, [this](const Args& a) { on_box_mouse_up(a); });
+  global(kOnBoxDouble, [this](const Args& a) { pet_preview(card_box(a).GetPropertyInt32(kMstProp)); });
+  global("api_pet_preview",
+         [this](const Args& a) { pet_preview(a[0].to_integer("api_pet_preview: monster id")); });
   global("OnBuyPetClassLevelGoods", [this](const Args& a) {
     for (const Value& v : a)
       if (!v.is_nil())
         throw ScriptError("OnBuyPetClassLevelGoods takes no arguments (got " + std::string(v.kind_name()) +
                           ")");
     host().WndSystem().OnEvent(kPetWnd, kClassLevelGoodsEvent, host::INVALID_GOODS_ID, 0);
-    return Value();
   });
 }
 
@@ -306,6 +311,7 @@ void PetPillWash::show_reply_message(const core::Msg& msg) const {
   const std::optional<std::string_view> text = core::optional_field<std::string_view>(msg, "msg");
   if (!text || text->empty()) return;
   const int type = core::optional_field<int>(msg, "msgtype").value_or(host::enSysMsgDisplayType_Float);
+  // The server names the display, so its type goes to the host as it came.
   if (type == host::enSysMsgDisplayType_MsgBox)
     host().API_ShowMessageBox(*text, "", host::MB_STYLE_ONE_BUTTON);
   else
@@ -321,22 +327,23 @@ void PetPillWash::on_wash_pet(const core::Msg& msg) {
   show_reply_message(msg);
   if (const std::optional<core::Msg> history = core::optional_field<core::Msg>(msg, "history")) {
     // Read whole before anything is kept: a bad entry leaves every pet's history as it was.
-    const std::string_view uid = core::field<std::string_view>(*history, "uid");
+    WashHistory read;
+    kWashHistory.read(*history, read);
     WashRecord record;
     std::array<bool, std::size(kAptitudes)> seen{};
-    if (const std::optional<core::MsgList> data = core::optional_field<core::MsgList>(*history, "data")) {
-      for (const core::Msg entry : *data) {
-        const std::int64_t prop = core::field<std::int64_t>(entry, "propid");
-        const std::int64_t val = core::field<std::int64_t>(entry, "val");
-        record.total = saturated_sum(record.total, val);
+    WashEntry entry;
+    if (read.data) {
+      for (const core::Msg row : *read.data) {
+        kWashEntry.read(row, entry);
+        record.total = saturated_sum(record.total, entry.val);
         for (std::size_t i = 0; i < std::size(kAptitudes); ++i) {
-          if (kAptitudes[i].prop != prop || seen[i]) continue;
-          record.before[i] = val;  // the first entry of an aptitude counts
+          if (kAptitudes[i].prop != entry.propid || seen[i]) continue;
+          record.before[i] = entry.val;  // the first entry of an aptitude counts
           seen[i] = true;
         }
       }
     }
-    store_record(uid, record);
+    store_record(read.uid, record);
   }
   refresh_wash();
 }
@@ -422,9 +429,9 @@ void PetPillWash::refresh_pill() {
   if (have < want) boxes.AppendViewBoxs(want - have);
   if (have > want) boxes.DeleteViewBoxs(have - want);
   if (!cards_.empty()) {
-    boxes.SetLuaEvent(host::XWIN_EVENT_MOUSEDOWN, kOnBoxDown);
-    boxes.SetLuaEvent(host::XWIN_EVENT_MOUSEUP, kOnBoxUp);
-    boxes.SetLuaEvent(host::XWIN_EVENT_DBCLK, kOnBoxDouble);
+    bind(boxes, host::XWIN_EVENT_MOUSEDOWN, kOnBoxDown);
+    bind(boxes, host::XWIN_EVENT_MOUSEUP, kOnBoxUp);
+    bind(boxes, host::XWIN_EVENT_DBCLK, kOnBoxDouble);
   }
   host::ICore& core = host().core();
   host::IPetUtil& petutil = host().petutil();
@@ -533,7 +540,7 @@ void PetPillWash::refine(bool check_rare) {
     send(kModule, "inner_pill_op", {{"goodsids", Value(std::move(goods))}});
     return;
   }
-  host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, size > 0 ? kNoneSelected : kNoCards);
+  notice(size > 0 ? kNoneSelected : kNoCards);
 }
 
 void PetPillWash::pet_preview(std::int64_t monster_id) const {
