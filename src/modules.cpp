@@ -68,6 +68,9 @@
 #include "trade/gift_extend.h"
 #include "trade/ibshop.h"
 #include "trade/money_manage.h"
+#include "trade/petparadise_shop.h"
+#include "trade/sky_shop.h"
+#include "trade/special_shop.h"
 
 namespace fl {
 
@@ -104,7 +107,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/sign_wnd", &core::load_module_class<guide::SignWnd>},
     {"Data/Scp/logic/window/laddersmatch_client", nullptr},
     {pvp::PvpActClient::kPath, &core::load_module_class<pvp::PvpActClient>},
-    {"Data/Scp/logic/window/specialShop", nullptr},
+    {"Data/Scp/logic/window/specialShop", &core::load_module_class<trade::SpecialShop>},
     {"Data/Scp/logic/window/tip_wnds", &core::load_module_class<guide::TipWnds>},
     {"Data/Scp/logic/window/activity/activity_client", &core::load_module_class<activity::ActivityClient>},
     {"Data/Scp/logic/window/leveluptip", &core::load_module_class<guide::LevelUpTip>},
@@ -118,14 +121,14 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {pvp::CityDefender::kPath, &core::load_module_class<pvp::CityDefender>},
     {growth::WorkskillSys::kPath, &core::load_module_class<growth::WorkskillSys>},
     {clan::marry::MarryClient::kPath, &core::load_module_class<clan::marry::MarryClient>},
-    {"Data/Scp/logic/window/SkyShop", nullptr},
+    {"Data/Scp/logic/window/SkyShop", &core::load_module_class<trade::SkyShop>},
     {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
     {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
     {"Data/Scp/logic/window/vip/VipClient", nullptr},
     {"Data/Scp/logic/window/Festival/FestivalBoss", &core::load_module_class<activity::FestivalBoss>},
     {"Data/Scp/logic/window/Festival/FestivalShop", &core::load_module_class<activity::FestivalShop>},
     {"Data/Scp/logic/window/warrior_trial", &core::load_module_class<activity::WarriorTrial>},
-    {"Data/Scp/logic/window/petparadiseShop", nullptr},
+    {"Data/Scp/logic/window/petparadiseShop", &core::load_module_class<trade::PetParadiseShop>},
 };
 static_assert(std::size(kLoadOrder) == 47);
 

@@ -35,9 +35,14 @@
 //   // the box's callback, a global of that name given (answer, goods id, 0)
 //   const exchange::Answer a = exchange::answer(args, "specialShop_buy_goods");
 //   if (a.confirmed) send("specialShop", "OnBuyGoods", {{"goodsID", a.goods_id}});
+//
+// Shops whose list comes by pages (a list of pages, each a list of offers) hold it in a
+// `PagedOffers` and draw one page of it at a time; the shops' tabbed host windows keep their
+// pages in a `HostedPages`. Equipment the hero cannot wear is told by `pvp::unfit_equipment`.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/msg.h"
 #include "core/ref.h"
 #include "fl/host/host.h"
 #include "fl/value.h"
@@ -149,6 +155,85 @@ Row load(const host::IWindow& control, const ButtonProperty<Row> (&properties)[N
   return row;
 }
 
+/// An offer list by pages, counted from 1: a list of pages, each a list of offers in display
+/// order, read whole into the member's rows. A list that does not read (missing, mistyped, a page
+/// that is no list, an offer its reader refuses) is a fault of the reply and leaves the list held
+/// before as it was; a list of the same size reuses the storage of the one before.
+template <class Row>
+class PagedOffers {
+ public:
+  /// Reads the pages in the field `name` of a message, each offer with `read_row(offer, row)`,
+  /// which sets every member of the row; then holds them in place of the list held before.
+  template <class Read>
+  void read(const core::Msg& msg, std::string_view name, Read&& read_row) {
+    const core::MsgList pages = core::field<core::MsgList>(msg, name);
+    std::size_t total = 0;
+    for (const core::MsgList page : pages.as<core::MsgList>())
+      total += page.size();
+    scratch_rows_.resize(total);
+    scratch_ends_.resize(pages.size());
+    std::size_t i = 0, k = 0;
+    for (const core::MsgList page : pages.as<core::MsgList>()) {
+      for (const core::Msg offer : page)
+        read_row(offer, scratch_rows_[i++]);
+      scratch_ends_[k++] = i;
+    }
+    std::swap(rows_, scratch_rows_);
+    std::swap(ends_, scratch_ends_);
+  }
+  /// The number of pages held.
+  std::size_t pages() const noexcept { return ends_.size(); }
+  /// The offers of page p (from 1); none for a page the list does not have.
+  std::span<const Row> page(std::int64_t p) const noexcept {
+    if (p < 1 || static_cast<std::uint64_t>(p) > ends_.size()) return {};
+    const std::size_t k = static_cast<std::size_t>(p) - 1;
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::span<const Row>(rows_).subspan(begin, ends_[k] - begin);
+  }
+
+ private:
+  std::vector<Row> rows_, scratch_rows_;             // every page's offers, page after page
+  std::vector<std::size_t> ends_, scratch_ends_;     // where each page's offers end in rows_
+};
+
+/// The pages of a shop's tabbed host window (a main window with a flip control whose page
+/// buttons carry their page number in `Tag1`), by page number from 0. Each slot is filled with
+/// the page window the main window adopts as its child, once; a slot whose window is gone (or
+/// was never found) is filled again at the next adoption.
+template <std::size_t N>
+class HostedPages {
+ public:
+  /// Whether page p wants its window: it has none, or the one it had is gone.
+  bool wants(std::size_t p) const noexcept { return p < N && !slots_[p].alive(); }
+  /// Makes `page` page p of `main`: a child of it (`AddWindow`), held in the name of `holder`.
+  void adopt(host::IWindow& main, std::size_t p, host::IWindow& page, std::string_view holder) {
+    if (p >= N) return;
+    main.AddWindow(&page);
+    slots_[p] = core::hold(page, holder);
+  }
+  /// Page p's window while it stands, or null.
+  const core::Ref<host::IWindow>* at(std::int64_t p) const noexcept {
+    if (p < 0 || static_cast<std::uint64_t>(p) >= N || !slots_[static_cast<std::size_t>(p)].alive())
+      return nullptr;
+    return &slots_[static_cast<std::size_t>(p)];
+  }
+  /// Shows page p alone: hides every page held, then shows page p (so its show handling runs,
+  /// even when it was the page shown) and turns the flip control to it. A number without a page
+  /// changes nothing and gives false.
+  bool select(std::int64_t p, host::IFlipPage& flip) const {
+    const core::Ref<host::IWindow>* page = at(p);
+    if (!page) return false;
+    for (const core::Ref<host::IWindow>& w : slots_)
+      if (w.alive()) w->SetVisible(false);
+    (*page)->SetVisible(true);
+    flip.TurnPage(static_cast<int>(p));
+    return true;
+  }
+
+ private:
+  std::array<core::Ref<host::IWindow>, N> slots_{};
+};
+
 /// The goods' name from the goods configuration, or the empty text for a goods id without a
 /// record.
 std::string_view goods_name(host::IHost& host, host::GoodsId goods);
@@ -167,13 +252,14 @@ void ask(host::IHost& host, std::string_view question, std::string_view callback
 
 /// What a confirmation's callback was given.
 struct Answer {
-  bool confirmed = false;     ///< the first button (`WE_AW_BTN1_CLICKED`); any other answer buys nothing
+  bool confirmed = false;     ///< the confirming answer; any other answer buys nothing
   std::int64_t goods_id = 0;  ///< the box's first parameter, read only when confirmed
 };
 
-/// Reads a confirmation callback's arguments (answer, goods id, lparam). A confirmed answer whose
-/// goods id is not an integer is a fault naming the callback; an unconfirmed one reads nothing
-/// more.
-Answer answer(const Args& args, std::string_view callback);
+/// Reads a confirmation callback's arguments (answer, goods id, lparam). The confirming answer is
+/// the first button (`WE_AW_BTN1_CLICKED`) of the two-button box, or another code for a host box
+/// of another style (`WE_AW_MSGOK` for style 0x0080). A confirmed answer whose goods id is not an
+/// integer is a fault naming the callback; an unconfirmed one reads nothing more.
+Answer answer(const Args& args, std::string_view callback, std::int64_t confirming = host::WE_AW_BTN1_CLICKED);
 
 }  // namespace fl::activity::exchange

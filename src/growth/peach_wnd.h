@@ -59,6 +59,10 @@ class PeachWnd : public core::Module {
   /// The countdown markup of a wait ("#(color,pinzhiblue)09:05#(color,restore)").
   static std::string countdown_markup(std::int64_t remaining);
 
+  /// The garden window 822, for the shop main window 1032 that hosts it as its first tab (empty
+  /// before the load has built it).
+  const core::Ref<host::IWindow>& garden() const noexcept { return peach_; }
+
  private:
   struct Slot {
     core::Ref<host::IItemViewBox> box;

@@ -133,10 +133,10 @@ const ChainCase kChainCases[] = {
      {},
      "qiandao",
      "OnSign_StartGuide"},
-    {"peach garden with the free pick due",
+    {"peach garden with the free pick due (the shop main window opens on it; hiding it stops its refresh)",
      "",
-     {accepted(1165), shown("1032"), shown("1032/822", {rect("1032/822/8221/0/2", 100)}),
-      clicked("1032/822/8221/0/2", {kOff})},
+     {accepted(1165), shown("1032", {"show 1032/822", rect("1032/822/8221/0/2", 100), "show 1032/问号"}),
+      clicked("1032/822/8221/0/2", {kOff}), hidden("1032/822")},
      {},
      "peach",
      "OnSign_PeachGuide"},
@@ -205,7 +205,8 @@ const ChainCase kChainCases[] = {
      "Relation_Open"},
     {"special shop page",
      "",
-     {accepted(1182), shown("1032", {"OnEvent 1032 82005 0 0"})},
+     {accepted(1182), shown("1032", {"show 1032/822", "show 1032/问号", "OnEvent 1032 82005 0 0", "hide 1032/822",
+                                     "show 1032/1025", "hide 1032/问号"})},
      {},
      "shengong",
      "OnShenGongWnd_FirstOpen"},
@@ -297,19 +298,33 @@ TEST_F(FreshHelpTest, EveryChainRunsStepByStepFromItsStartToItsEnd) {
 }
 
 TEST_F(FreshHelpTest, PeachWindowShownWithoutAFreePickSpendsItsTriggerAndKeepsTheFlagArmed) {
-  hostData(R"({"windows": [{"id": 1032, "controls": [{"id": 822, "visible": false, "controls": [
-           {"id": 8221, "controls": [{"id": 0, "controls": [{"id": 2, "kind": "button", "enabled": false}]}]}]}]}]})");
+  // The shop main window opens on the garden; the free pick was made a minute ago, so the
+  // garden's first refresh disables its button. Closing hides 1032 alone.
+  constexpr std::int64_t kNow = 1798761600;  // 2027-01-01 08:00 in the host's time zone
+  host().set_time(kNow);
+  setProp(host::enProp_Actor_Peach1_Last_time, kNow - 60);
+  setProp(host::enProp_Actor_Peach1_GetNum, 1);
+  host().ShowWnd(1032, 1);
+  advance(0.8);
+  ASSERT_FALSE(control("1032/822/8221/0/2").enabled);
+  click("1032/关闭按钮");
+
   accept(1165);
-  host().host_window("1032", host::XWIN_EVENT_SHOW);
-  const std::size_t from = mark();
-  host().host_window("1032/822", host::XWIN_EVENT_SHOW);
-  control("1032/822/8221/0/2").enabled = true;
-  host().host_window("1032/822", host::XWIN_EVENT_HIDE);
-  host().host_window("1032/822", host::XWIN_EVENT_SHOW);
-  EXPECT_EQ(effects_since(from),
-            (std::vector<std::string>{"show 1032/822", "hide 1032/822", "show 1032/822"}));
+  std::size_t from = mark();
+  host().ShowWnd(1032, 1);
+  EXPECT_EQ(effects_since(from, "1032"), (std::vector<std::string>{"hide 1032/822", "show 1032/822"}))
+      << "no highlight on a disabled button";
   EXPECT_EQ(flag("peach"), Value(0));
   EXPECT_TRUE(host().triggers().empty());
+
+  // Due again: the next opening places nothing, the trigger is spent.
+  setProp(host::enProp_Actor_Peach1_Last_time, kNow - 1300);
+  advance(0.8);
+  ASSERT_TRUE(control("1032/822/8221/0/2").enabled);
+  click("1032/关闭按钮");
+  from = mark();
+  host().ShowWnd(1032, 1);
+  EXPECT_EQ(effects_since(from, "1032"), (std::vector<std::string>{"hide 1032/822", "show 1032/822"}));
 }
 
 TEST_F(FreshHelpTest, GemHighlightFollowsTheOccupation) {
