@@ -158,7 +158,7 @@ Row load(const host::IWindow& control, const ButtonProperty<Row> (&properties)[N
 /// An offer list by pages, counted from 1: a list of pages, each a list of offers in display
 /// order, read whole into the member's rows. A list that does not read (missing, mistyped, a page
 /// that is no list, an offer its reader refuses) is a fault of the reply and leaves the list held
-/// before as it was; a list of the same size reuses the storage of the one before.
+/// before as it was; once a list has been read, one of the same size allocates nothing.
 template <class Row>
 class PagedOffers {
  public:
@@ -180,6 +180,9 @@ class PagedOffers {
     }
     std::swap(rows_, scratch_rows_);
     std::swap(ends_, scratch_ends_);
+    // The next list of the same size then reads into storage of its own without allocating.
+    scratch_rows_.reserve(rows_.size());
+    scratch_ends_.reserve(ends_.size());
   }
   /// The number of pages held.
   std::size_t pages() const noexcept { return ends_.size(); }
