@@ -158,7 +158,8 @@ Row load(const host::IWindow& control, const ButtonProperty<Row> (&properties)[N
 /// An offer list by pages, counted from 1: a list of pages, each a list of offers in display
 /// order, read whole into the member's rows. A list that does not read (missing, mistyped, a page
 /// that is no list, an offer its reader refuses) is a fault of the reply and leaves the list held
-/// before as it was; once a list has been read, one of the same size allocates nothing.
+/// before as it was; once two lists of a size have been read, the next of that size allocates
+/// nothing.
 template <class Row>
 class PagedOffers {
  public:
@@ -180,9 +181,6 @@ class PagedOffers {
     }
     std::swap(rows_, scratch_rows_);
     std::swap(ends_, scratch_ends_);
-    // The next list of the same size then reads into storage of its own without allocating.
-    scratch_rows_.reserve(rows_.size());
-    scratch_ends_.reserve(ends_.size());
   }
   /// The number of pages held.
   std::size_t pages() const noexcept { return ends_.size(); }
@@ -255,14 +253,13 @@ void ask(host::IHost& host, std::string_view question, std::string_view callback
 
 /// What a confirmation's callback was given.
 struct Answer {
-  bool confirmed = false;     ///< the confirming answer; any other answer buys nothing
+  bool confirmed = false;     ///< the first button (`WE_AW_BTN1_CLICKED`); any other answer buys nothing
   std::int64_t goods_id = 0;  ///< the box's first parameter, read only when confirmed
 };
 
-/// Reads a confirmation callback's arguments (answer, goods id, lparam). The confirming answer is
-/// the first button (`WE_AW_BTN1_CLICKED`) of the two-button box, or another code for a host box
-/// of another style (`WE_AW_MSGOK` for style 0x0080). A confirmed answer whose goods id is not an
-/// integer is a fault naming the callback; an unconfirmed one reads nothing more.
-Answer answer(const Args& args, std::string_view callback, std::int64_t confirming = host::WE_AW_BTN1_CLICKED);
+/// Reads a confirmation callback's arguments (answer, goods id, lparam). A confirmed answer whose
+/// goods id is not an integer is a fault naming the callback; an unconfirmed one reads nothing
+/// more.
+Answer answer(const Args& args, std::string_view callback);
 
 }  // namespace fl::activity::exchange

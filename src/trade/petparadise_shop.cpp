@@ -1,7 +1,8 @@
 #include "trade/petparadise_shop.h"
 
+#include <algorithm>
+
 #include "core/number_text.h"
-#include "core/ui_kit.h"
 
 namespace fl::trade {
 
@@ -14,12 +15,9 @@ using Offer = PetParadiseShop::Offer;
 // What an exchange button keeps of its offer for the click.
 constexpr exchange::ButtonProperty<Offer> kBuyProps[] = {{"goodsID", &Offer::goodsID}, {"price", &Offer::price}};
 
-void read_offer(const core::Msg& row, Offer& o) {
-  o.goodsID = core::field<std::int64_t>(row, "goodsID");
-  o.price = core::field<std::int64_t>(row, "price");
-  o.number = core::field<std::int64_t>(row, "number");
-  o.quality = core::field<std::int64_t>(row, "quality");
-}
+constexpr auto kOfferRow = core::row_reader<Offer>(
+    core::required("goodsID", &Offer::goodsID), core::required("price", &Offer::price),
+    core::required("number", &Offer::number), core::required("quality", &Offer::quality));
 
 }  // namespace
 
@@ -49,18 +47,9 @@ void PetParadiseShop::load() {
   PetParadiseLevelWndInit();
   PetParadiseRuleWndInit();
 
-  global(kBuyHandler, [this](const Args& a) {
-    PetParadiseShopBuyHandler(Event(a).button());
-    return Value();
-  });
-  global(kConfirmBuy, [this](const Args& a) {
-    PetParadiseConfirmBuy(a);
-    return Value();
-  });
-  global(kFlipSwitch, [this](const Args& a) {
-    PetParadiseShopMainWndFlipSwitch(Event(a).tag1());
-    return Value();
-  });
+  global(kBuyHandler, [this](const Args& a) { PetParadiseShopBuyHandler(Event(a).button()); });
+  box_callback(kConfirmBuy, [this](const core::BoxAnswer& b) { PetParadiseConfirmBuy(b); });
+  global(kFlipSwitch, [this](const Args& a) { PetParadiseShopMainWndFlipSwitch(Event(a).tag1()); });
   global_action(kShopClose, [this] { PetParadiseShopClose(); });
   global_action(kLevelClose, [this] { level_wnd_->SetVisible(false); });
   global_action(kRuleClose, [this] { rule_wnd_->SetVisible(false); });
@@ -72,10 +61,10 @@ void PetParadiseShop::PetParadiseShopInit() {
   points_ = need<host::ILabel>(page_, "积分数量");
   points_->setText("0");
   // The panels' buttons are bound once: a panel only shows what was drawn into it.
-  panels_.build(page_, [](const core::Ref<host::IWindow>& p) {
+  panels_.build(page_, [this](const core::Ref<host::IWindow>& p) {
     Parts parts{core::need<host::ILabel>(p, "name"), core::need<host::ILabel>(p, "积分数量"),
                 core::need<host::IItemViewBox>(p, "icon"), core::need<host::IButton>(p, "兑换")};
-    parts.buy->SetClickEventHandler(kBuyHandler);
+    bind(*parts.buy, host::XWIN_EVENT_CLICK, kBuyHandler);
     return parts;
   });
 }
@@ -85,8 +74,8 @@ void PetParadiseShop::PetParadiseShopMainWndInit() {
   current_page_ = 1;
   flip_ = need<host::IFlipPage>(shop_, "切换页");
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
-    if (host::IButton* b = flip_->GetPageBtnx(i)) b->SetClickEventHandler(kFlipSwitch);
-  need<host::IButton>(shop_, "关闭按钮")->SetClickEventHandler(kShopClose);
+    if (host::IButton* b = flip_->GetPageBtnx(i)) bind(*b, host::XWIN_EVENT_CLICK, kFlipSwitch);
+  bind(*need<host::IButton>(shop_, "关闭按钮"), host::XWIN_EVENT_CLICK, kShopClose);
   // The offers page becomes the shop window's child, then is placed in it.
   shop_->AddWindow(page_);
   host().XWinUtil().AlignWindow(shop_, page_, host::enXUAlign_LEFT_LEFT, host::enXUAlign_TOP_TOP, kPageLeft, 0,
@@ -98,7 +87,7 @@ void PetParadiseShop::PetParadiseLevelWndInit() {
   level_wnd_ = create_window(kLayout, kLevelWndID);
   level_ = need<host::ILabel>(level_wnd_, "当前等级");
   level_times_ = need<host::ILabel>(level_wnd_, "当前通关");
-  need<host::IButton>(level_wnd_, "关闭按钮")->SetClickEventHandler(kLevelClose);
+  bind(*need<host::IButton>(level_wnd_, "关闭按钮"), host::XWIN_EVENT_CLICK, kLevelClose);
   level_wnd_->SetVisible(false);
   routes(kLevelModule, kLevelRoutes, core::UnknownCode::ignore());
   global_msg_handler(kLevelMsgHandler, kLevelModule);
@@ -106,7 +95,7 @@ void PetParadiseShop::PetParadiseLevelWndInit() {
 
 void PetParadiseShop::PetParadiseRuleWndInit() {
   rule_wnd_ = create_window(kLayout, kRuleWndID);
-  need<host::IButton>(rule_wnd_, "关闭按钮")->SetClickEventHandler(kRuleClose);
+  bind(*need<host::IButton>(rule_wnd_, "关闭按钮"), host::XWIN_EVENT_CLICK, kRuleClose);
   rule_wnd_->SetVisible(false);
   routes(kRuleModule, kRuleRoutes, core::UnknownCode::ignore());
   global_msg_handler(kRuleMsgHandler, kRuleModule);
@@ -118,7 +107,7 @@ void PetParadiseShop::OnShowGoodsList(const core::Msg& msg) {
   // Read whole before anything changes: a list that does not read leaves the held list, the
   // points and the panels as they were.
   const std::int64_t points = core::field<std::int64_t>(msg, "petparadisepoints");
-  list_.read(msg, "goodslist", read_offer);
+  list_.read(msg, "goodslist", kOfferRow);
   held_points_ = points;
   shop_->SetVisible(true);
   page_->SetVisible(true);
@@ -153,19 +142,31 @@ void PetParadiseShop::PetParadiseShopBuyHandler(const host::IButton& button) {
   text_.append("积分#(color, restore)兑换");
   exchange::append_orange(text_, exchange::goods_name(host(), o.goodsID));
   // The buy names the page the offer was drawn on, whatever page is current when the player
-  // answers.
-  pending_ = Pending{o.goodsID, drawn_page_};
+  // answers: each box opened is remembered with its page until it is answered.
+  if (pending_count_ == kMaxPending) forget_pending(0);
+  pending_[pending_count_++] = Pending{o.goodsID, drawn_page_};
   host().API_ShowMessageBox(text_, "", host::MB_STYLE_CONFIRM, kConfirmBuy, o.goodsID, 0);
 }
 
-void PetParadiseShop::PetParadiseConfirmBuy(const Args& args) {
-  const exchange::Answer answer = exchange::answer(args, kConfirmBuy, host::WE_AW_MSGOK);
-  // The answer to the box remembered last buys from the page it remembered; a box answered after
-  // a later one opened is not remembered, and the page drawn now stands in for its own.
-  const bool remembered = pending_ && core::integer_arg(args[1]) == pending_->goods;
-  const std::int64_t page = remembered ? pending_->page : drawn_page_;
-  if (remembered) pending_.reset();
-  if (answer.confirmed) send(kShopModule, "BuyGoods", {{"goodsid", answer.goods_id}, {"pageindex", page}});
+void PetParadiseShop::PetParadiseConfirmBuy(const core::BoxAnswer& answer) {
+  // Any answer closes its box. The box is the latest one open that names the goods; one no longer
+  // remembered (opened before the last kMaxPending) buys from the page drawn now.
+  std::int64_t page = drawn_page_;
+  for (std::size_t k = pending_count_; k-- > 0;) {
+    if (pending_[k].goods != answer.wparam) continue;
+    page = pending_[k].page;
+    forget_pending(k);
+    break;
+  }
+  if (answer.button == host::WE_AW_MSGOK)
+    send(kShopModule, "BuyGoods", {{"goodsid", answer.wparam}, {"pageindex", page}});
+}
+
+void PetParadiseShop::forget_pending(std::size_t k) {
+  std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+            pending_.begin() + static_cast<std::ptrdiff_t>(pending_count_),
+            pending_.begin() + static_cast<std::ptrdiff_t>(k));
+  --pending_count_;
 }
 
 void PetParadiseShop::PetParadiseShopUpdatePointsNum(const core::Msg& msg) {
@@ -178,7 +179,7 @@ void PetParadiseShop::PetParadiseShopUpdatePointsNum(const core::Msg& msg) {
   text_.append("成功，消耗宠物乐园积分");
   text_.append(core::NumberText(price).view());
   text_.append("点。");
-  host().API_ShowSystemMessage(host::enSysMsgDisplayType_Float, text_);
+  notice(text_);
 }
 
 void PetParadiseShop::PetParadiseShopClose() {

@@ -6,8 +6,10 @@
 // level's clears; the rule window 484 ("petparadiserulewnd") shows the rules of its layout.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,11 +54,14 @@ class PetParadiseShop : public core::Module {
     std::int64_t number = 0;   ///< the count in the goods box
     std::int64_t quality = 0;  ///< the goods box's frame
   };
-  /// A confirmation the host shows: the goods it names and the page its offer was drawn on.
+  /// A confirmation the host shows and the player has not answered yet: the goods it names and
+  /// the page its offer was drawn on.
   struct Pending {
     std::int64_t goods = 0;
     std::int64_t page = 0;
   };
+  /// How many open confirmations are remembered; opening one more forgets the oldest.
+  static constexpr std::size_t kMaxPending = 8;
 
   using Module::Module;
   /// Builds the four windows (the offers page inside the shop window) and registers the three
@@ -73,8 +78,8 @@ class PetParadiseShop : public core::Module {
   const activity::exchange::PagedOffers<Offer>& goods_list() const noexcept { return list_; }
   /// The points of the last "OnShowGoodsList" (0 before any).
   std::int64_t held_points() const noexcept { return held_points_; }
-  /// The confirmation shown last and not answered yet, if any.
-  const std::optional<Pending>& pending() const noexcept { return pending_; }
+  /// The confirmations open and not answered yet, the oldest first.
+  std::span<const Pending> pending() const noexcept { return {pending_.data(), pending_count_}; }
 
   /// Draws page p of the held list (from 1): its offers in the panels, the rest hidden.
   void PetParadiseShopUpdateGoodsList(std::int64_t page);
@@ -83,7 +88,7 @@ class PetParadiseShop : public core::Module {
   /// A click on an exchange button: the host's OK box naming its offer.
   void PetParadiseShopBuyHandler(const host::IButton& button);
   /// The box's callback (answer, goods id, 0): OK buys that goods, from the page it was drawn on.
-  void PetParadiseConfirmBuy(const Args& args);
+  void PetParadiseConfirmBuy(const core::BoxAnswer& answer);
   /// The close button: hides the shop, back to page 1.
   void PetParadiseShopClose();
 
@@ -106,6 +111,8 @@ class PetParadiseShop : public core::Module {
   void PetParadiseShopUpdatePointsNum(const core::Msg& msg);
   void ShowLevelWnd(const core::Msg& msg);
   void ShowRuleWnd(const core::Msg& msg);
+  // Forgets the open confirmation at a position, the later ones moving up.
+  void forget_pending(std::size_t k);
 
   core::Ref<host::IWindow> page_;  // 478
   core::Ref<host::ILabel> points_;
@@ -121,7 +128,8 @@ class PetParadiseShop : public core::Module {
   std::int64_t held_points_ = 0;
   std::int64_t current_page_ = 1;
   std::int64_t drawn_page_ = 1;  // the page whose offers the panels show
-  std::optional<Pending> pending_;
+  std::array<Pending, kMaxPending> pending_{};  // the open confirmations, the oldest first
+  std::size_t pending_count_ = 0;
   std::string text_;  // a question or a notice, kept for its capacity
 };
 

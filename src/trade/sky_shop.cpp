@@ -1,5 +1,7 @@
 #include "trade/sky_shop.h"
 
+#include <optional>
+
 #include "core/number_text.h"
 #include "pvp/gift_table.h"
 #include "trade/special_shop.h"
@@ -16,22 +18,36 @@ using Offer = SkyShop::Offer;
 constexpr exchange::ButtonProperty<Offer> kBuyProps[] = {
     {"goodsId", &Offer::goodsId}, {"canhunNum", &Offer::canhunNum}, {"canpoNum", &Offer::canpoNum}};
 
-// The price entries name their goods; those of other goods than the two fragments are not read
-// further. A later entry for a fragment wins over an earlier one.
-void read_offer(const core::Msg& row, Offer& o) {
-  o.goodsId = core::field<std::int64_t>(row, "goodsId");
+// A price entry names its goods; the count of goods other than the two fragments is not read, so
+// it is kept unread until the goods is known.
+struct PriceEntry {
+  std::int64_t goodsId = 0;
+  std::optional<core::MsgField> num;
+};
+constexpr auto kPriceRow = core::row_reader<PriceEntry>(core::required("goodsId", &PriceEntry::goodsId),
+                                                        core::optional("num", &PriceEntry::num));
+
+// Both prices from the entries, 0 for a fragment none names; a later entry for a fragment wins
+// over an earlier one.
+void read_prices(const core::MsgField& cut, Offer& o) {
   o.canhunNum = 0;
   o.canpoNum = 0;
-  const std::optional<core::MsgList> cut = core::optional_field<core::MsgList>(row, "cutGoods");
-  if (!cut) return;
-  for (const core::Msg entry : *cut) {
-    const std::int64_t goods = core::field<std::int64_t>(entry, "goodsId");
-    if (goods == SkyShop::kCanHunID)
-      o.canhunNum = core::field<std::int64_t>(entry, "num");
-    else if (goods == SkyShop::kCanPoID)
-      o.canpoNum = core::field<std::int64_t>(entry, "num");
+  PriceEntry e;
+  for (const core::Msg entry : cut.as<core::MsgList>()) {
+    kPriceRow.read(entry, e);
+    std::int64_t* price = e.goodsId == SkyShop::kCanHunID  ? &o.canhunNum
+                          : e.goodsId == SkyShop::kCanPoID ? &o.canpoNum
+                                                           : nullptr;
+    if (price) *price = e.num ? e.num->as<std::int64_t>() : core::field<std::int64_t>(entry, "num");
   }
 }
+// An absent `cutGoods` prices the offer at nothing.
+void no_prices(Offer& o) {
+  o.canhunNum = 0;
+  o.canpoNum = 0;
+}
+constexpr auto kOfferRow = core::row_reader<Offer>(core::required("goodsId", &Offer::goodsId),
+                                                   core::converted("cutGoods", read_prices, no_prices));
 
 }  // namespace
 
@@ -58,18 +74,15 @@ void SkyShop::load() {
     on_click(parts.buy, [this](const Event& e) { OnBtnBuy(e.button()); });
     return parts;
   });
-  global(kBuyGoods, [this](const Args& a) {
-    BuyGoods(a);
-    return Value();
-  });
+  box_callback(kBuyGoods, [this](const core::BoxAnswer& b) { BuyGoods(b); });
 }
 
 // ---- messages -----------------------------------------------------------------------------------
 
 void SkyShop::RequestCfg(const core::Msg& msg) {
-  // Read whole before any panel changes: a list that does not read leaves them as they were.
-  core::field<core::MsgList>(msg, "config");
-  core::read_rows(msg, "config", offers_, read_offer);
+  // Read whole before any panel changes: a list that does not read (absent too) leaves them as
+  // they were.
+  core::read_rows(core::field<core::MsgList>(msg, "config"), offers_, kOfferRow);
   // What is listed depends on the hero as the reply arrives; without one nothing changes.
   const host::IHero* hero = host().core().getHero();
   if (!hero) return;
@@ -131,9 +144,8 @@ void SkyShop::OnBtnBuy(const host::IButton& button) {
   exchange::ask(host(), text_, kBuyGoods, o.goodsId);
 }
 
-void SkyShop::BuyGoods(const Args& args) {
-  const exchange::Answer answer = exchange::answer(args, kBuyGoods);
-  if (answer.confirmed) send(kModule, "OnBuyGoods", {{"goodsId", answer.goods_id}});
+void SkyShop::BuyGoods(const core::BoxAnswer& answer) {
+  if (answer.confirmed()) send(kModule, "OnBuyGoods", {{"goodsId", answer.wparam}});
 }
 
 }  // namespace fl::trade

@@ -61,7 +61,7 @@ class SkyShop : public core::Module {
   /// A click on an exchange button: the confirmation of its offer (nothing without a hero).
   void OnBtnBuy(const host::IButton& button);
   /// The confirmation's callback (answer, goods id, 0): the first button buys that goods.
-  void BuyGoods(const Args& args);
+  void BuyGoods(const core::BoxAnswer& answer);
 
  private:
   // The controls of one offer panel.

@@ -1,5 +1,7 @@
 #include "trade/special_shop.h"
 
+#include <optional>
+
 #include "core/number_text.h"
 #include "growth/peach_wnd.h"
 #include "trade/sky_shop.h"
@@ -19,11 +21,29 @@ constexpr std::string_view kPetProp = "petID";
 // The title of each tab, from 0; the help animation shows and plays on the peach garden alone.
 constexpr std::string_view kTabTitles[SpecialShop::kTabCount] = {"蟠桃园", "神工商店", "逆天商店"};
 
+// An offer as the server writes it. The pet id counts for a pet alone, so it is kept unread until
+// the type is known.
+struct OfferRecord {
+  std::int64_t goodsID = 0;
+  std::int64_t price = 0;
+  std::int64_t type = 0;
+  std::optional<core::MsgField> petID;
+};
+constexpr auto kOfferRow = core::row_reader<OfferRecord>(
+    core::required("goodsID", &OfferRecord::goodsID), core::required("price", &OfferRecord::price),
+    core::optional("type", &OfferRecord::type), core::optional("petID", &OfferRecord::petID));
+
+// Reads an offer into a row kept from the list before, so every member is set; a pet without its
+// pet id is the missing-field fault.
 void read_offer(const core::Msg& row, Offer& o) {
-  o.goodsID = core::field<std::int64_t>(row, "goodsID");
-  o.price = core::field<std::int64_t>(row, "price");
-  o.type = core::optional_field<std::int64_t>(row, "type").value_or(0);
-  o.petID = o.type == SpecialShop::kPetType ? core::field<std::int64_t>(row, "petID") : 0;
+  OfferRecord r;
+  kOfferRow.read(row, r);
+  o.goodsID = r.goodsID;
+  o.price = r.price;
+  o.type = r.type;
+  o.petID = 0;
+  if (o.type == SpecialShop::kPetType)
+    o.petID = r.petID ? r.petID->as<std::int64_t>() : core::field<std::int64_t>(row, "petID");
 }
 
 }  // namespace
@@ -42,23 +62,11 @@ void SpecialShop::load() {
   specialMainWndinit();
 
   global_action(kOpenRequest, [this] { Shop_SendOpenRequest(); });
-  global(kBuyHandler, [this](const Args& a) {
-    specialShop_buy_handler(Event(a).button());
-    return Value();
-  });
-  global(kBuyGoods, [this](const Args& a) {
-    specialShop_buy_goods(a);
-    return Value();
-  });
-  global(kPetView, [this](const Args& a) {
-    specialShop_petView_handler(Event(a).window());
-    return Value();
-  });
+  global(kBuyHandler, [this](const Args& a) { specialShop_buy_handler(Event(a).button()); });
+  box_callback(kBuyGoods, [this](const core::BoxAnswer& b) { specialShop_buy_goods(b); });
+  global(kPetView, [this](const Args& a) { specialShop_petView_handler(Event(a).window()); });
   global_action(kMainOnShow, [this] { specialMainWnd_OnShow(); });
-  global(kMainSwitchFlip, [this](const Args& a) {
-    specialMainWnd_OnSwitchFlip(Event(a).tag1());
-    return Value();
-  });
+  global(kMainSwitchFlip, [this](const Args& a) { specialMainWnd_OnSwitchFlip(Event(a).tag1()); });
   global_action(kMainTipsClick, [this] { host().WndSystem().ToggleWnd(kTipWndID); });
   global_action(kMainOnClose, [this] { main_->SetVisible(false); });
 }
@@ -67,42 +75,42 @@ void SpecialShop::SpecialShop_Wnd_init() {
   routes(kModule, kRoutes, core::UnknownCode::ignore());
   global_msg_handler(kMsgHandler, kModule);
   shop_ = create_window(kLayout, kShopWndID);
-  shop_->SetShowEventHandler(kOpenRequest);
+  bind(*shop_, host::XWIN_EVENT_SHOW, kOpenRequest);
   stock_ = need<host::ILabel>(shop_, "神灵石个数");
   stock_->setText("0");
   // The panels' buttons and pictures are bound once: a panel only shows what was drawn into it.
-  panels_.build(shop_, [](const core::Ref<host::IWindow>& p) {
+  panels_.build(shop_, [this](const core::Ref<host::IWindow>& p) {
     Parts parts{core::need<host::ILabel>(p, "name"), core::need<host::ILabel>(p, "price"),
                 core::need<host::IItemViewBox>(p, "icon"), core::need<host::IButton>(p, "兑换"),
                 core::need<host::IStaticBitmap>(p, "petViewBit")};
-    parts.buy->SetClickEventHandler(kBuyHandler);
-    parts.pet->SetClickEventHandler(kPetView);
+    bind(*parts.buy, host::XWIN_EVENT_CLICK, kBuyHandler);
+    bind(*parts.pet, host::XWIN_EVENT_CLICK, kPetView);
     return parts;
   });
 }
 
 void SpecialShop::specialMainWndinit() {
   main_ = create_window(kLayout, kMainWndID);
-  need<host::IButton>(main_, "关闭按钮")->SetClickEventHandler(kMainOnClose);
+  bind(*need<host::IButton>(main_, "关闭按钮"), host::XWIN_EVENT_CLICK, kMainOnClose);
   help_ = need<host::IAni>(main_, "问号");
-  help_->SetClickEventHandler(kMainTipsClick);
+  bind(*help_, host::XWIN_EVENT_CLICK, kMainTipsClick);
   help_->SetVisible(false);
   help_->PlayAni(false);
   flip_ = need<host::IFlipPage>(main_, "切换页");
   for (int i = 0, n = flip_->GetPageNum(); i < n; ++i)
-    if (host::IButton* b = flip_->GetPageBtnx(i)) b->SetClickEventHandler(kMainSwitchFlip);
+    if (host::IButton* b = flip_->GetPageBtnx(i)) bind(*b, host::XWIN_EVENT_CLICK, kMainSwitchFlip);
   title_ = need<host::ILabel>(main_, "标题");
   title_->setText(kTabTitles[kPeachTab]);
   on_event(main_, [this](const Event& e) { OnSpecialShopMainWndEvent(e.event_id()); });
-  main_->SetShowEventHandler(kMainOnShow);
+  bind(*main_, host::XWIN_EVENT_SHOW, kMainOnShow);
 }
 
 // ---- messages -----------------------------------------------------------------------------------
 
 void SpecialShop::OnShowWnd(const core::Msg& msg) {
-  // Read whole before any panel changes: a list that does not read leaves them as they were.
-  core::field<core::MsgList>(msg, "goodsList");
-  core::read_rows(msg, "goodsList", offers_, read_offer);
+  // Read whole before any panel changes: a list that does not read (absent too) leaves them as
+  // they were.
+  core::read_rows(core::field<core::MsgList>(msg, "goodsList"), offers_, read_offer);
   host().XWinUtil().AlignWindow(main_, shop_, host::enXUAlign_LEFT_LEFT, host::enXUAlign_TOP_TOP, kPageLeft, 0,
                                 kPageTop, 0, false);
   panels_.draw(offers_.size(), [this](std::size_t i, const Panels::Panel& p) { draw_offer(offers_[i], p.parts); });
@@ -151,9 +159,8 @@ void SpecialShop::specialShop_buy_handler(const host::IButton& button) {
   exchange::ask(host(), text_, kBuyGoods, o.goodsID);
 }
 
-void SpecialShop::specialShop_buy_goods(const Args& args) {
-  const exchange::Answer answer = exchange::answer(args, kBuyGoods);
-  if (answer.confirmed) send(kModule, "OnBuyGoods", {{"goodsID", answer.goods_id}});
+void SpecialShop::specialShop_buy_goods(const core::BoxAnswer& answer) {
+  if (answer.confirmed()) send(kModule, "OnBuyGoods", {{"goodsID", answer.wparam}});
 }
 
 void SpecialShop::specialShop_petView_handler(const host::IWindow& picture) {

@@ -83,7 +83,7 @@ class SpecialShop : public core::Module {
   /// A click on an exchange button: the confirmation of its offer.
   void specialShop_buy_handler(const host::IButton& button);
   /// The confirmation's callback (answer, goods id, 0): the first button buys that goods.
-  void specialShop_buy_goods(const Args& args);
+  void specialShop_buy_goods(const core::BoxAnswer& answer);
   /// A click on a pet picture: the pet preview, and the goods tooltip hidden.
   void specialShop_petView_handler(const host::IWindow& picture);
   /// The show handler of 1032: adopts the pages still missing, then tab 0.

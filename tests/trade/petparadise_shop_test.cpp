@@ -78,6 +78,8 @@ TEST_F(PetParadiseShopTest, TheListOpensTheShopOnTheCurrentPageWithItsPoints) {
        names({"乐园羽衣", "乐园灵蛋"}), 2, 1, "420"},
       {"a tab past the list's pages", 3, "", names({}), 3, 2, "420"},
       {"page 1 again", 1, "", names({"乐园灵果"}), 1, 0, "420"},
+      {"a new list whose first page is an empty record", 0, "{},[" + offer(24403, 8) + "]", names({}), 1, 0, "420"},
+      {"its second page", 2, "", names({"乐园灵蛋"}), 2, 1, "420"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,6 +102,11 @@ TEST_F(PetParadiseShopTest, ClosingReturnsToPageOneAndTheNextListOpensThere) {
   EXPECT_EQ(shop().current_page(), 1);
   EXPECT_EQ(control("480/切换页").cur_page, 0);
   EXPECT_EQ(shop().goods_list().pages(), 2u) << "the held list survives the close";
+  // An empty record for the list is a list of no pages: the shop opens with every panel hidden.
+  serverSends(R"({"module":"petparadiseShop","msg_code":"OnShowGoodsList","petparadisepoints":3,"goodslist":{}})");
+  EXPECT_EQ(shop().goods_list().pages(), 0u);
+  EXPECT_EQ(shown(), names({}));
+  click("480/关闭按钮");
   serverSends(goods_list(700, kTwoPages));
   EXPECT_TRUE(window(480).visible);
   EXPECT_EQ(shown(), names({"乐园灵果", "乐园宠粮"}));
@@ -118,15 +125,15 @@ TEST_F(PetParadiseShopTest, AnOkBuysFromThePageTheOfferWasDrawnOnAndAnyOtherAnsw
   EXPECT_EQ(box.callback, "PetParadiseConfirmBuy");
   EXPECT_EQ(box.wparam, 24403);
   EXPECT_EQ(box.lparam, 0);
-  ASSERT_TRUE(shop().pending());
-  EXPECT_EQ(shop().pending()->page, 2);
+  ASSERT_EQ(shop().pending().size(), 1u);
+  EXPECT_EQ(shop().pending()[0].page, 2);
 
   // The player turns to page 1 before answering: the buy still names page 2.
   tab(1);
   answerBox(host::WE_AW_MSGOK);
   EXPECT_EQ(lastSent("petparadiseShop"),
             msg(R"({"module":"petparadiseShop","msg_code":"BuyGoods","goodsid":24403,"pageindex":2})"));
-  EXPECT_FALSE(shop().pending());
+  EXPECT_TRUE(shop().pending().empty());
 
   // Any other answer sends nothing: the first button of another box, the box closed.
   for (int answer : {int{host::WE_AW_BTN1_CLICKED}, int{host::WE_AW_MSGNO}, 0}) {
@@ -136,17 +143,33 @@ TEST_F(PetParadiseShopTest, AnOkBuysFromThePageTheOfferWasDrawnOnAndAnyOtherAnsw
     answerBox(answer);
     EXPECT_EQ(sent().size(), before);
   }
-  // A box answered after a later one opened buys its own goods, from the page shown now.
+  EXPECT_TRUE(shop().pending().empty()) << "every answer closes its box";
+
+  // Two boxes open at once: each buys its own goods from the page it was drawn on, whichever is
+  // answered first.
   click(std::string(kPage) + "/panelmgr/[0]/兑换");
   const sim::SimBox earlier = host().boxes().back();
   tab(2);
   click(std::string(kPage) + "/panelmgr/[0]/兑换");
   ASSERT_TRUE(call("PetParadiseConfirmBuy", {host::WE_AW_MSGOK, earlier.wparam, 0}).ok());
   EXPECT_EQ(lastSent("petparadiseShop"),
-            msg(R"({"module":"petparadiseShop","msg_code":"BuyGoods","goodsid":24401,"pageindex":2})"));
+            msg(R"({"module":"petparadiseShop","msg_code":"BuyGoods","goodsid":24401,"pageindex":1})"));
   answerBox(host::WE_AW_MSGOK);
   EXPECT_EQ(lastSent("petparadiseShop"),
             msg(R"({"module":"petparadiseShop","msg_code":"BuyGoods","goodsid":24403,"pageindex":2})"));
+
+  // The open boxes remembered are bounded: the oldest is forgotten, and its answer buys from the
+  // page drawn when it comes.
+  tab(1);
+  click(std::string(kPage) + "/panelmgr/[1]/兑换");
+  tab(2);
+  for (std::size_t i = 0; i < PetParadiseShop::kMaxPending; ++i)
+    click(std::string(kPage) + "/panelmgr/[0]/兑换");
+  EXPECT_EQ(shop().pending().size(), PetParadiseShop::kMaxPending);
+  ASSERT_TRUE(call("PetParadiseConfirmBuy", {host::WE_AW_MSGOK, 24402, 0}).ok());
+  EXPECT_EQ(lastSent("petparadiseShop"),
+            msg(R"({"module":"petparadiseShop","msg_code":"BuyGoods","goodsid":24402,"pageindex":2})"));
+  EXPECT_EQ(shop().pending().size(), PetParadiseShop::kMaxPending);
 }
 
 TEST_F(PetParadiseShopTest, TheAcknowledgementShowsThePointsAndTheNoticeAndTheTabsKeepThem) {

@@ -85,6 +85,10 @@ TEST_F(SkyShopTest, OffersTheHeroCannotWearTakeNoPanelAndOnlyTheFirstOffersAreCo
     serverSends(config(c.offers));
     EXPECT_EQ(shown(), c.shown);
   }
+  // An empty record for the list is an empty list.
+  serverSends(config(offer(24301)));
+  serverSends(R"({"module":"SkyShop","msg_code":"RequestCfg","config":{}})");
+  EXPECT_EQ(shown(), std::vector<std::string>(kPanels, "-"));
   serverSends(config(offer(24301, 30, 2)));
   EXPECT_EQ(part(0, "icon").item_goods, 24301);
   EXPECT_EQ(part(0, "icon").item_count, 1);
@@ -109,6 +113,7 @@ TEST_F(SkyShopTest, APanelShowsBothPricesAndAFragmentTheOfferDoesNotNameReadsZer
       {"the remnant spirits missing: 0, not the price drawn before",
        R"({"goodsId":24301,"cutGoods":[{"goodsId":23510,"num":12}]})", "12/0 kept 12/0"},
       {"no price entries", R"({"goodsId":24301,"cutGoods":[]})", "0/0 kept 0/0"},
+      {"an empty record for the entries", R"({"goodsId":24301,"cutGoods":{}})", "0/0 kept 0/0"},
       {"no cutGoods at all", offer(24301, 7, 3) + R"(,{"goodsId":24302})", "7/3 kept 7/3"},
   };
   for (const Case& c : cases) {

@@ -213,6 +213,21 @@ TEST_F(SpecialShopTest, ATabWithoutItsPageChangesNothingWhenSelected) {
   EXPECT_EQ(shop().current_tab(), 1);
 }
 
+// A load that fails at the main window, after the special shop was built and its panels bound by
+// name, takes all of it back: a show or a click then reaches nothing of the module.
+TEST_F(SpecialShopTest, AFailedLoadLeavesNothingThatAnswers) {
+  expectFailure("load Data/Scp/logic/window/specialShop: ");
+  expectMissing(R"(button "关闭按钮" in 1032)");
+  restartWithHostData(R"({"layouts": [{"file": "Data/Scp/Windows/Windows_Goods2.scp", "id": 1032}]})");
+  EXPECT_EQ(layer().module<SpecialShop>(), nullptr);
+  const std::size_t from = mark();
+  host().ShowWnd(SpecialShop::kShopWndID, 1);
+  click("1025/panelmgr/[0]/兑换");
+  click("1025/panelmgr/[0]/petViewBit");
+  EXPECT_TRUE(host().boxes().empty());
+  EXPECT_EQ(lines_since(from, {"send", "host", "failure", "error"}), std::vector<std::string>{});
+}
+
 // ---- the special shop ---------------------------------------------------------------------------
 
 TEST_F(SpecialShopTest, OffersFillThePanelsInListOrderAndThePanelsPastTheListAreHidden) {
@@ -234,6 +249,10 @@ TEST_F(SpecialShopTest, OffersFillThePanelsInListOrderAndThePanelsPastTheListAre
       EXPECT_EQ(part(k, "price").text, std::to_string(10 + k));
     }
   }
+  // An empty record for the list is an empty list.
+  serverSends(offer_list(goods_offers(2)));
+  serverSends(R"({"module":"specialShop","msg_code":"OnShowWnd","goodsList":{}})");
+  EXPECT_EQ(panels_shown(), std::vector<bool>(kPanels, false));
   // The page stands 22 right of and 78 below the window's corner.
   const host::XRect main = window(1032).screen_rect(), page = control("1032/1025").screen_rect();
   EXPECT_EQ(page.left - main.left, SpecialShop::kPageLeft);
@@ -276,7 +295,6 @@ TEST_F(SpecialShopTest, APetShowsItsHeadPictureAndAGoodsInTheSamePanelLaterItsGo
 TEST_F(SpecialShopTest, EachConfirmationBuysTheGoodsItNamedOnItsFirstButtonOnly) {
   host().OnEvent(SpecialShop::kMainWndID, 82005, 0, 0);
   serverSends(offer_list(R"({"goodsID":24201,"price":30},{"goodsID":24203,"price":5})"));
-  const std::size_t asked = sent().size();
   click("1032/1025/panelmgr/[0]/兑换");
   click("1032/1025/panelmgr/[1]/兑换");
   ASSERT_EQ(host().boxes().size(), 2u);
@@ -289,11 +307,14 @@ TEST_F(SpecialShopTest, EachConfirmationBuysTheGoodsItNamedOnItsFirstButtonOnly)
   EXPECT_EQ(first.button2, "取消");
 
   // The later box is answered first with its second button: nothing; the earlier one then buys
-  // its own goods.
+  // its own goods from the special shop, though the exchange page is shown by then.
+  host().flip_to("1032/切换页", 2);
+  const std::size_t asked_sky = sent().size();
+  ASSERT_EQ(sent().back(), kSkyRequest);
   answerBox(2);
-  EXPECT_EQ(sent().size(), asked);
+  EXPECT_EQ(sent().size(), asked_sky);
   ASSERT_TRUE(call("specialShop_buy_goods", {1, first.wparam, first.lparam}).ok());
-  EXPECT_EQ(sentSince(asked),
+  EXPECT_EQ(sentSince(asked_sky),
             std::vector<std::string>{R"({"module":"specialShop","msg_code":"OnBuyGoods","goodsID":24201})"});
 }
 
