@@ -143,7 +143,9 @@ TEST_F(PetSkillIntroTest, ThePeachGardenButtonShowsTheShopMainWindowThenHidesThe
   host().ShowWnd(1092, 1);
   const std::size_t from = mark();
   click("1092/技能书描述页/去蟠桃园");
-  EXPECT_EQ(lines_since(from, {"show", "hide"}), (std::vector<std::string>{"show 1032", "hide 1092"}));
+  // The shop main window opens on its first tab, the peach garden.
+  EXPECT_EQ(lines_since(from, {"show", "hide"}),
+            (std::vector<std::string>{"show 1032", "show 1032/822", "show 1032/问号", "hide 1092"}));
 }
 
 }  // namespace
