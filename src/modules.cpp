@@ -51,6 +51,7 @@
 #include "guide/sign_wnd.h"
 #include "guide/tip_wnds.h"
 #include "pvp/city_defender.h"
+#include "pvp/laddersmatch_client.h"
 #include "pvp/pvp_act_client.h"
 #include "pvp/pvp_act_landwar.h"
 #include "pvp/pvp_act_landwar_rank.h"
@@ -105,7 +106,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/peach", &core::load_module_class<growth::PeachWnd>},
     {"Data/Scp/logic/window/activityBox", &core::load_module_class<activity::ActivityBoxWnd>},
     {"Data/Scp/logic/window/sign_wnd", &core::load_module_class<guide::SignWnd>},
-    {"Data/Scp/logic/window/laddersmatch_client", nullptr},
+    {pvp::kLaddersMatchPath, &pvp::load_laddersmatch_client},
     {pvp::PvpActClient::kPath, &core::load_module_class<pvp::PvpActClient>},
     {"Data/Scp/logic/window/specialShop", &core::load_module_class<trade::SpecialShop>},
     {"Data/Scp/logic/window/tip_wnds", &core::load_module_class<guide::TipWnds>},

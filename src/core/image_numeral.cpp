@@ -77,7 +77,12 @@ std::string numeral_markup(NumeralStyle style, std::int64_t number) {
 
 std::string centred_golden_markup(std::int64_t number) {
   std::string out;
-  if (number < 0) return out;
+  append_centred_golden_markup(out, number);
+  return out;
+}
+
+void append_centred_golden_markup(std::string& out, std::int64_t number) {
+  if (number < 0) return;
   char buffer[24];
   switch (digits_of(number, buffer).size()) {
     case 1:
@@ -89,7 +94,6 @@ std::string centred_golden_markup(std::int64_t number) {
     default: break;
   }
   append_numeral_markup(out, NumeralStyle::Golden, number);
-  return out;
 }
 
 }  // namespace fl::core

@@ -38,4 +38,8 @@ std::string numeral_markup(NumeralStyle style, std::int64_t number);
 /// before two, "space2" before three, nothing before more. A negative number draws nothing.
 std::string centred_golden_markup(std::int64_t number);
 
+/// Appends the markup of `centred_golden_markup` to `out`, for a page that redraws it into a
+/// buffer it keeps.
+void append_centred_golden_markup(std::string& out, std::int64_t number);
+
 }  // namespace fl::core

@@ -114,6 +114,24 @@ void show_reward_boxes(std::span<const core::Ref<host::IItemViewBox>> boxes, std
   }
 }
 
+void show_goods_by_position(host::IViewBoxMgr& boxes, const GiftRow& row) {
+  for (int k = 0, n = boxes.GetSize(); k < n; ++k) {
+    host::IItemViewBox* box = boxes.GetViewBox(k);
+    if (!box) continue;
+    const std::size_t entry = static_cast<std::size_t>(k) + 1;
+    if (entry >= row.rewards.size() || row.rewards[entry].rewardtype != GiftReward::Type::Goods) {
+      box->SetVisible(false);
+      continue;
+    }
+    const GiftReward& r = row.rewards[entry];
+    box->SetVisible(true);
+    if (r.quality && *r.quality != -1)
+      box->SetItem(r.id, reward_count(r.nums), false, *r.quality);
+    else
+      box->SetItem(r.id, reward_count(r.nums));
+  }
+}
+
 const GiftRow* GiftTable::row(std::int64_t panel) const noexcept {
   if (!cached_ || panel < 1 || static_cast<std::uint64_t>(panel) > cache_.gifts.size()) return nullptr;
   return &cache_.gifts[static_cast<std::size_t>(panel - 1)];

@@ -100,6 +100,13 @@ void reward_boxes(host::IHost& host, const GiftRow& row, const RewardRules& rule
 /// rewards beyond the boxes are not shown.
 void show_reward_boxes(std::span<const core::Ref<host::IItemViewBox>> boxes, std::span<const RewardBox> shown);
 
+/// Shows a row's goods rewards box by box, by position (the ladder target page): box k (from 0)
+/// of a goods-box manager shows entry k + 1, the entry after the headline, when that entry is a
+/// "goods" entry, with the whole part of its count and its quality frame (-1 or none: the goods'
+/// own); every other box is hidden, so a "money" entry leaves its box hidden and the goods after
+/// it keep their own boxes.
+void show_goods_by_position(host::IViewBoxMgr& boxes, const GiftRow& row);
+
 /// A gift table: the markup shown above the list and the rows in display order.
 struct GiftTableData {
   std::string description;

@@ -145,10 +145,6 @@ void SimHost::setProperty(std::string_view name, std::int64_t value) {
 
 // ---- the event server and the other host objects' requests --------------------------------------
 
-void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
-  FL_HOST_SEEN("hostActivityClient", window, page);
-}
-
 void SimHost::AddLaddersMatchChallengeTimes() {
   FL_HOST_SEEN("hostActivityClient");
 }

@@ -1,5 +1,5 @@
 // The simulated host's windows and controls: making, adopting and destroying them, showing and
-// hiding, their handlers, popup lists and alignment.
+// hiding, their handlers, popup lists, alignment and the arena's sub-pages.
 #include "sim/sim_host.h"
 
 #include <algorithm>
@@ -12,6 +12,11 @@
 namespace fl::sim {
 
 namespace json = boost::json;
+
+namespace {
+// The host's arena window, which the activity client's sub-pages go into.
+constexpr host::WindowId kArenaWnd = 936;
+}  // namespace
 
 // ---- windows ------------------------------------------------------------------------------------
 
@@ -356,6 +361,25 @@ void SimHost::AlignWindow(host::WindowOrId reference, host::WindowOrId window, i
     default: note("AlignWindow: unknown alignment code " + std::to_string(code)); return;
   }
   set_screen(*w, screen);
+}
+
+// ---- the host activity client's arena -----------------------------------------------------------
+
+// The arena window (a host window) takes the page in as a child. Sub-page 0 is the page it opens
+// on: it shows and hides with the arena from then on, and at once when the arena stands open.
+void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
+  FL_HOST_SEEN("hostActivityClient", window, page);
+  SimWindow* sub = sim_window(window);
+  SimWindow* arena = this->window(kArenaWnd);
+  if (!sub || !arena || sub == arena) {
+    note(std::string("AddArenaMainSub: ") +
+         (!sub ? "no window given" : !arena ? "no arena window 936" : "the arena is no sub-page of itself"));
+    return;
+  }
+  adopt(*arena, *sub);
+  if (page != 0) return;
+  arena->page = sub->id();
+  if (arena->visible) set_visible(*sub, true);
 }
 
 // ---- the main UI's and the global API's windows -------------------------------------------------

@@ -29,7 +29,8 @@ constexpr std::string_view kData = R"({
               {"id": 2013, "visible": true, "controls": [{"id": 201301, "kind": "iconset", "controls": [
                 {"id": 819, "visible": false, "rect": [40, 0, 40, 40]}]}]},
               {"id": 820, "page": 821, "controls": [{"id": 821}, {"id": 822, "visible": false}]},
-              {"id": 81, "name": "character"}],
+              {"id": 81, "name": "character"},
+              {"id": 936}],
   "icon_sets": {"0": "2013/201301"}
 })";
 
@@ -585,6 +586,23 @@ TEST_F(SimHostTest, AFrameOpensAndClosesItsPageWithItself) {
   host.ShowWnd(820, 0);
   EXPECT_FALSE(page.IsVisible());
   EXPECT_EQ(order.back(), "page_hidden");
+}
+
+TEST_F(SimHostTest, TheArenaTakesInSubPagesAndOpensWithPageZero) {
+  host::IHostActivityClient& activity = host.GetActivityClient();
+  activity.AddArenaMainSub(wnd, 1);
+  EXPECT_EQ(host.window(500), nullptr) << "no longer on the desktop";
+  ASSERT_EQ(host.find("936/500"), sim_window(wnd));
+  host.ShowWnd(936, 1);
+  EXPECT_FALSE(wnd->IsVisible()) << "another sub-page than 0 does not open with the arena";
+  activity.AddArenaMainSub(wnd, 0);
+  EXPECT_TRUE(wnd->IsVisible()) << "page 0 of an open arena shows at once";
+  host.ShowWnd(936, 0);
+  EXPECT_FALSE(wnd->IsVisible());
+  host.ShowWnd(936, 1);
+  EXPECT_TRUE(wnd->IsVisible());
+  activity.AddArenaMainSub(nullptr, 0);
+  EXPECT_EQ(host.transcript().events().back().text, "AddArenaMainSub: no window given");
 }
 
 TEST_F(SimHostTest, PropertySyncsReachTheEventServersListenersUntilRemoved) {
