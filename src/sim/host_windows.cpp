@@ -13,11 +13,6 @@ namespace fl::sim {
 
 namespace json = boost::json;
 
-namespace {
-// The host's arena window, which the activity client's sub-pages go into.
-constexpr host::WindowId kArenaWnd = 936;
-}  // namespace
-
 // ---- windows ------------------------------------------------------------------------------------
 
 template <class W>
@@ -363,46 +358,40 @@ void SimHost::AlignWindow(host::WindowOrId reference, host::WindowOrId window, i
   set_screen(*w, screen);
 }
 
-// ---- the host activity client's arena -----------------------------------------------------------
+// ---- host windows taking in the layer's: the arena, the character window ------------------------
 
-// The arena window (a host window) takes the page in as a child. Sub-page 0 is the page it opens
-// on: it shows and hides with the arena from then on, and at once when the arena stands open.
-void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
-  FL_HOST_SEEN("hostActivityClient", window, page);
+void SimHost::take_in(host::WindowId host_window, std::string_view what, host::IWindow* window, bool as_page,
+                      std::string_view call) {
   SimWindow* sub = sim_window(window);
-  SimWindow* arena = this->window(kArenaWnd);
-  if (!sub || !arena || sub == arena) {
-    note(std::string("AddArenaMainSub: ") +
-         (!sub ? "no window given" : !arena ? "no arena window 936" : "the arena is no sub-page of itself"));
-    return;
-  }
-  adopt(*arena, *sub);
-  if (page != 0) return;
-  arena->page = sub->id();
-  if (arena->visible) set_visible(*sub, true);
-}
-
-// ---- the main UI's and the global API's windows -------------------------------------------------
-
-void SimHost::AddActorSubWnd(host::IWindow* window, int position) {
-  FL_HOST_SEEN("mainUI", window, position);
-  // The sub-window moves into the character window (at the end, whatever the position) and becomes
-  // the page the character window shows when it opens and hides when it closes; a later one takes
-  // that place. It takes the character window's visibility at once.
-  SimWindow* sub = sim_window(window);
-  SimWindow* actor = this->window(kCharacterWnd);
-  bool above = false;  // the character window itself, or a window it stands in
-  for (const SimWindow* w = actor; w && !above; w = w->parent())
+  SimWindow* frame = this->window(host_window);
+  bool above = false;  // the host window itself, or a window it stands in
+  for (const SimWindow* w = frame; w && !above; w = w->parent())
     above = w == sub;
-  if (!sub || sub->id() == 0 || !actor || above) {
-    note("AddActorSubWnd: no character window " + std::to_string(kCharacterWnd) +
+  if (!sub || sub->id() == 0 || !frame || above) {
+    note(std::string(call) + ": no " + std::string(what) + " " + std::to_string(host_window) +
          ", or no window with an id below it");
     return;
   }
-  adopt(*actor, *sub);
-  actor->page = sub->id();
-  set_visible(*sub, actor->visible);
+  adopt(*frame, *sub);
+  if (!as_page) return;
+  frame->page = sub->id();
+  set_visible(*sub, frame->visible);
 }
+
+// The arena takes every sub-page in; sub-page 0 is the page it opens on.
+void SimHost::AddArenaMainSub(host::IWindow* window, int page) {
+  FL_HOST_SEEN("hostActivityClient", window, page);
+  take_in(kArenaWnd, "arena window", window, page == 0, "AddArenaMainSub");
+}
+
+// The sub-window moves into the character window (at the end, whatever the position) and becomes
+// its page; a later one takes that place.
+void SimHost::AddActorSubWnd(host::IWindow* window, int position) {
+  FL_HOST_SEEN("mainUI", window, position);
+  take_in(kCharacterWnd, "character window", window, true, "AddActorSubWnd");
+}
+
+// ---- the main UI's and the global API's windows -------------------------------------------------
 
 host::IWindow* SimHost::GetSystemIconSet(int which, bool flag) {
   FL_HOST_CALL("mainUI", which, flag);

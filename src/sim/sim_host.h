@@ -122,6 +122,9 @@ class SimHost final : public host::IHost,
   /// The host's character window, a window of the host data (it holds the hero's bag as well):
   /// `AddActorSubWnd` adopts a window into it as the page it opens and closes with.
   static constexpr host::WindowId kCharacterWnd = 81;
+  /// The host's arena window, a window of the host data: `AddArenaMainSub` adopts a window into it,
+  /// sub-page 0 as the page it opens and closes with.
+  static constexpr host::WindowId kArenaWnd = 936;
 
   // ---- driving the host (tests, sessions, benchmarks) ----------------------------------------
   /// Connects the layer whose globals the host calls (handlers by name, timers, box answers).
@@ -432,6 +435,13 @@ class SimHost final : public host::IHost,
   SimWindow& make_control(ControlKind kind, host::WindowId id, std::string name, SimWindow* parent);
   /// Moves a window under a parent; a window of the same id already there is destroyed.
   void adopt(SimWindow& parent, SimWindow& child);
+  /// A host window taking in another as its sub-window (`AddActorSubWnd`, `AddArenaMainSub`): the
+  /// window moves under the host window and, as its page, shows and hides with it from then on,
+  /// taking its visibility at once (a later page takes that place). A window without an id, a
+  /// host window that is not there, or the host window itself (or one it stands in) is refused
+  /// with a note naming the call.
+  void take_in(host::WindowId host_window, std::string_view what, host::IWindow* window, bool as_page,
+               std::string_view call);
   /// Destroys a window and its whole subtree; nothing keeps a pointer to them afterwards.
   void destroy(SimWindow& w);
   /// Whether a window is still held (and is the same window: its serial matches).

@@ -9,6 +9,7 @@
 #include "base/common_function.h"
 #include "base/frame.h"
 #include "base/main_module.h"
+#include "pvp/laddersmatch_target.h"
 #include "pvp/pvp_act_main_wnd.h"
 #include "support/fixture.h"
 
@@ -155,41 +156,42 @@ TEST_F(CityDefenderTest, TheFiveWindowsAreBuiltInOrderHiddenWithTheEventPageUnde
     EXPECT_FALSE(control(panel(i)).visible) << i;
 }
 
-// The ladder's target page bears id 1079 too, in its own layout, and is built on the desktop for
-// the honour window to adopt. Neither window ever takes the other's place.
+// The ladder's target page bears id 1079 too, in its own layout: the honour window takes it in as
+// its page 0 right after `lm_target_init` builds it. Neither window ever takes the other's place.
 TEST_F(CityDefenderTest, TheLaddersWindow1079AndTheEventPageAreTwoWindows) {
-  // Stand-in for the ladder target page until its module lands: build it as its init does
-  // (`lm_target_init` of `LMTargetClient` will take this place).
-  hostData(R"({"layouts": [{"file": "Data/Scp/Windows/Windows_LaddersmatchTarget.scp", "id": 1079,
-    "controls": [{"name": "描述", "kind": "html"}]}]})");
-  host::IWindow* ladder = host().core().createWindow("Data/Scp/Windows/Windows_LaddersmatchTarget.scp", 1079);
+  // As the honour window's initialisation does: the ladder's page built, then taken into 1034.
+  pvp::LMTargetClient& target = *layer().module<pvp::LMTargetClient>();
+  target.lm_target_init();
+  host::IWindow* ladder = target.window();
   ASSERT_NE(ladder, nullptr);
+  window(1034).iface().AddWindow(ladder);
 
   sim::SimWindow& page = control(kPage);
-  EXPECT_NE(&page.iface(), ladder);
-  EXPECT_EQ(host().window(1079), host().find("1079"));
-  EXPECT_EQ(&host().window(1079)->iface(), ladder) << "the desktop's 1079 is the ladder's";
+  EXPECT_EQ(&control("1034/1079").iface(), ladder);
+  EXPECT_NE(&page.iface(), ladder) << "1028/1079 and 1034/1079 are two windows";
+  EXPECT_EQ(host().window(1079), nullptr) << "neither stands on the desktop";
   EXPECT_EQ(layer().module<pvp::PvpActMainWnd>()->page(3), &page.iface()) << "page 3 is still the event page";
   EXPECT_NE(page.find_by_name("btn_go"), nullptr);
-  EXPECT_EQ(host().find("1079/btn_go"), nullptr);
+  EXPECT_EQ(host().find("1034/1079/btn_go"), nullptr);
+  EXPECT_EQ(host().find(std::string(kPage) + "/修为链接"), nullptr);
 
   // The event page works as before: opening page 3 shows it and it asks for its seats.
   openPage();
   EXPECT_TRUE(page.visible);
   EXPECT_EQ(sent().back(), request("defender_info"));
-  EXPECT_FALSE(host().window(1079)->visible);
+  EXPECT_FALSE(control("1034/1079").visible);
   ASSERT_TRUE(serverSends(reply("defender_info", R"("attacker_list":[{"actorname":"剑心","actorid":7}],)"
                                                  R"("start_time":0,"end_time":0)"))
                   .ok());
   EXPECT_EQ(text(seat(1, "label_name")), "剑心");
 
   // A new layer on the same host builds its page under its new 1028 while the ladder's page stands
-  // on the desktop, and leaves the ladder's as it is.
+  // in 1034, and leaves the ladder's as it is.
   Layer reloaded(host());
   host().attach(reloaded);
   ASSERT_TRUE(reloaded.start().ok());
-  EXPECT_EQ(&host().window(1079)->iface(), ladder);
-  EXPECT_NE(host().find("1079/描述"), nullptr);
+  EXPECT_EQ(&control("1034/1079").iface(), ladder);
+  EXPECT_NE(host().find("1034/1079/描述"), nullptr);
   EXPECT_EQ(reloaded.module<pvp::PvpActMainWnd>()->page(3), &control(kPage).iface());
   EXPECT_EQ(reloaded.module<CityDefender>()->activity().wnd, &control(kPage).iface());
   EXPECT_EQ(control(std::string(kPage) + "/btn_go").handlers[host::XWIN_EVENT_CLICK].values.size(), 1u);

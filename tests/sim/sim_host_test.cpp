@@ -602,7 +602,8 @@ TEST_F(SimHostTest, TheArenaTakesInSubPagesAndOpensWithPageZero) {
   host.ShowWnd(936, 1);
   EXPECT_TRUE(wnd->IsVisible());
   activity.AddArenaMainSub(nullptr, 0);
-  EXPECT_EQ(host.transcript().events().back().text, "AddArenaMainSub: no window given");
+  EXPECT_EQ(host.transcript().events().back().text,
+            "AddArenaMainSub: no arena window 936, or no window with an id below it");
 }
 
 TEST_F(SimHostTest, PropertySyncsReachTheEventServersListenersUntilRemoved) {
