@@ -168,13 +168,13 @@ void LMClient::load() {
   on_click(need<host::IButton>(wnd_, "秒CD"), [this](const Event&) { buy_cooldown(); });
   on_click(need<host::IButton>(wnd_, "添加挑战"),
            [this](const Event&) { host().g_pGlobal().GetActivityClient().AddLaddersMatchChallengeTimes(); });
+  on_click(need<host::IButton>(wnd_, "前一chunk"), [this](const Event&) { step_chunk(-1); });
+  on_click(need<host::IButton>(wnd_, "后一chunk"), [this](const Event&) { step_chunk(1); });
   // Into the arena once the page stands whole: a page whose load failed stays off it.
   host().g_pGlobal().GetActivityClient().AddArenaMainSub(wnd_, 0);
   // A function value on the host's arena; the target rewards add theirs after it.
   arena_ = hold(*arena);
   on_show(*arena, [this](const Event&) { on_arena_show(); });
-  on_click(need<host::IButton>(wnd_, "前一chunk"), [this](const Event&) { step_chunk(-1); });
-  on_click(need<host::IButton>(wnd_, "后一chunk"), [this](const Event&) { step_chunk(1); });
   routes(kModule, kRoutes);
 
   global(kViewUp, [this](const Args& a) { view_up(Event(a).tag1()); });
