@@ -57,6 +57,18 @@ inline void set_columns(host::IListBox& list, std::span<const int> widths) {
   }
 }
 
+/// A window's rectangle in its parent's frame, as `SetWindowRect` takes it (`GetWindowXRect`
+/// answers on the desktop); a window without a parent stands on the desktop.
+inline host::XRect rect_in_parent(const host::IWindow& w) {
+  host::XRect r = w.GetWindowXRect();
+  if (const host::IWindow* parent = w.GetParent()) {
+    const host::XRect origin = parent->GetWindowXRect();
+    r.left -= origin.left;
+    r.top -= origin.top;
+  }
+  return r;
+}
+
 /// The pointer on the game desktop.
 inline host::XPoint pointer(host::IHost& host) {
   return host.WndSystem().GetGameDesktop().GetMouseXY();

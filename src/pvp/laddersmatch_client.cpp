@@ -9,6 +9,7 @@
 #include "activity/activity_client.h"
 #include "core/image_numeral.h"
 #include "core/number_text.h"
+#include "core/ui_kit.h"
 #include "pvp/laddersmatch_target.h"
 
 namespace fl::pvp {
@@ -88,15 +89,9 @@ void two_digits(std::int64_t n, std::string& out) {
 
 }  // namespace
 
-// `SetWindowRect` takes the rectangle relative to the parent, `GetWindowXRect` answers on the
-// desktop.
+// A new width, the control standing where it stood.
 void set_width(host::IWindow& w, int width) {
-  host::XRect r = w.GetWindowXRect();
-  if (const host::IWindow* parent = w.GetParent()) {
-    const host::XRect origin = parent->GetWindowXRect();
-    r.left -= origin.left;
-    r.top -= origin.top;
-  }
+  host::XRect r = core::rect_in_parent(w);
   r.width = width;
   w.SetWindowRect(r);
 }

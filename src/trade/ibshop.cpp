@@ -37,17 +37,6 @@ constexpr std::string_view kBuyConfirmCallback = "ibshop_buy_confirm_call_back";
 constexpr std::string_view kPropTab = "type";
 constexpr std::string_view kPropIndex = "index";
 
-// A window's rectangle relative to its parent, as `SetWindowRect` takes it.
-host::XRect relative_rect(host::IWindow& w) {
-  host::XRect r = w.GetWindowXRect();
-  if (const host::IWindow* parent = w.GetParent()) {
-    const host::XRect p = parent->GetWindowXRect();
-    r.left -= p.left;
-    r.top -= p.top;
-  }
-  return r;
-}
-
 // How far below the panel's top a control's parent stands (0 when the panel is the parent).
 int parent_top_in(host::IWindow& w, host::IWindow& panel) {
   const host::IWindow* parent = w.GetParent();
@@ -219,8 +208,8 @@ IbShop::Panel IbShop::wire_panel(host::IWindow& panel) {
   p.dazheIcon = need<host::IWindow>(panel, "dazheIcon");
   p.buy = need<host::IButton>(panel, "buy");
   p.preview = need<host::IButton>(panel, "preview");
-  p.price_rect = relative_rect(*p.price);
-  p.icon_rect = relative_rect(*p.icon_money);
+  p.price_rect = core::rect_in_parent(*p.price);
+  p.icon_rect = core::rect_in_parent(*p.icon_money);
   p.price_parent_top = parent_top_in(*p.price, panel);
   p.icon_parent_top = parent_top_in(*p.icon_money, panel);
   return p;
