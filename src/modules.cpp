@@ -67,6 +67,7 @@
 #include "trade/auction_main_wnd.h"
 #include "trade/auction_mysell_page.h"
 #include "trade/gift_extend.h"
+#include "trade/honor_shop_client.h"
 #include "trade/ibshop.h"
 #include "trade/money_manage.h"
 #include "trade/petparadise_shop.h"
@@ -115,7 +116,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/openfunction", &core::load_module_class<guide::OpenFunction>},
     {"Data/Scp/logic/window/activity_drop_box", &core::load_module_class<activity::ActivityDorpBox>},
     {"Data/Scp/logic/window/pet_skill_intro", &core::load_module_class<growth::PetSkillIntro>},
-    {"Data/Scp/logic/window/honorShopClient", nullptr},
+    {trade::HonorShopClient::kPath, &core::load_module_class<trade::HonorShopClient>},
     {trade::AchievementCfg::kPath, &core::load_module_class<trade::AchievementCfg>},
     {trade::Achievement::kPath, &core::load_module_class<trade::Achievement>},
     {"Data/Scp/logic/window/SnowMan", &core::load_module_class<activity::SnowManAct>},
