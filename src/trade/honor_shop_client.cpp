@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/ui_kit.h"
 #include "pvp/gift_table.h"
+#include "pvp/laddersmatch_target.h"
 
 namespace fl::trade {
 
@@ -86,8 +87,15 @@ void HonorShopClient::honorShopMainWnd() {
   main_->SetVisible(false);
 }
 
-// The ladder target page is built by the ladder module and taken in from it.
-void HonorShopClient::adopt_target_page() {}
+// The ladder builds its target page now, and the page it built is taken in at once from the
+// ladder's module, never looked up by id: the city defender's page bears id 1079 too. Without the
+// ladder there is no page 0.
+void HonorShopClient::adopt_target_page() {
+  pvp::LMTargetClient* target = rt().module<pvp::LMTargetClient>();
+  if (!target) return;
+  target->lm_target_init();
+  honorMainWndSubWnd(kTargetPage, *target->window());
+}
 
 void HonorShopClient::honorWndInit() {
   routes(kModule, kRoutes, core::UnknownCode::ignore());

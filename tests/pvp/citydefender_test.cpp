@@ -156,15 +156,12 @@ TEST_F(CityDefenderTest, TheFiveWindowsAreBuiltInOrderHiddenWithTheEventPageUnde
     EXPECT_FALSE(control(panel(i)).visible) << i;
 }
 
-// The ladder's target page bears id 1079 too, in its own layout: the honour window takes it in as
-// its page 0 right after `lm_target_init` builds it. Neither window ever takes the other's place.
+// The ladder's target page bears id 1079 too, in its own layout: the honour window's load takes it
+// in as its page 0 right after `lm_target_init` builds it, before the city defender builds its
+// page. Neither window ever takes the other's place.
 TEST_F(CityDefenderTest, TheLaddersWindow1079AndTheEventPageAreTwoWindows) {
-  // As the honour window's initialisation does: the ladder's page built, then taken into 1034.
-  pvp::LMTargetClient& target = *layer().module<pvp::LMTargetClient>();
-  target.lm_target_init();
-  host::IWindow* ladder = target.window();
+  host::IWindow* ladder = layer().module<pvp::LMTargetClient>()->window();
   ASSERT_NE(ladder, nullptr);
-  window(1034).iface().AddWindow(ladder);
 
   sim::SimWindow& page = control(kPage);
   EXPECT_EQ(&control("1034/1079").iface(), ladder);
@@ -185,12 +182,12 @@ TEST_F(CityDefenderTest, TheLaddersWindow1079AndTheEventPageAreTwoWindows) {
                   .ok());
   EXPECT_EQ(text(seat(1, "label_name")), "剑心");
 
-  // A new layer on the same host builds its page under its new 1028 while the ladder's page stands
-  // in 1034, and leaves the ladder's as it is.
+  // A new layer on the same host builds the honour window again with a ladder page of its own,
+  // and its event page under its new 1028; again neither takes the other's place.
   Layer reloaded(host());
   host().attach(reloaded);
   ASSERT_TRUE(reloaded.start().ok());
-  EXPECT_EQ(&control("1034/1079").iface(), ladder);
+  EXPECT_EQ(&control("1034/1079").iface(), reloaded.module<pvp::LMTargetClient>()->window().get());
   EXPECT_NE(host().find("1034/1079/描述"), nullptr);
   EXPECT_EQ(reloaded.module<pvp::PvpActMainWnd>()->page(3), &control(kPage).iface());
   EXPECT_EQ(reloaded.module<CityDefender>()->activity().wnd, &control(kPage).iface());

@@ -1,8 +1,9 @@
 // The ladder match: the page 953 inside the arena 936 (the hero's part, the cooldown and its
 // purchase, the challenges left, the opponents with challenge and view, the money bar, the
 // re-requests on the tick, the battle report, the buttons to other windows), and the target
-// rewards 1079 as the honour window will build them (requests, drawing, claims, the honour
-// exchange button's flash), with the replies that fail to read.
+// rewards 1079 as the honour window builds them at its load and hosts them as its page 0
+// (requests, drawing, claims, the honour exchange button's flash), with the replies that fail to
+// read.
 #include "pvp/laddersmatch_client.h"
 
 #include <climits>
@@ -90,7 +91,9 @@ TEST_F(LadderTest, ThePageIsSubPageZeroOfTheArenaAndShowsWithIt) {
   const std::size_t from = sent().size();
   host().ShowWnd(936, 1);
   EXPECT_TRUE(p.visible);
-  EXPECT_EQ(sentSince(from), std::vector<std::string>{std::string(kOpenWnd)});
+  // The page's own request, then the target rewards' (bound to 936 by the honour window's load).
+  EXPECT_EQ(sentSince(from), (std::vector<std::string>{std::string(kOpenWnd),
+                                                       R"({"module":"ACT_LM_TARGET_GIFT","msg_code":"get_gift_cfg"})"}));
   host().ShowWnd(936, 0);
   EXPECT_FALSE(p.visible);
 }
@@ -356,8 +359,10 @@ TEST_F(LadderTest, TheButtonsLeadToTheHonourWindowTheRankingTheReportsAndTheHost
   open();
   std::size_t from = mark();
   click(std::string(kPage) + "/荣誉兑换");
-  EXPECT_EQ(lines_since(from, {"hide", "host"}),
-            (std::vector<std::string>{"hide 936", "hide 936/953", "host OnEvent 1034 103401 0 0"}));
+  std::vector<std::string> lines = lines_since(from, {"hide", "host"});
+  lines.resize(3);
+  EXPECT_EQ(lines, (std::vector<std::string>{"hide 936", "hide 936/953", "host OnEvent 1034 103401 0 0"}));
+  EXPECT_TRUE(control("1034/1079").visible) << "the honour window opened on its target rewards";
   open();
   from = mark();
   click(std::string(kPage) + "/天梯榜");
@@ -444,14 +449,9 @@ std::string goal(std::int64_t id, int canget, std::string_view nums = "1500",
          std::string(after) + "]}";
 }
 
+// The honour window's load has built the page and taken it in as page 0 of 1034.
 class LadderTargetTest : public LadderTest {
  protected:
-  LadderTargetTest() {
-    // As the honour window's initialisation will: the page, then taken in as page 0 of 1034.
-    target().lm_target_init();
-    window(1034).iface().AddWindow(target().window());
-    window(1034).page = 1079;  // and it opens on its page 0
-  }
   LMTargetClient& target() { return *layer().module<LMTargetClient>(); }
   CallResult table(std::initializer_list<std::string> rows, bool status_only = false,
                    std::string_view description = R"(,"description":"天梯目标")") {
