@@ -25,21 +25,33 @@ constexpr auto kRewardRow = core::row_reader<GiftReward>(
     core::converted("rewardtype", &GiftReward::rewardtype, reward_type), core::required("id", &GiftReward::id),
     core::required("nums", &GiftReward::nums), core::optional("quality", &GiftReward::quality));
 
-// A row filled in place, so the strings and lists of a row read before keep serving; the
-// recharge amount is required where the member says so.
-template <class RechargeVal>
-constexpr auto gift_row(RechargeVal recharge_val) {
-  return core::row_reader<GiftRow>(
-      core::required("id", &GiftRow::id), core::required("canget", &GiftRow::canget),
-      core::optional("description", &GiftRow::description),
-      core::converted(
-          "rewards",
-          [](const core::MsgField& f, GiftRow& r) { core::read_rows(f.as<core::MsgList>(), r.rewards, kRewardRow); },
-          [](GiftRow& r) { r.rewards.clear(); }),
-      core::optional("iconId", &GiftRow::iconId), recharge_val, core::optional("viplevel", &GiftRow::viplevel));
+void read_rewards(const core::MsgField& f, GiftRow& r) {
+  core::read_rows(f.as<core::MsgList>(), r.rewards, kRewardRow);
 }
-constexpr auto kGiftRow = gift_row(core::optional("recharge_val", &GiftRow::recharge_val));
-constexpr auto kGiftRowWithRecharge = gift_row(core::required("recharge_val", &GiftRow::recharge_val));
+void no_rewards(GiftRow& r) {
+  r.rewards.clear();
+}
+
+// A row filled in place, so the strings and lists of a row read before keep serving; the fields
+// a member's rows must carry are required, the others optional.
+template <class Description, class Rewards, class RechargeVal, class VipLevel>
+constexpr auto gift_row(Description description, Rewards rewards, RechargeVal recharge_val,
+                        VipLevel viplevel) {
+  return core::row_reader<GiftRow>(core::required("id", &GiftRow::id),
+                                   core::required("canget", &GiftRow::canget), description, rewards,
+                                   core::optional("iconId", &GiftRow::iconId), recharge_val, viplevel);
+}
+constexpr auto kGiftRow = gift_row(core::optional("description", &GiftRow::description),
+                                   core::converted("rewards", read_rewards, no_rewards),
+                                   core::optional("recharge_val", &GiftRow::recharge_val),
+                                   core::optional("viplevel", &GiftRow::viplevel));
+constexpr auto kGiftRowWithRecharge = gift_row(core::optional("description", &GiftRow::description),
+                                               core::converted("rewards", read_rewards, no_rewards),
+                                               core::required("recharge_val", &GiftRow::recharge_val),
+                                               core::optional("viplevel", &GiftRow::viplevel));
+constexpr auto kVipGiftRow = gift_row(
+    core::required("description", &GiftRow::description), core::converted("rewards", read_rewards),
+    core::optional("recharge_val", &GiftRow::recharge_val), core::required("viplevel", &GiftRow::viplevel));
 
 // The gifts list of a table; an absent one is empty for a member that allows it.
 std::optional<core::MsgList> gifts_of(const core::Msg& table, const GiftMember& member) {
@@ -132,6 +144,18 @@ void show_goods_by_position(host::IViewBoxMgr& boxes, const GiftRow& row) {
   }
 }
 
+void read_gift_row(const core::Msg& row, GiftRow& out, GiftRowFields fields) {
+  switch (fields) {
+    case GiftRowFields::Plain: kGiftRow.read(row, out); break;
+    case GiftRowFields::RechargeVal: kGiftRowWithRecharge.read(row, out); break;
+    case GiftRowFields::Vip: kVipGiftRow.read(row, out); break;
+  }
+}
+
+void read_gift_rows(const core::MsgList& list, std::vector<GiftRow>& out, GiftRowFields fields) {
+  core::read_rows(list, out, [fields](const core::Msg& row, GiftRow& r) { read_gift_row(row, r, fields); });
+}
+
 const GiftRow* GiftTable::row(std::int64_t panel) const noexcept {
   if (!cached_ || panel < 1 || static_cast<std::uint64_t>(panel) > cache_.gifts.size()) return nullptr;
   return &cache_.gifts[static_cast<std::size_t>(panel - 1)];
@@ -156,10 +180,9 @@ void GiftTable::read_table(const core::Msg& table, GiftTableData& into) const {
   const std::optional<core::MsgList> gifts = gifts_of(table, member_);
   if (!gifts)
     into.gifts.clear();
-  else if (member_.needs_recharge_val)
-    core::read_rows(*gifts, into.gifts, kGiftRowWithRecharge);
   else
-    core::read_rows(*gifts, into.gifts, kGiftRow);
+    read_gift_rows(*gifts, into.gifts,
+                   member_.needs_recharge_val ? GiftRowFields::RechargeVal : GiftRowFields::Plain);
 }
 
 GiftTable::Applied GiftTable::apply(const core::Msg& reply) {

@@ -1,7 +1,9 @@
 // The gift table protocol, as one helper a page keeps: the cached table of gift rows, the
 // "get_gift_cfg" request and reply, the "get_gift" claim and the drawing of rows into the page's
 // panels by claim state. A gift table is a server-held list of gifts the hero earns by reaching
-// goals and then claims one by one; the server decides every claim.
+// goals and then claims one by one; the server decides every claim. The reader of gift rows and
+// their rewards (`read_gift_rows`) also serves the modules that send gift rows under codes of their
+// own (the VIP gift list).
 //
 // Each member page is a module of its own that registers its message module (with its samples)
 // and keeps one `GiftTable`:
@@ -60,6 +62,22 @@ struct GiftRow {
   std::optional<std::int64_t> recharge_val;  ///< first recharge: the amount that unlocks the row
   std::optional<std::int64_t> viplevel;      ///< VIP rows
 };
+
+/// What a member's gift rows must carry beyond a row's `id` and `canget` and a reward's
+/// `rewardtype`, `id` and `nums` (every other field may be absent: "" for `description`, no
+/// rewards, none for the optional numbers and for a reward's `quality`).
+enum class GiftRowFields {
+  Plain,        ///< the target pages: nothing more
+  RechargeVal,  ///< first recharge: `recharge_val`
+  Vip,          ///< VIP rows: `viplevel`, `description` and `rewards`
+};
+/// Reads one gift row with its rewards into `out`, setting every field (a row kept from an earlier
+/// reply is filled in place, its texts' and rewards' storage reused); a fault names the row and
+/// the field.
+void read_gift_row(const core::Msg& row, GiftRow& out, GiftRowFields fields = GiftRowFields::Plain);
+/// Reads a list of gift rows into `out` the same way, reusing the rows it holds.
+void read_gift_rows(const core::MsgList& list, std::vector<GiftRow>& out,
+                    GiftRowFields fields = GiftRowFields::Plain);
 
 /// The display rules of the goods boxes in which a member shows a row's rewards; each member sets
 /// those that apply to it.
