@@ -73,6 +73,9 @@
 #include "trade/petparadise_shop.h"
 #include "trade/sky_shop.h"
 #include "trade/special_shop.h"
+#include "trade/vip_all_desc_wnd.h"
+#include "trade/vip_client.h"
+#include "trade/vip_main_wnd.h"
 
 namespace fl {
 
@@ -126,7 +129,7 @@ constexpr core::ModuleRow kLoadOrder[] = {
     {"Data/Scp/logic/window/SkyShop", &core::load_module_class<trade::SkyShop>},
     {trade::MoneyManage::kPath, &core::load_module_class<trade::MoneyManage>},
     {"Data/Scp/logic/window/MainUI/MessageAskBox", &core::load_module_class<base::MsgAskBox>},
-    {"Data/Scp/logic/window/vip/VipClient", nullptr},
+    {trade::VipClient::kPath, &core::load_module_class<trade::VipClient>},
     {"Data/Scp/logic/window/Festival/FestivalBoss", &core::load_module_class<activity::FestivalBoss>},
     {"Data/Scp/logic/window/Festival/FestivalShop", &core::load_module_class<activity::FestivalShop>},
     {"Data/Scp/logic/window/warrior_trial", &core::load_module_class<activity::WarriorTrial>},
@@ -167,6 +170,9 @@ constexpr core::ModuleRow kSubModuleRows[] = {
     {growth::WorkskillSys::kEquipDecomposePath, &core::load_module_class<growth::EquipDecompose>},
     // The drop-preview box (activity_drop_box): the dungeon drop table, loaded after its box.
     {activity::DropCfg::kPath, &core::load_module_class<activity::DropCfg>},
+    // The VIP client (VipClient): the main window, then the all-privileges window, after its own load.
+    {trade::VipClient::kMainWndPath, &core::load_module_class<trade::VipMainWnd>},
+    {trade::VipClient::kAllDescWndPath, &core::load_module_class<trade::VipAllDescWnd>},
 };
 constexpr std::span<const core::ModuleRow> kSubModules{kSubModuleRows};
 

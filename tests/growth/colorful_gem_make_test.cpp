@@ -24,7 +24,10 @@ TEST_F(ColorfulGemMakeTest, TheHerosCreationInitialisesTheViewAndAsksForBothConf
   const auto count = sent().size();
   heroBorn();
   EXPECT_TRUE(view(kWnd).filter && view(kWnd).sorter && view(kWnd).tooltip_text && view(kWnd).tooltip_click);
-  EXPECT_EQ(sentSince(count),
+  // The other modules that ask at the hero's creation (the VIP client) are theirs to test.
+  std::vector<std::string> crafting = sentSince(count);
+  std::erase_if(crafting, [](const std::string& m) { return SentMessage(m).module() != "WorkskillSys"; });
+  EXPECT_EQ(crafting,
             (std::vector<std::string>{
                 R"({"module":"WorkskillSys","workskillType":"ColorfulGemMake","msg_code":"RequestCfg"})",
                 R"({"module":"WorkskillSys","workskillType":"EquipDecompose","msg_code":"RequestCfg"})"}));
