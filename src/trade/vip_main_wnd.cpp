@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/ui_kit.h"
 #include "trade/vip_client.h"
 
 namespace fl::trade {
@@ -181,14 +182,9 @@ int VipMainWnd::bar_width(double need, double left) noexcept {
 }
 
 void VipMainWnd::draw_bar() {
-  // From the bar's left edge, where the layout put it (the rectangle is set relative to the
-  // parent); the right edge stays within a window's reach.
-  host::XRect rect = bar_->GetWindowXRect();
-  if (const host::IWindow* parent = bar_->GetParent()) {
-    const host::XRect origin = parent->GetWindowXRect();
-    rect.left -= origin.left;
-    rect.top -= origin.top;
-  }
+  // From the bar's left edge, where the layout put it; the right edge stays within a window's
+  // reach.
+  host::XRect rect = core::rect_in_parent(*bar_);
   rect.width =
       std::min(bar_width(client_->curNeedMoney(), client_->nextLvLeft()), INT_MAX - std::max(rect.left, 0));
   bar_->SetWindowRect(rect);
