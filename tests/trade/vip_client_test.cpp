@@ -223,5 +223,23 @@ TEST_F(VipTest, TheClientLoadsItsTwoWindowsAfterItsOwnRegistrations) {
   EXPECT_FALSE(window(873).visible);
 }
 
+TEST_F(VipTest, WithoutItsMainWindowTheClientStillKeepsTheStateAndTellsTheMainInterface) {
+  expectFailure("load Data/Scp/logic/window/vip/VipMainWnd: window 872 has no button 关闭按钮");
+  expectMissing("button \"关闭按钮\" in 872");
+  expectError("Data/Scp/logic/window/vip/VipMainWnd is built but gave the VIP client no main window");
+  restartWithHostData(R"({"layouts": [{"file": "Data/Scp/Windows/Windows_VipGift.scp", "id": 872}]})");
+  EXPECT_EQ(runtime().module<trade::VipMainWnd>(), nullptr);
+  ASSERT_NE(runtime().module<trade::VipAllDescWnd>(), nullptr) << "the other window loads all the same";
+  const std::size_t from = mark();
+  host().ShowWnd(872, 1);
+  ASSERT_TRUE(reply(gifts({{1, 1, 1}})).ok());
+  EXPECT_EQ(client().cfg().size(), 1u);
+  host().ShowWnd(873, 1);
+  EXPECT_EQ(lines_since(from, {"show", "send", "host", "html", "failure", "error"}),
+            (std::vector<std::string>{"show 872", "host OnEvent 55 81503 1 0", "show 873",
+                                      "html 873/特权 #(image,8515)#(br,1)VIP1特权#(br,1)#(br,1)"}))
+      << "the bare window's show asks for nothing";
+}
+
 }  // namespace
 }  // namespace fl::test
