@@ -94,10 +94,18 @@ void Module::on(host::IWindow& window, host::XWinEvent kind, std::function<void(
 
 void Module::box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
                           Redefine redefine) {
+  box_callback(name, {}, std::move(handler), redefine);
+}
+
+void Module::box_callback(std::string_view name, std::function<void()> closed,
+                          std::function<void(const BoxAnswer&)> handler, Redefine redefine) {
   const std::string n(name);
   rt_.set_global_function(
       name,
-      [h = std::move(handler), wparam = n + ": wparam", lparam = n + ": lparam"](const Args& a) {
+      [c = std::move(closed), h = std::move(handler), wparam = n + ": wparam",
+       lparam = n + ": lparam"](const Args& a) {
+        // The host closed the box before it called: that holds whatever the call carries.
+        if (c) c();
         // An answer that is no button number is no button; the parameters name what the box asked
         // about, so they must be there.
         h(BoxAnswer{integer_arg(a[0]).value_or(0), a[1].to_integer(wparam), a[2].to_integer(lparam)});

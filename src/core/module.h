@@ -329,6 +329,12 @@ class Module {
   /// `box_callback("OnKick", [this](const BoxAnswer& b) { if (b.confirmed()) kick(b.wparam); });`.
   void box_callback(std::string_view name, std::function<void(const BoxAnswer&)> handler,
                     Redefine redefine = Redefine::No);
+  /// The same for a box the module counts as open until it is answered (one box at a time):
+  /// `closed()` runs first at every call, before the arguments are read, so a call whose
+  /// parameters fault still counts the box as closed and the next one can open:
+  /// `box_callback("OnBuy", [this] { box_open_ = false; }, [this](const BoxAnswer& b) { ... });`.
+  void box_callback(std::string_view name, std::function<void()> closed,
+                    std::function<void(const BoxAnswer&)> handler, Redefine redefine = Redefine::No);
   /// Publishes a global that takes no arguments and gives nothing:
   /// `global_action("Peach_Close", [this] { close(); });`.
   template <class F>

@@ -39,6 +39,9 @@ class Probe : public core::Module {
       seen.push_back(std::string(b.confirmed() ? "yes " : "no ") + std::to_string(b.wparam) + " " +
                      std::to_string(b.lparam));
     });
+    box_callback(
+        "probe_one_box", [this] { seen.push_back("closed"); },
+        [this](const core::BoxAnswer& b) { seen.push_back("answer " + std::to_string(b.wparam)); });
     global("probe_find", [this](const Args& a) {
       return !core::find<host::ILabel>(*box, a[0].to_text_strict("name")).empty();
     });
@@ -215,6 +218,12 @@ TEST_F(ModuleKitTest, BoxCallbacksReadTheAnswerAndTheParametersTheBoxNamed) {
   EXPECT_EQ(p.seen.back(), "no 4 5");
   expectFailure("probe_box: probe_box: wparam is not an integer (got text)");
   EXPECT_FALSE(call("probe_box", {1, "2", 0}).ok());
+  // A box counted open until answered is closed by every call, one whose parameters fault too.
+  EXPECT_TRUE(call("probe_one_box", {1, 7, 0}).ok());
+  expectFailure("probe_one_box: probe_one_box: lparam is not an integer (got nil)");
+  EXPECT_FALSE(call("probe_one_box", {2, 8}).ok());
+  EXPECT_EQ(std::vector<std::string>(p.seen.end() - 3, p.seen.end()),
+            (std::vector<std::string>{"closed", "answer 7", "closed"}));
   EXPECT_TRUE(call("probe_open").value.is_nil());
 }
 
