@@ -10,31 +10,45 @@
 // Each member is a module of its own, with its own message module, codes, fields, texts, pending
 // purchase and balances; the pieces here are the steps they have in common:
 //
-//   struct Parts { core::Ref<host::ILabel> name; core::Ref<host::IItemViewBox> icon; core::Ref<host::IButton>
-//   buy; }; struct Offer { std::int64_t goodsID = 0, price = 0; }; static constexpr
-//   exchange::ButtonProperty<Offer> kBuyProps[] = {{"goodsID", &Offer::goodsID},
-//                                                                   {"price", &Offer::price}};
+//   struct Parts {
+//     core::Ref<host::ILabel> name;
+//     core::Ref<host::IItemViewBox> icon;
+//     core::Ref<host::IButton> buy;
+//   };
+//   struct Offer { std::int64_t goodsID = 0, price = 0; };
+//   constexpr exchange::ButtonProperty<Offer> kBuyProps[] = {{"goodsID", &Offer::goodsID},
+//                                                            {"price", &Offer::price}};
+//   constexpr auto kOfferRow = core::row_reader<Offer>(core::required("goodsID", &Offer::goodsID),
+//                                                      core::optional("price", &Offer::price));
 //   exchange::OfferPanels<Parts> panels_;
 //
 //   // at load, on the page's handle: the panels' parts, each found with `core::need` (a fault
-//   // names a missing one), held in the module's name as the page is
-//   panels_.build(page_, [](const core::Ref<host::IWindow>& p) {
-//     return Parts{core::need<host::ILabel>(p, "name"), core::need<host::IItemViewBox>(p, "icon"),
-//                  core::need<host::IButton>(p, "兑换")};
+//   // names a missing one), held in the module's name as the page is; the buttons are bound by
+//   // name through the kit, so a failed load takes the bindings back
+//   panels_.build(page_, [this](const core::Ref<host::IWindow>& p) {
+//     Parts parts{core::need<host::ILabel>(p, "name"), core::need<host::IItemViewBox>(p, "icon"),
+//                 core::need<host::IButton>(p, "兑换")};
+//     bind(*parts.buy, host::XWIN_EVENT_CLICK, "specialShop_buy_handler");
+//     return parts;
+//   });
+//   // the box's callback, published through the kit: it acts on the goods id the box named
+//   box_callback("specialShop_buy_goods", [this](const core::BoxAnswer& b) {
+//     if (b.confirmed()) send("specialShop", "OnBuyGoods", {{"goodsID", b.wparam}});
 //   });
 //   // the offer list, read whole into `offers_` first
+//   core::read_rows(msg, "goodsList", offers_, kOfferRow);
 //   panels_.draw(offers_.size(), [&](std::size_t i, const auto& panel) {
 //     panel.parts.name->setText(exchange::goods_name(host(), offers_[i].goodsID));
 //     exchange::store(*panel.parts.buy, offers_[i], kBuyProps);
 //   });
-//   // a click on a buy button
+//   // a click on a buy button: the box names the goods as its first parameter
 //   const Offer o = exchange::load(e.button(), kBuyProps);
 //   question_.assign("是否兑换");
 //   exchange::append_orange(question_, exchange::goods_name(host(), o.goodsID));
 //   exchange::ask(host(), question_, "specialShop_buy_goods", o.goodsID);
-//   // the box's callback, a global of that name given (answer, goods id, 0)
-//   const exchange::Answer a = exchange::answer(args, "specialShop_buy_goods");
-//   if (a.confirmed) send("specialShop", "OnBuyGoods", {{"goodsID", a.goods_id}});
+//
+// A member that keeps one box open at a time publishes its callback with the kit's
+// `box_callback(name, closed, handler)`, so every answer closes the box, one that does not read too.
 //
 // Shops whose list comes by pages (a list of pages, each a list of offers) hold it in a
 // `PagedOffers` and draw one page of it at a time; the shops' tabbed host windows keep their
@@ -248,7 +262,8 @@ void append_orange(std::string& question, std::string_view text);
 
 /// Opens the two-button confirmation of a purchase ("确定", "取消"; `ShowMessageBox`) with its
 /// question in rich-text markup; the box calls the global `callback` by name with (answer, the
-/// goods id, 0) when the player answers.
+/// goods id, 0) when the player answers. Publish the callback with the kit's `box_callback`: its
+/// `BoxAnswer` gives the answer (`confirmed()`, the first button) and the goods id (`wparam`).
 void ask(host::IHost& host, std::string_view question, std::string_view callback, std::int64_t goods_id);
 
 /// What a confirmation's callback was given.
@@ -257,9 +272,10 @@ struct Answer {
   std::int64_t goods_id = 0;  ///< the box's first parameter, read only when confirmed
 };
 
-/// Reads a confirmation callback's arguments (answer, goods id, lparam). A confirmed answer whose
-/// goods id is not an integer is a fault naming the callback; an unconfirmed one reads nothing
-/// more.
+/// Reads a confirmation callback's arguments (answer, goods id, lparam) by hand, for a callback
+/// published as a plain global. A confirmed answer whose goods id is not an integer is a fault
+/// naming the callback; an unconfirmed one reads nothing more. The kit's `box_callback` reads the
+/// same answer and is the form to publish a confirmation with.
 Answer answer(const Args& args, std::string_view callback);
 
 }  // namespace fl::activity::exchange

@@ -27,17 +27,17 @@ constexpr host::XColor kWhite{255, 255, 255};
 constexpr host::XColor kRed{255, 0, 0};
 
 // Offer numbers are 32-bit on the wire: one beyond is a fault of the list, not a number cut short.
-void read_offer(const core::Msg& row, Offer& o) {
-  o.goodsID = core::field<int>(row, "goodsID");
-  o.goldType = core::optional_field<int>(row, "goldType").value_or(0);
-  o.goldNum = core::optional_field<int>(row, "goldNum").value_or(0);
-  o.itemID = core::optional_field<int>(row, "itemID").value_or(0);
-  o.itemNum = core::optional_field<int>(row, "itemNum").value_or(0);
-  o.itemID1 = core::optional_field<int>(row, "itemID1").value_or(0);
-  o.itemNum1 = core::optional_field<int>(row, "itemNum1").value_or(0);
-  o.buyType = core::optional_field<int>(row, "buyType").value_or(0);
-  o.buyNum = core::optional_field<int>(row, "buyNum").value_or(0);
-}
+constexpr auto wire_int = [](const core::MsgField& f) -> std::int64_t { return f.as<int>(); };
+// An absent number reads 0: no price, unlimited.
+constexpr auto kOfferRow = core::row_reader<Offer>(core::converted("goodsID", &Offer::goodsID, wire_int),
+                                                   core::converted("goldType", &Offer::goldType, wire_int, 0),
+                                                   core::converted("goldNum", &Offer::goldNum, wire_int, 0),
+                                                   core::converted("itemID", &Offer::itemID, wire_int, 0),
+                                                   core::converted("itemNum", &Offer::itemNum, wire_int, 0),
+                                                   core::converted("itemID1", &Offer::itemID1, wire_int, 0),
+                                                   core::converted("itemNum1", &Offer::itemNum1, wire_int, 0),
+                                                   core::converted("buyType", &Offer::buyType, wire_int, 0),
+                                                   core::converted("buyNum", &Offer::buyNum, wire_int, 0));
 
 // The purchases a limited offer has left; a limit far below zero stays far below, never wraps.
 std::int64_t purchases_left(std::int64_t limit, std::int64_t bought) noexcept {
@@ -99,16 +99,13 @@ void FestivalShop::load() {
   bind(*main_, host::XWIN_EVENT_SHOW, kMainOnShow);
 
   global_action(kOpenHandler, [this] { FestShopOpen(); });
-  global(kBuyHandler, [this](const Args& a) {
-    festShop_buy_handler(Event(a).button());
-  });
-  global(kBuyGoods, [this](const Args& a) {
-    festShop_buy_goods(a);
-  });
+  global(kBuyHandler, [this](const Args& a) { festShop_buy_handler(Event(a).button()); });
+  // Any answer closes the box, one whose parameters do not read too: the next click opens another.
+  box_callback(
+      kBuyGoods, [this] { msgBoxIsOpen_ = false; },
+      [this](const core::BoxAnswer& b) { festShop_buy_goods(b); });
   global_action(kMainOnShow, [this] { festMainShopWnd_OnShow(); });
-  global(kMainSwitchFlip, [this](const Args& a) {
-    festMainShopWnd_SwitchFlip(Event(a).tag1());
-  });
+  global(kMainSwitchFlip, [this](const Args& a) { festMainShopWnd_SwitchFlip(Event(a).tag1()); });
   global_action(kMainOnClose, [this] { festMainShopWnd_OnClose(); });
 }
 
@@ -120,7 +117,7 @@ void FestivalShop::OnShowWnd(const core::Msg& msg) {
   const std::optional<std::int64_t> limit = core::optional_field<std::int64_t>(msg, "limitGoodsNum");
   const std::optional<std::int64_t> xingchen = core::optional_field<std::int64_t>(msg, "XingChenID");
   const std::optional<std::int64_t> jingpo = core::optional_field<std::int64_t>(msg, "JingPoID");
-  core::read_rows(msg, "goodsList", offers_, read_offer);
+  core::read_rows(msg, "goodsList", offers_, kOfferRow);
   host::IWindow* main = host().WndSystem().GetGameDesktop().FindWindowByID(kMainWndID);
   if (!main) throw ScriptError("window 1050 is not on the game desktop");
 
@@ -171,16 +168,15 @@ void FestivalShop::festShop_buy_handler(const host::IButton& button) {
   exchange::ask(host(), text_, kBuyGoods, info.goodsID);
 }
 
-void FestivalShop::festShop_buy_goods(const Args& args) {
-  msgBoxIsOpen_ = false;
-  const exchange::Answer answer = exchange::answer(args, kBuyGoods);
-  if (!answer.confirmed) return;
+// The purchase names the goods the box named, whatever is drawn by now.
+void FestivalShop::festShop_buy_goods(const core::BoxAnswer& answer) {
+  if (!answer.confirmed()) return;
   core::OutRecord info;
   if (catchGoods_) {
     for (const exchange::ButtonProperty<GoodsInfo>& p : kPendingProps)
       info.set(p.name, (*catchGoods_).*p.member);
   }
-  send(kModule, "OnBuyGoods", {{"goodsID", answer.goods_id}, {"goodsInfo", Value(info.record())}});
+  send(kModule, "OnBuyGoods", {{"goodsID", answer.wparam}, {"goodsInfo", Value(info.record())}});
   catchGoods_.reset();
 }
 

@@ -86,8 +86,9 @@ class FestivalShop : public core::Module {
   void FestShopOpen();
   /// A click on a buy button: opens the confirmation of its offer, unless one is open.
   void festShop_buy_handler(const host::IButton& button);
-  /// The confirmation's callback (answer, goods id, 0): the first button sends the purchase.
-  void festShop_buy_goods(const Args& args);
+  /// The confirmation's callback (answer, goods id, 0), once the box is closed: the first button
+  /// sends the purchase of the goods the box named.
+  void festShop_buy_goods(const core::BoxAnswer& answer);
   /// The show handler of 1050: adopts the page the first time, then shows page 0.
   void festMainShopWnd_OnShow();
   /// A page button of "切换页": shows the page its `Tag1` names (from 0).

@@ -161,11 +161,26 @@ TEST_F(ExchangeShopTest, TheFestivalShopsConfirmationActsOnExactlyWhatTheBoxName
   call("festShop_buy_goods", {host::WE_AW_BTN1_CLICKED, 24001, 0});
   ASSERT_EQ(sent().size(), sends + 1);
   EXPECT_EQ(lastSent("FestShop").integer("goodsID"), 24001);
-  // A confirmation whose goods id is not a number fails that call, and the box counts as closed.
-  click("1050/1051/panelmgr/[0]/兑换");
-  expectFailure("festShop_buy_goods: festShop_buy_goods: the goods id is not an integer (got nil)");
-  EXPECT_FALSE(call("festShop_buy_goods", {host::WE_AW_BTN1_CLICKED}).ok());
-  EXPECT_FALSE(layer().module<activity::FestivalShop>()->msgBoxIsOpen());
+  // A confirmation whose goods id is not a number fails that call, and the box counts as closed;
+  // so does one whose second parameter is not one, or a refusal whose goods id is not.
+  struct Bad {
+    Args args;
+    std::string error;
+  };
+  const Bad bad[] = {
+      {{host::WE_AW_BTN1_CLICKED}, "festShop_buy_goods: wparam is not an integer (got nil)"},
+      {{host::WE_AW_BTN1_CLICKED, 24001}, "festShop_buy_goods: lparam is not an integer (got nil)"},
+      {{host::WE_AW_BTN1_CLICKED, 24001, "0"}, "festShop_buy_goods: lparam is not an integer (got text)"},
+      {{host::WE_AW_BTN2_CLICKED, "x", 0}, "festShop_buy_goods: wparam is not an integer (got text)"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.error);
+    click("1050/1051/panelmgr/[0]/兑换");
+    ASSERT_TRUE(layer().module<activity::FestivalShop>()->msgBoxIsOpen());
+    expectFailure("festShop_buy_goods: " + b.error);
+    EXPECT_EQ(call("festShop_buy_goods", b.args).error, b.error);
+    EXPECT_FALSE(layer().module<activity::FestivalShop>()->msgBoxIsOpen());
+  }
   EXPECT_EQ(sent().size(), sends + 1);
   EXPECT_EQ(exchange::goods_name(host(), 24999), "");
   EXPECT_EQ(exchange::goods_name(host(), 21221), "节日星尘");
