@@ -60,8 +60,14 @@ void HonorShopClient::load() {
   global_action(kOpenShop, [this] { honor_OnOpenHonorShop(); });
   global(kChecked, [this](const Args& a) { honorShop_checked(Event(a).window()); });
   global_action(kExchange, [this] { honor_OnClickExchange(); });
-  box_callback(kNotSuit, [this](const core::BoxAnswer& b) { honorShop_not_suit(b); });
-  box_callback(kBuyGoods, [this](const core::BoxAnswer& b) { honorShop_buy_goods(b); });
+  // Each box closes at its callback before the answer is read, so a call whose parameters fault
+  // still closes it and the next exchange can open a box.
+  box_callback(
+      kNotSuit, [this] { answering_ = close_box(Box::FitWarning); },
+      [this](const core::BoxAnswer& b) { honorShop_not_suit(b); });
+  box_callback(
+      kBuyGoods, [this] { answering_ = close_box(Box::Confirmation); },
+      [this](const core::BoxAnswer& b) { honorShop_buy_goods(b); });
   global_action(kHelp, [this] { honor_OnClickHelp(); });
 }
 
@@ -262,19 +268,18 @@ void HonorShopClient::open_confirmation() {
   core::confirm_box(host(), text_, kBuyGoods);
 }
 
-void HonorShopClient::honorShop_not_suit(const core::BoxAnswer& answer) {
-  if (pending_.box != Box::FitWarning) return;
-  if (answer.confirmed()) {
-    open_confirmation();
-    return;
-  }
+bool HonorShopClient::close_box(Box kind) {
+  if (pending_.box != kind) return false;
   pending_.box = Box::None;
+  return true;
+}
+
+void HonorShopClient::honorShop_not_suit(const core::BoxAnswer& answer) {
+  if (answering_ && answer.confirmed()) open_confirmation();
 }
 
 void HonorShopClient::honorShop_buy_goods(const core::BoxAnswer& answer) {
-  if (pending_.box != Box::Confirmation) return;
-  pending_.box = Box::None;
-  if (answer.confirmed())
+  if (answering_ && answer.confirmed())
     send(kModule, "buyGoods", {{"goodsID", pending_.goodsID}, {"pageIndex", pending_.page}});
 }
 

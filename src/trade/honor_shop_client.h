@@ -129,6 +129,8 @@ class HonorShopClient : public core::Module {
   /// "兑换": the refusal without a selection, else the fit warning or the confirmation.
   void honor_OnClickExchange();
   /// The fit warning's callback: the first button opens the confirmation.
+  /// Closes the exchange box of this kind if it is the one open; true when it was.
+  bool close_box(Box kind);
   void honorShop_not_suit(const core::BoxAnswer& answer);
   /// The confirmation's callback: the first button sends "buyGoods".
   void honorShop_buy_goods(const core::BoxAnswer& answer);
@@ -183,6 +185,8 @@ class HonorShopClient : public core::Module {
   std::int64_t drawn_page_ = 0;
   Selection selection_;
   Pending pending_;
+  /// Whether the box whose callback is running was open (set before its answer is read).
+  bool answering_ = false;
   std::string text_;  // the confirmation's question, kept for its capacity
 };
 

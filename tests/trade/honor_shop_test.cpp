@@ -508,6 +508,25 @@ TEST_F(HonorShopTest, ACallbackWithoutItsBoxOpenDoesNothing) {
   EXPECT_TRUE(sentSince(asked).empty());
 }
 
+// A box callback whose parameters fault fails that call, but its box counts as answered: the
+// next exchange opens a box again instead of waiting for good.
+TEST_F(HonorShopTest, ABoxAnswerThatFaultsStillClosesItsBox) {
+  openWith(goods_list({offer(24501, 300) + "," + offer(24503, 500)}));
+  expectFailure("honorShop_buy_goods: wparam is not an integer (got text)");
+  expectFailure("honorShop_not_suit: wparam is not an integer (got text)");
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    select(i);
+    exchange();
+    const std::string callback = host().boxes().back().callback;
+    EXPECT_FALSE(call(callback, {1, "x", 0}).ok());
+    const std::size_t boxes = host().boxes().size();
+    exchange();
+    EXPECT_EQ(host().boxes().size(), boxes + 1) << "no box opened after a faulting " << callback;
+    EXPECT_TRUE(call(host().boxes().back().callback, {2, 0, 0}).ok());
+  }
+}
+
 TEST_F(HonorShopTest, WithoutAHeroTheShowAsksNothingAndAnExchangeDoesNothing) {
   host().set_hero_present(false);
   const std::size_t asked = sent().size();
