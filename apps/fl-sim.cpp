@@ -1,10 +1,12 @@
 // fl-sim: plays a session against the simulated host and prints what the layer did.
 //
-//   fl-sim [--json] [--host-calls] [--data DIR] [SESSION]
+//   fl-sim [--json] [--host-calls] [--startup] [--data DIR] [SESSION]
 //
 // With no session it plays the bundled demo (data/demo.session). With --host-calls every host call
-// the layer makes is printed too (kind "hostcall"). Exit status: 0 played to the end, 1 bad usage
-// or an unreadable file or folder, 2 a step of the session could not be played.
+// the layer makes is printed too (kind "hostcall"). The start-up (every module loading, building
+// and binding its windows) is left out but for what went wrong in it; --startup keeps all of it.
+// Exit status: 0 played to the end, 1 bad usage or an unreadable file or folder, 2 a step of the
+// session could not be played.
 #include <iostream>
 #include <string>
 
@@ -16,7 +18,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: fl-sim [--json] [--host-calls] [--data DIR] [SESSION]\n";
+  std::cerr << "usage: fl-sim [--json] [--host-calls] [--startup] [--data DIR] [SESSION]\n";
   return 1;
 }
 
@@ -25,6 +27,7 @@ int usage() {
 int main(int argc, char** argv) {
   bool as_json = false;
   bool host_calls = false;
+  bool startup = false;
   std::string data_dir = fl::sim::SimHost::default_data_dir();
   std::string session_path;
   for (int i = 1; i < argc; ++i) {
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
       as_json = true;
     else if (arg == "--host-calls")
       host_calls = true;
+    else if (arg == "--startup")
+      startup = true;
     else if (arg == "--data" && i + 1 < argc)
       data_dir = argv[++i];
     else if (arg == "--help" || arg == "-h")
@@ -60,8 +65,8 @@ int main(int argc, char** argv) {
       std::cerr << "fl-sim: cannot read " << data_dir << "/host.json\n";
       return 1;
     }
-    fl::sim::SimRig rig(*host_data, data_dir + "/csv");
-    rig.trim_startup();
+    fl::sim::SimRig rig(*host_data, data_dir + "/csv", true, host_calls && startup);
+    if (!startup) rig.trim_startup();
     fl::sim::SimHost& host = rig.host;
     host.set_record_host_calls(host_calls);
     auto flush = [&] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class SimGoodsObject final : public host::IGoods {
   std::map<int, std::int64_t> props;  ///< by enProp number or plain number (4034-4036)
 };
 
+class SimBag;
+
 /// One entry of the hero's bag.
 class SimGoods final : public host::IContainerGoods {
  public:
@@ -36,11 +39,13 @@ class SimGoods final : public host::IContainerGoods {
   host::GoodsId GetGoodsID() const override { return object.goods; }
   host::UID GetUID() const override { return uid_; }
   bool IsLock() const override { return locked; }
-  void SetLock(bool l) override { locked = l; }
+  void SetLock(bool l) override;
   host::IGoods* GetGoods2() override { return &object; }
 
  private:
+  friend class SimBag;
   host::UID uid_;
+  SimBag* bag_ = nullptr;  // the bag that holds it, told of a lock the layer sets
 
  public:
   std::int64_t count;
@@ -69,7 +74,11 @@ class SimBag final : public host::IPacketPart {
   void replace(SimBag&& other) noexcept {
     entries_ = std::move(other.entries_);
     other.entries_.clear();
+    for (const auto& e : entries_)
+      e->bag_ = this;
   }
+  /// Called when the layer locks or unlocks an entry (`SetLock`), after the change.
+  std::function<void(const SimGoods&, bool)> on_set_lock;
 
  private:
   std::vector<std::unique_ptr<SimGoods>> entries_;

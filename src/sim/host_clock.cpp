@@ -142,8 +142,15 @@ bool SimHost::IsToday(std::int64_t t) {
   return day_of(t) == day_of(now());
 }
 
+void SimHost::set_weekday(std::optional<int> weekday) {
+  weekday_ = weekday;
+  if (transcript_.recording())
+    transcript_.add("clock", weekday ? "weekday " + std::to_string(*weekday) : "weekday from the calendar");
+}
+
 int SimHost::GetWeekDay() {
   FL_HOST_CALL("clock");
+  if (weekday_) return *weekday_;
   const std::int64_t days = day_of(now());
   return static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
 }

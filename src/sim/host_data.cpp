@@ -85,6 +85,22 @@ void bind_events(SimWindow& w, const jr::Rec& r) {
   }
 }
 
+// A goods object's properties, by enProp name or plain number ("4034").
+void read_goods_props(const jr::Rec& props, std::map<int, std::int64_t>& into) {
+  for (const auto& kv : props.object()) {
+    int prop = 0;
+    if (auto named = host::enProp_from_name(kv.key())) {
+      prop = *named;
+    } else {
+      const std::string_view key = kv.key();
+      auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), prop);
+      if (ec != std::errc() || end != key.data() + key.size())
+        throw SimError("unknown property " + std::string(key) + " in " + props.path());
+    }
+    into[prop] = jr::to_int(kv.value(), props.at(kv.key()));
+  }
+}
+
 // Every record may carry a "comment" (what a window stands in for, why a value is what it is).
 void check_keys(const jr::Rec& r, std::initializer_list<std::string_view> known) {
   for (const auto& kv : r.object())
@@ -114,6 +130,11 @@ SimHost::SimHost(std::string_view host_data_json, std::string csv_dir, std::stri
   desktop_ = &make_window<SimDesktop>(ControlKind::Window, 0, "desktop", nullptr);
   desktop_->visible = true;
   desktop_->rect = {0, 0, 1280, 720};
+  // A lock the layer puts on a bag entry is a host call worth seeing.
+  hero_.bag.on_set_lock = [this](const SimGoods& entry, bool locked) {
+    if (record_calls_) log_call("bag " + entry.GetUID().ToString(), "SetLock", call_args(locked));
+    host_call("SetLock", entry.GetUID(), locked);
+  };
   load_host_data_text(host_data_json, "host data", 0);
 }
 
@@ -158,7 +179,8 @@ void SimHost::include(const std::string& entry, int depth) {
 void SimHost::apply_host_data(const json::object& data) {
   const jr::Rec root(data, "");
   check_keys(root, {"include", "clock", "desktop", "layouts", "windows", "icon_sets", "hero", "goods",
-                    "equips", "monsters", "tasks", "answers", "random", "quiet_timers"});
+                    "world_goods", "equips", "monsters", "tasks", "answers", "icons", "new_controls", "random",
+                    "quiet_timers"});
   if (auto clock = root.opt_rec("clock")) {
     check_keys(*clock, {"start", "zone_offset_hours", "zone_offset_minutes", "time"});
     if (auto start = clock->opt_int("start")) start_time_ = *start - now_ms_ / 1000;
@@ -222,6 +244,15 @@ void SimHost::apply_host_data(const json::object& data) {
     c.lThirdSubClass = g.opt_int("lThirdSubClass").value_or(0);
     add_goods(std::move(c));
   }
+  // Goods objects of the client world that are not in the hero's bag (another player's, a
+  // listing's): what `GetGoods` and `Find2` answer for their uid.
+  for (const jr::Rec& g : root.recs("world_goods")) {
+    check_keys(g, {"uid", "goods", "props"});
+    auto object = std::make_unique<SimGoodsObject>();
+    object->goods = g.need_int("goods");
+    if (auto props = g.opt_rec("props")) read_goods_props(*props, object->props);
+    world_goods_[static_cast<std::uint64_t>(g.need_int("uid"))] = std::move(object);
+  }
   for (const jr::Rec& e : root.recs("equips")) {
     check_keys(e, {"id", "lClass", "lNotUpgrade", "lNeedLevel", "szName"});
     host::EquipConfig c;
@@ -283,6 +314,24 @@ void SimHost::apply_host_data(const json::object& data) {
         set_answer(kv.key(), "*", kv.value());
       }
     }
+  }
+  for (const jr::Rec& icon : root.recs("icons")) {
+    check_keys(icon, {"id", "width", "served"});
+    SimIcon& i = icons_[icon.need_int("id")];
+    if (auto width = icon.opt_int_in("width", 0, 100000)) i.width = *width;
+    if (auto served = icon.opt_bool("served")) i.served = *served;
+  }
+  for (const jr::Rec& n : root.recs("new_controls")) {
+    check_keys(n, {"id", "class", "rect", "parent"});
+    NewControl made;
+    made.id = n.need_int("id");
+    made.class_name = n.opt_text("class").value_or("");
+    made.rect = read_rect(n);
+    made.parent = n.opt_text("parent").value_or("");
+    std::erase_if(new_controls_, [&](const NewControl& c) {
+      return c.id == made.id && c.class_name == made.class_name;
+    });
+    new_controls_.push_back(std::move(made));
   }
   if (const json::array* quiet = root.opt_list("quiet_timers")) {
     for (std::size_t i = 0; i < quiet->size(); ++i)
@@ -414,31 +463,19 @@ void SimHost::apply_hero(const json::object& o) {
       g.locked = e.opt_bool("locked").value_or(false);
       g.destroyable = e.opt_int("destroyable").value_or(count);
       if (e.opt_bool("bound").value_or(false)) g.object.props[host::enProp_Goods_Bind] = 1;
-      if (auto props = e.opt_rec("props")) {
-        for (const auto& kv : props->object()) {
-          int prop = 0;
-          if (auto named = host::enProp_from_name(kv.key())) {
-            prop = *named;
-          } else {
-            const std::string_view key = kv.key();
-            auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), prop);
-            if (ec != std::errc() || end != key.data() + key.size())
-              throw SimError("unknown property " + std::string(key) + " in " + props->path());
-          }
-          g.object.props[prop] = jr::to_int(kv.value(), props->at(kv.key()));
-        }
-      }
+      if (auto props = e.opt_rec("props")) read_goods_props(*props, g.object.props);
     }
     hero_.bag.replace(std::move(bag));
   }
   if (r.find("pets")) {
     std::vector<std::unique_ptr<SimPet>> pets;
     for (const jr::Rec& p : r.recs("pets")) {
-      check_keys(p, {"uid", "name", "props"});
+      check_keys(p, {"uid", "name", "monster", "props"});
       auto pet = std::make_unique<SimPet>();
       pet->uid = host::UID{static_cast<std::uint64_t>(p.need_int("uid"))};
       pet->name = p.opt_text("name").value_or("");
       if (auto props = p.opt_rec("props")) read_props(*props, pet->props);
+      if (auto monster = p.opt_int("monster")) pet->props[host::enProp_NPC_MonsterID] = *monster;
       pets.push_back(std::move(pet));
     }
     hero_.pets = std::move(pets);
@@ -472,12 +509,16 @@ void SimHost::set_answer(std::string_view name, std::string_view key, json::valu
   answers_->by_name[std::string(name)][std::string(key)] = std::move(answer);
 }
 
-const json::value* SimHost::answer(std::string_view name, std::string_view key) const {
+const json::value* SimHost::answer_exact(std::string_view name, std::string_view key) const {
   auto it = answers_->by_name.find(name);
   if (it == answers_->by_name.end()) return nullptr;
   auto k = it->second.find(key);
-  if (k == it->second.end()) k = it->second.find("*");
   return k == it->second.end() ? nullptr : &k->second;
+}
+
+const json::value* SimHost::answer(std::string_view name, std::string_view key) const {
+  if (const json::value* a = answer_exact(name, key)) return a;
+  return answer_exact(name, "*");
 }
 
 host::IScriptEngine* SimHost::getScripEngine() {
@@ -501,7 +542,7 @@ host::IImage* SimHost::RequestIcon2(std::int64_t icon_id) {
   FL_HOST_CALL("resourceMgr", icon_id);
   const json::value* a = answer("RequestIcon2", std::to_string(icon_id));
   if (a && a->is_bool() && !a->get_bool()) return nullptr;
-  return image("icon:" + std::to_string(icon_id));
+  return icon(icon_id);
 }
 
 host::IImage* SimHost::RequestUIImage(std::string_view path) {
@@ -511,7 +552,16 @@ host::IImage* SimHost::RequestUIImage(std::string_view path) {
 
 host::IImage* SimHost::RequestIcon(std::int64_t icon_id) {
   FL_HOST_CALL("resourceMgr", icon_id);
-  return image("icon:" + std::to_string(icon_id));
+  return icon(icon_id);
+}
+
+// An icon by id: the host data's icon record says whether it is served and its width.
+SimImage* SimHost::icon(std::int64_t icon_id) {
+  auto it = icons_.find(icon_id);
+  if (it != icons_.end() && !it->second.served) return nullptr;
+  SimImage* img = image("icon:" + std::to_string(icon_id));
+  if (it != icons_.end() && it->second.width) img->width = *it->second.width;
+  return img;
 }
 
 SimImage* SimHost::image(std::string_view path) {

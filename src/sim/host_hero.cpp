@@ -21,6 +21,22 @@ void SimHost::add_goods(host::GoodsConfig config) {
   goods_[config.id] = std::move(config);
 }
 
+void SimHost::drop_task(std::int64_t task) {
+  const bool held = tasks_held_.erase(task) != 0;
+  if (transcript_.recording())
+    transcript_.add("task", std::to_string(task) + (held ? " dropped" : " dropped (it was not held)"));
+}
+
+void SimHost::inspect_bag_entry(host::UID uid) {
+  const SimGoods* g = hero_.bag.entry(uid);
+  if (!g) throw SimError("the bag has no entry " + uid.ToString());
+  if (!transcript_.recording()) return;
+  transcript_.add("inspect", "bag " + uid.ToString() + " goods=" + std::to_string(g->GetGoodsID()) +
+                                 " count=" + std::to_string(g->count) +
+                                 " destroyable=" + std::to_string(g->destroyable) +
+                                 " locked=" + (g->locked ? "true" : "false"));
+}
+
 void SimHost::set_task(std::int64_t task, bool held, bool completed) {
   if (held)
     tasks_held_.insert(task);
@@ -115,7 +131,10 @@ void SimHost::ShowQuickPaymentShop(host::GoodsId goods, std::string_view callbac
 
 bool SimHost::NeedCompare(host::GoodsId goods, std::int64_t occupation, std::int64_t sex) {
   FL_HOST_CALL("goodsClient", goods, occupation, sex);
-  const json::value* a = answer("NeedCompare", std::to_string(goods));
+  // Keyed by "goods,occupation,sex"; then by the goods id alone; then "*".
+  const std::string id = std::to_string(goods);
+  const json::value* a = answer_exact("NeedCompare", id + "," + std::to_string(occupation) + "," + std::to_string(sex));
+  if (!a) a = answer("NeedCompare", id);
   return a ? jr::to_bool(*a, "answers.NeedCompare") : true;
 }
 
@@ -226,8 +245,9 @@ host::IThing* SimHost::Find2(host::UID uid) {
 }
 
 host::IGoods* SimHost::goods_object(host::UID uid) const noexcept {
-  SimGoods* g = hero_.bag.entry(uid);
-  return g ? &g->object : nullptr;
+  if (SimGoods* g = hero_.bag.entry(uid)) return &g->object;
+  auto it = uid ? world_goods_.find(uid.value) : world_goods_.end();
+  return it == world_goods_.end() ? nullptr : it->second.get();
 }
 
 host::ICreature* SimHost::GetCreature2(host::UID uid) {
@@ -351,7 +371,13 @@ SimGoods& SimBag::add(host::GoodsId goods, std::int64_t count, host::UID uid) {
   while (!uid || entry(uid))
     uid = host::UID{next_uid_++};
   entries_.push_back(std::make_unique<SimGoods>(uid, goods, count));
+  entries_.back()->bag_ = this;
   return *entries_.back();
+}
+
+void SimGoods::SetLock(bool l) {
+  locked = l;
+  if (bag_ && bag_->on_set_lock) bag_->on_set_lock(*this, l);
 }
 
 }  // namespace fl::sim

@@ -7,6 +7,70 @@
 
 namespace fl::sim {
 
+namespace {
+
+struct GuideEvent {
+  std::string_view name;
+  host::enFreshmanHelpEvent event;
+};
+constexpr GuideEvent kGuideEvents[] = {
+    {"enFreshmanHelpEvent_GlobalMouseUp", host::enFreshmanHelpEvent_GlobalMouseUp},
+    {"enFreshmanHelpEvent_EquipAdvance_AddEquip", host::enFreshmanHelpEvent_EquipAdvance_AddEquip},
+    {"enFreshmanHelpEvent_EquipGoodsCompose_AddGoods", host::enFreshmanHelpEvent_EquipGoodsCompose_AddGoods},
+    {"enFreshmanHelpEvent_EquipGemCompose_AddEquip", host::enFreshmanHelpEvent_EquipGemCompose_AddEquip},
+    {"enFreshmanHelpEvent_EquipGrade_AddEquip", host::enFreshmanHelpEvent_EquipGrade_AddEquip},
+};
+
+}  // namespace
+
+std::optional<host::enFreshmanHelpEvent> guide_event_from_name(std::string_view name) noexcept {
+  for (const GuideEvent& g : kGuideEvents)
+    if (g.name == name) return g.event;
+  return std::nullopt;
+}
+
+std::string guide_event_name(int event) {
+  for (const GuideEvent& g : kGuideEvents)
+    if (g.event == event) return std::string(g.name);
+  return std::to_string(event);
+}
+
+// ---- what the guidance keeps, as a session inspects it ------------------------------------------
+
+void SimHost::inspect_guide_flag(std::string_view key) {
+  if (!transcript_.recording()) return;
+  std::string line = "guide flag \"" + std::string(key) + "\" ";
+  // The flags live in the layer; they are read through its own accessor, as a host would.
+  if (!layer_ || !layer_->runtime().find_function("GetIsFreshHelpFlag")) {
+    transcript_.add("inspect", line + "unknown (no GetIsFreshHelpFlag)");
+    return;
+  }
+  const bool was = record_calls_;
+  record_calls_ = false;  // a look, not a call of the session
+  const CallResult r = layer_->call("GetIsFreshHelpFlag", {std::string(key)});
+  record_calls_ = was;
+  transcript_.add("inspect", line + (!r.ok() ? "unknown (" + r.error + ")"
+                                     : r.value.is_nil() ? std::string("absent")
+                                                        : to_text(r.value)));
+}
+
+void SimHost::inspect_triggers(std::string_view group) {
+  if (!transcript_.recording()) return;
+  std::string list;
+  std::size_t n = 0;
+  for (const SimTrigger& t : triggers_) {
+    if (group != "*" && t.group != group) continue;
+    ++n;
+    list += " [";
+    if (group == "*") list += "\"" + t.group + "\" ";
+    list += t.on_window ? t.path + " " + std::string(event_word(static_cast<host::XWinEvent>(t.kind)))
+                        : "event " + guide_event_name(t.kind);
+    list += " -> " + t.step + "]";
+  }
+  transcript_.add("inspect", "triggers " + (group == "*" ? std::string("of every group") : "\"" + std::string(group) + "\"") +
+                                 " " + std::to_string(n) + " pending" + list);
+}
+
 // ---- triggers and highlights --------------------------------------------------------------------
 
 std::vector<std::uint64_t> SimHost::matching_triggers(const SimWindow& w, int kind,

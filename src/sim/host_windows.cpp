@@ -194,8 +194,21 @@ host::IWindow* SimHost::newControl(std::string_view class_name, host::WindowId i
     if (transcript_.recording()) transcript_.add("missing", "control class " + std::string(class_name));
     return nullptr;
   }
+  // Where it starts is the host's matter: no parent and no size unless the host data says.
+  SimWindow* under = nullptr;
+  host::XRect rect;
+  for (const NewControl& n : new_controls_) {
+    if (n.id != id || (!n.class_name.empty() && n.class_name != class_name)) continue;
+    rect = n.rect;
+    under = n.parent == "desktop" ? desktop_ : n.parent.empty() ? nullptr : find(n.parent);
+    if (!under && !n.parent.empty()) note("newControl: no parent " + n.parent + " for " + std::to_string(id));
+    if (!n.class_name.empty()) break;  // a record of this very class wins over one for any class
+  }
   SimWindow& w = make_control(kind, id, "", nullptr);
   w.visible = true;
+  w.class_name = std::string(class_name);
+  w.rect = rect;
+  if (under) adopt(*under, w);
   return &w.iface();
 }
 

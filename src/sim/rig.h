@@ -18,10 +18,11 @@ struct SimRig {
 
   /// Over the bundled data folder.
   explicit SimRig(bool recording = true) : host() { begin(recording); }
-  /// Over the given host data and CSV folder.
-  SimRig(std::string_view host_json, std::string csv_dir, bool recording = true)
+  /// Over the given host data and CSV folder; with `host_calls`, the host calls of the start-up
+  /// are recorded too.
+  SimRig(std::string_view host_json, std::string csv_dir, bool recording = true, bool host_calls = false)
       : host(host_json, std::move(csv_dir)) {
-    begin(recording);
+    begin(recording, host_calls);
   }
   /// Over the given host data, whose includes are read from `data_dir`, with only the given CSV
   /// tables (no CSV folder), added before the layer starts.
@@ -60,8 +61,9 @@ struct SimRig {
   }
 
  private:
-  void begin(bool recording) {
+  void begin(bool recording, bool host_calls = false) {
     host.transcript().set_recording(recording);
+    host.set_record_host_calls(host_calls);
     host.attach(layer);
     started = layer.start();
   }

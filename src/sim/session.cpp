@@ -116,6 +116,8 @@ const StepKind kSteps[] = {
     {"call", {"args"}},
     {"server", {}},
     {"click", {"x", "y"}},
+    {"host_click", {}},
+    {"select_boxes", {"boxes"}},
     {"dblclick", {"x", "y"}},
     {"mousedown", {"x", "y"}},
     {"mouseup", {"x", "y"}},
@@ -146,6 +148,9 @@ const StepKind kSteps[] = {
     {"hero", {}},
     {"data", {}},
     {"inspect", {"rect"}},
+    {"stand_in", {"returns", "returns_arg", "module"}},
+    {"drop_task", {}},
+    {"weekday", {}},
     {"note", {}},
 };
 
@@ -185,18 +190,6 @@ std::string text_of(const json::value& v, std::string_view what) {
   if (!v.is_string()) throw SimError("\"" + std::string(what) + "\" takes a text");
   return std::string(v.get_string());
 }
-
-struct GuideEvent {
-  std::string_view name;
-  host::enFreshmanHelpEvent event;
-};
-constexpr GuideEvent kGuideEvents[] = {
-    {"enFreshmanHelpEvent_GlobalMouseUp", host::enFreshmanHelpEvent_GlobalMouseUp},
-    {"enFreshmanHelpEvent_EquipAdvance_AddEquip", host::enFreshmanHelpEvent_EquipAdvance_AddEquip},
-    {"enFreshmanHelpEvent_EquipGoodsCompose_AddGoods", host::enFreshmanHelpEvent_EquipGoodsCompose_AddGoods},
-    {"enFreshmanHelpEvent_EquipGemCompose_AddEquip", host::enFreshmanHelpEvent_EquipGemCompose_AddEquip},
-    {"enFreshmanHelpEvent_EquipGrade_AddEquip", host::enFreshmanHelpEvent_EquipGrade_AddEquip},
-};
 
 // The days of a month of the Gregorian calendar.
 int days_in_month(int year, int month) noexcept {
@@ -270,6 +263,16 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
   } else if (action == "click") {
     if (auto p = point_of(r)) host.set_pointer(*p);
     host.click(text_of(arg, "click"));
+  } else if (action == "host_click") {
+    host.host_click(text_of(arg, "host_click"));
+  } else if (action == "select_boxes") {
+    const json::value* boxes = step.if_contains("boxes");
+    if (!boxes || !boxes->is_array())
+      throw SimError("\"select_boxes\" needs \"boxes\": a list of box indexes from 0");
+    std::vector<int> indexes;
+    for (std::size_t i = 0; i < boxes->get_array().size(); ++i)
+      indexes.push_back(jr::to_int_in(boxes->get_array()[i], "boxes[" + std::to_string(i) + "]", 0, 255));
+    host.select_boxes(text_of(arg, "select_boxes"), indexes);
   } else if (action == "dblclick" || action == "mousedown" || action == "mouseup" || action == "mousemove") {
     host.pointer_event(text_of(arg, action), *event_from_word(action), point_of(r));
   } else if (action == "type") {
@@ -296,10 +299,9 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     host.raise_event(text_of(arg, "event"), *id, r.opt_int("p1").value_or(0), r.opt_int("p2").value_or(0));
   } else if (action == "guide") {
     const std::string name = text_of(arg, "guide");
-    auto it = std::find_if(std::begin(kGuideEvents), std::end(kGuideEvents),
-                           [&](const GuideEvent& g) { return g.name == name; });
-    if (it == std::end(kGuideEvents)) throw SimError("unknown guidance event " + name);
-    host.guidance_event(it->event);
+    const std::optional<host::enFreshmanHelpEvent> event = guide_event_from_name(name);
+    if (!event) throw SimError("unknown guidance event " + name);
+    host.guidance_event(*event);
   } else if (action == "popup") {
     host.pick_popup(jr::to_int_in(arg, "popup", 0, INT_MAX));
   } else if (action == "tree") {
@@ -348,7 +350,41 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     if (host.transcript().recording()) host.transcript().add("data", json::serialize(arg));
     host.apply_host_data(arg.get_object());
   } else if (action == "inspect") {
-    host.inspect(text_of(arg, "inspect"), r.opt_bool("rect").value_or(false));
+    if (!arg.is_object()) {
+      // Every inspect line gives the control's rectangles: "rect" is taken and changes nothing.
+      r.opt_bool("rect");
+      host.inspect(text_of(arg, "inspect"));
+      return;
+    }
+    // What is not a control: {"guide_flag": KEY}, {"triggers": GROUP} or {"bag": UID}.
+    const jr::Rec what(arg.get_object(), "inspect");
+    if (what.object().size() != 1)
+      throw SimError("\"inspect\" takes a path, or one of guide_flag, triggers, bag");
+    if (auto key = what.opt_text("guide_flag"))
+      host.inspect_guide_flag(*key);
+    else if (auto group = what.opt_text("triggers"))
+      host.inspect_triggers(*group);
+    else if (auto uid = what.opt_int("bag"))
+      host.inspect_bag_entry(host::UID{static_cast<std::uint64_t>(*uid)});
+    else
+      throw SimError("\"inspect\" takes a path, or one of guide_flag, triggers, bag");
+  } else if (action == "stand_in") {
+    const std::string name = text_of(arg, "stand_in");
+    const json::value* returns = step.if_contains("returns");
+    const auto returns_arg = r.opt_int_in("returns_arg", 0, 64);
+    const auto module = r.opt_text("module");
+    if ((returns != nullptr) + returns_arg.has_value() + module.has_value() > 1)
+      throw SimError("a stand-in either returns a value, returns an argument, or handles a module");
+    if (module)
+      host.stand_in_handler(name, *module);
+    else
+      host.stand_in(name, returns ? value_from_json(*returns, "returns") : Value(),
+                    returns_arg ? std::optional<std::size_t>(static_cast<std::size_t>(*returns_arg))
+                                : std::nullopt);
+  } else if (action == "drop_task") {
+    host.drop_task(jr::to_int(arg, "drop_task"));
+  } else if (action == "weekday") {
+    host.set_weekday(arg.is_null() ? std::nullopt : std::optional<int>(jr::to_int_in(arg, "weekday", 0, 6)));
   } else {
     host.note(text_of(arg, "note"));
   }

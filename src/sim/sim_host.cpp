@@ -17,16 +17,26 @@ namespace json = boost::json;
 
 namespace {
 
+// A value as an argument or a stand-in's answer prints: a text in quotes.
+std::string shown(const Value& v) {
+  return v.is_text() ? "\"" + to_text(v) + "\"" : SimHost::value_text(v);
+}
+
 std::string args_text(const Args& args) {
   std::string out;
   for (const Value& v : args) {
     if (!out.empty()) out += ", ";
-    out += v.is_text() ? "\"" + to_text(v) + "\"" : to_text(v);
+    out += shown(v);
   }
   return out;
 }
 
 }  // namespace
+
+std::string SimHost::value_text(const Value& v) {
+  if (const SimWindow* w = dynamic_cast<const SimWindow*>(v.if_object())) return "window " + window_text(*w);
+  return to_text(v);
+}
 
 // ---- driving ------------------------------------------------------------------------------------
 
@@ -53,8 +63,46 @@ void SimHost::note(std::string text) {
 CallResult SimHost::call(std::string_view name, const Args& args) {
   if (transcript_.recording()) transcript_.add("call", std::string(name) + "(" + args_text(args) + ")");
   CallResult r = call_layer(name, args);
-  if (r.ok() && !r.value.is_nil() && transcript_.recording()) transcript_.add("result", to_text(r.value));
+  if (r.ok() && !r.value.is_nil() && transcript_.recording()) transcript_.add("result", value_text(r.value));
   return r;
+}
+
+void SimHost::stand_in(std::string name, Value answer, std::optional<std::size_t> arg) {
+  if (!layer_) throw SimError("no layer attached for the stand-in " + name);
+  if (transcript_.recording())
+    transcript_.add("standin",
+                    name + " answers " +
+                        (arg ? "its argument " + std::to_string(*arg)
+                             : answer.is_nil() ? std::string("nothing") : shown(answer)));
+  const std::string key = name;
+  layer_->runtime().set_global_function(
+      key,
+      [this, name = std::move(name), answer = std::move(answer), arg](const Args& a) -> Value {
+        Value result = arg ? (*arg < a.size() ? a[*arg] : Value()) : answer;
+        if (transcript_.recording())
+          transcript_.add("standin", name + "(" + args_text(a) + ") -> " + shown(result));
+        return result;
+      },
+      core::Redefine::Intended);  // a stand-in may take the place of a definition on purpose
+}
+
+void SimHost::stand_in_handler(std::string name, std::string module) {
+  if (!layer_) throw SimError("no layer attached for the stand-in " + name);
+  if (transcript_.recording()) transcript_.add("standin", name + " handles the messages of " + module);
+  const std::string key = name;
+  layer_->runtime().set_global_function(
+      key,
+      [this, name = std::move(name)](const Args& a) -> Value {
+        if (transcript_.recording()) transcript_.add("standin", name + "(" + args_text(a) + ")");
+        return Value();
+      },
+      core::Redefine::Intended);
+  core::Runtime& rt = layer_->runtime();
+  // Called through the global, as the host would call a handler registered by name: a later
+  // definition of the name is the one that runs.
+  rt.reg_module_msg_handler(module, [&rt, key](const core::Msg& msg) {
+    if (const Function* fn = rt.find_function(key)) (*fn)({Value(msg.to_record())});
+  });
 }
 
 CallResult SimHost::server(std::string_view text) {
@@ -92,7 +140,19 @@ bool SimHost::takes_input(SimWindow& w, std::string_view what) {
 void SimHost::click(std::string_view path) {
   SimWindow& w = need(path);
   if (transcript_.recording()) transcript_.add("click", w.path());
-  if (!takes_input(w, "click")) return;
+  click_control(w, true);
+}
+
+void SimHost::host_click(std::string_view path) {
+  SimWindow& w = need(path);
+  if (transcript_.recording())
+    transcript_.add("click", w.path() + " by the host" +
+                                 (!w.enabled ? " (disabled)" : !w.shown_on_screen() ? " (hidden)" : ""));
+  click_control(w, false);
+}
+
+void SimHost::click_control(SimWindow& w, bool checked) {
+  if (checked && !takes_input(w, "click")) return;
   // Triggers registered from here on wait for the next event; click triggers are matched now,
   // on the window clicked, and fire after its handlers and the mouse-up triggers.
   const std::uint64_t limit = trigger_serial_;
@@ -104,6 +164,27 @@ void SimHost::click(std::string_view path) {
     fire(w, host::XWIN_EVENT_CHECK_CHANGED, {w.ticked ? 1 : 0});
   fire_event_triggers(host::enFreshmanHelpEvent_GlobalMouseUp, limit);
   fire_triggers(click_triggers);
+}
+
+void SimHost::select_boxes(std::string_view path, const std::vector<int>& boxes) {
+  SimWindow& manager = need(path);
+  if (manager.kind() != ControlKind::BoxMgr) throw SimError(manager.path() + " is not a goods-box manager");
+  for (int index : boxes)
+    if (index < 0 || !manager.element(static_cast<std::size_t>(index)))
+      throw SimError(manager.path() + " has no box " + std::to_string(index) + " (" +
+                     std::to_string(manager.element_count()) + " boxes)");
+  const std::uint64_t serial = manager.serial();
+  for (int index : boxes) {
+    // A handler may rebuild the row: each box is looked up afresh, and a row gone ends the taps.
+    SimWindow* box = alive(&manager, serial) ? manager.element(static_cast<std::size_t>(index)) : nullptr;
+    if (!box) break;
+    const std::string box_path = box->path();
+    const host::XRect r = box->screen_rect();
+    const host::XPoint centre{r.left + r.width / 2, r.top + r.height / 2};
+    pointer_event(box_path, host::XWIN_EVENT_MOUSEDOWN, centre);
+    if (find(box_path)) pointer_event(box_path, host::XWIN_EVENT_MOUSEUP, centre);
+    if (find(box_path)) click(box_path);
+  }
 }
 
 void SimHost::pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at) {
@@ -380,16 +461,9 @@ SimWindow* SimHost::find(std::string_view path) const {
   return at == desktop_ ? nullptr : at;
 }
 
-void SimHost::inspect(std::string_view path, bool rect) {
+void SimHost::inspect(std::string_view path) {
   SimWindow& w = need(path);
-  if (!transcript_.recording()) return;
-  std::string line = w.path() + " " + w.describe();
-  if (rect) {
-    const host::XRect r = w.screen_rect();
-    line += " rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) +
-            "," + std::to_string(r.height);
-  }
-  transcript_.add("inspect", std::move(line));
+  if (transcript_.recording()) transcript_.add("inspect", w.path() + " " + w.describe());
 }
 
 int SimHost::host_calls(std::string_view name) const {

@@ -51,6 +51,11 @@ class Rec;
 /// The whole content of a file, or nothing when it cannot be read (a folder cannot).
 std::optional<std::string> read_text_file(const std::string& path);
 
+/// A guidance event by its host name ("enFreshmanHelpEvent_GlobalMouseUp"), or nothing.
+std::optional<host::enFreshmanHelpEvent> guide_event_from_name(std::string_view name) noexcept;
+/// The host name of a guidance event, or its number.
+std::string guide_event_name(int event);
+
 /// Orders (name, id) keys, and finds them by a borrowed name (the core's).
 using core::NameIdLess;
 
@@ -141,6 +146,12 @@ class SimHost final : public host::IHost,
   /// check-changed handlers run). A click on a hidden or disabled control, or on a button set
   /// `TO_FORCE_TRANSPARENT`, is noted and does nothing. An unknown path is a `SimError`.
   void click(std::string_view path);
+  /// The host clicks the control itself without looking at its visible or enabled flags (a host
+  /// that does not check them): its handlers run as for a player's click.
+  void host_click(std::string_view path);
+  /// The player selects boxes of a goods-box manager: each box (index from 0) is tapped at its
+  /// centre, a mouse down, a mouse up and a click, with the manager's handlers after the box's.
+  void select_boxes(std::string_view path, const std::vector<int>& boxes);
   /// A pointer event (double click, mouse down, up, move) on the control at a path at a point.
   void pointer_event(std::string_view path, host::XWinEvent kind, std::optional<host::XPoint> at);
   /// The player types a text into an edit box (its edit-changed handlers run).
@@ -205,9 +216,24 @@ class SimHost final : public host::IHost,
   SimWindow* window(host::WindowId id) const noexcept;
   /// A window by path ("792/按钮1": ids, control names, "[n]" for the n-th panel or box), or null.
   SimWindow* find(std::string_view path) const;
-  /// Writes an `inspect` line with the state of the control at a path; with `rect`, its
-  /// rectangle on the desktop after it (` rect=left,top,width,height`).
-  void inspect(std::string_view path, bool rect = false);
+  /// Writes an `inspect` line with the state of the control at a path.
+  void inspect(std::string_view path);
+  /// Writes an `inspect` line with a guide flag of the layer (`GetIsFreshHelpFlag`): its value,
+  /// or absent.
+  void inspect_guide_flag(std::string_view key);
+  /// Writes an `inspect` line with the one-shot triggers of a group ("*": every group) waiting
+  /// to fire: how many, and on what.
+  void inspect_triggers(std::string_view group);
+  /// Writes an `inspect` line with the bag entry of an object id: goods, count, lock.
+  void inspect_bag_entry(host::UID uid);
+  /// Defines a stand-in global of the layer: every call of it writes a `standin` line with its
+  /// arguments and gives back `answer`, or its argument `arg` (from 0) when one is named.
+  void stand_in(std::string name, Value answer, std::optional<std::size_t> arg = std::nullopt);
+  /// Defines a stand-in global (answering nothing) and makes it the message handler of a module
+  /// name: each message of that module reaches it as a JSON record.
+  void stand_in_handler(std::string name, std::string module);
+  /// The text of a value as transcripts print it: a window as "window" and its path.
+  static std::string value_text(const Value& v);
   /// Sets hero state from a record: level, vip, temp_vip, actor_id, uid, map, head_pic, present,
   /// props (by enProp name), props_ex, bag (replaces the bag), pets (replaces them), suit.
   void apply_hero(const boost::json::object& hero);
@@ -228,6 +254,11 @@ class SimHost final : public host::IHost,
   void queue_random(std::initializer_list<std::int64_t> values);
   /// Marks a task held or completed.
   void set_task(std::int64_t task, bool held, bool completed);
+  /// The hero drops a held task (it is no longer held; a completed one stays completed).
+  void drop_task(std::int64_t task);
+  /// The weekday the clock reports (0 Sunday to 6 Saturday) whatever the date, or the
+  /// calendar's again with nothing.
+  void set_weekday(std::optional<int> weekday);
   /// The running timers by (callback name, id) with their period in milliseconds.
   std::map<std::pair<std::string, std::int64_t>, std::int64_t> timers() const;
   /// Counts of named host calls worth seeing (CheckPacketEquipTip, Recharge, ...).
@@ -463,6 +494,18 @@ class SimHost final : public host::IHost,
   };
   struct Layout;
   struct Answers;
+  /// An icon of the resource manager as the host data describes it.
+  struct SimIcon {
+    std::optional<int> width;  // the image width; the default one when none is given
+    bool served = true;
+  };
+  /// Where a window the layer makes with `newControl` starts: a rectangle and a parent.
+  struct NewControl {
+    host::WindowId id = 0;
+    std::string class_name;  // empty: any class
+    host::XRect rect;
+    std::string parent;  // a path, "desktop", or empty for none
+  };
   // How the host built a window, so it can build it again: a layout, or a record of its data.
   struct Recipe {
     std::shared_ptr<const Layout> layout;
@@ -498,6 +541,8 @@ class SimHost final : public host::IHost,
   void fire_triggers(const std::vector<std::uint64_t>& serials);
   void fire_event_triggers(host::enFreshmanHelpEvent event, std::uint64_t limit);
   const boost::json::value* answer(std::string_view name, std::string_view key) const;
+  /// The answer for exactly that key (no "*" default), or null.
+  const boost::json::value* answer_exact(std::string_view name, std::string_view key) const;
   /// Calls the event server's listeners of a message id (object: the hero).
   void notify(host::MsgId id);
   void count_host_call(std::string_view name);
@@ -506,6 +551,8 @@ class SimHost final : public host::IHost,
   void align(host::IWindow* reference, host::IWindow* window, host::enXUAlign horizontal,
              host::enXUAlign vertical, int dx, int dy);
   SimImage* image(std::string_view path);
+  SimImage* icon(std::int64_t icon_id);
+  void click_control(SimWindow& w, bool checked);
   host::ICreature* creature(host::UID uid);
   static std::string time_text(const host::TimeStruct& time);
   host::IGoods* goods_object(host::UID uid) const noexcept;
@@ -538,6 +585,9 @@ class SimHost final : public host::IHost,
   std::unordered_map<host::GoodsId, host::GoodsConfig> goods_;
   std::unordered_map<host::GoodsId, host::EquipConfig> equips_;
   std::unordered_map<std::int64_t, host::MonsterConfig> monsters_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<SimGoodsObject>> world_goods_;  // by uid
+  std::map<std::int64_t, SimIcon> icons_;
+  std::vector<NewControl> new_controls_;
   std::set<std::int64_t> tasks_held_, tasks_done_;
   std::unique_ptr<Answers> answers_;  // host answers by name, then by key ("*" for any key)
   std::vector<std::int64_t> random_queue_;
@@ -561,6 +611,7 @@ class SimHost final : public host::IHost,
   std::int64_t now_ms_ = 0;  // since the start time
   std::int64_t start_time_ = 0;
   std::int64_t zone_offset_s_ = 8 * 3600;
+  std::optional<int> weekday_;  // set apart from the date by a session
   std::map<std::string, int, std::less<>> host_calls_;
   std::map<std::string, std::int64_t, std::less<>> client_props_;
 };

@@ -80,6 +80,11 @@ std::string quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
+std::string rect_text(const host::XRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) + "," +
+         std::to_string(r.height);
+}
+
 }  // namespace
 
 // The kind a table gives a word, if it has the word.
@@ -320,7 +325,7 @@ SimWindow* SimWindow::lookup(std::string_view name, ControlKind kind, std::strin
   return w;
 }
 
-std::string SimWindow::describe() const {
+std::string SimWindow::describe(bool placement) const {
   std::string out = std::string(control_kind_name(kind_));
   out += visible ? " visible" : " hidden";
   if (!shown_on_screen() && visible) out += " (not on screen)";
@@ -331,6 +336,16 @@ std::string SimWindow::describe() const {
     out += '=';
     out += value;
   };
+  if (placement) {
+    // Where it stands: on the desktop (what GetWindowXRect answers) and in its parent.
+    add("rect", rect_text(screen_rect()));
+    add("in_parent", rect_text(rect));
+    if (!class_name.empty()) {
+      add("class", class_name);
+      if (parent_ && parent_ == &host_.desktop()) out += " on_desktop";
+    }
+    if (id_ != 0 && !name_.empty()) add("name", quoted(name_));  // the path shows the id
+  }
   if (!text.empty() || kind_ == ControlKind::Label || kind_ == ControlKind::Edit) add("text", quoted(text));
   if (!markup.empty() || kind_ == ControlKind::Html) add("markup", quoted(markup));
   if (!bitmap.empty()) add("bitmap", quoted(bitmap));
@@ -339,6 +354,9 @@ std::string SimWindow::describe() const {
   if (color != host::XColor{255, 255, 255}) add("color", color_text(color));
   switch (kind_) {
     case ControlKind::Button:
+      if (!bitmap_up.empty()) add("up", quoted(bitmap_up));
+      if (!bitmap_down.empty()) add("down", quoted(bitmap_down));
+      if (!bitmap_hover.empty()) add("hover", quoted(bitmap_hover));
       if (button_state != host::BS_UP) add("state", std::to_string(button_state));
       if (playing) out += " playing";
       if (transparent_option == host::TO_FORCE_TRANSPARENT) out += " transparent";
@@ -347,6 +365,8 @@ std::string SimWindow::describe() const {
     case ControlKind::Ani: add("playing", playing ? "true" : "false"); break;
     case ControlKind::ItemBox:
       if (item_uid) add("uid", item_uid.ToString());
+      if (const SimGoods* entry = item_uid ? host_.bag_entry(item_uid) : nullptr; entry && entry->locked)
+        out += " locked";
       if (item_monster) add("monster", std::to_string(item_monster));
       add("goods", std::to_string(item_goods));
       add("count", std::to_string(item_count));
@@ -364,6 +384,19 @@ std::string SimWindow::describe() const {
       if (kind_ == ControlKind::FlipPage) add("page", std::to_string(cur_page));
       break;
     case ControlKind::ListBox: {
+      add("cols", std::to_string(col_count));
+      if (!col_formats.empty()) {
+        // Width and alignment of each column (0 where none was set).
+        std::string widths, aligns;
+        for (int c = 0; c < col_count; ++c) {
+          auto f = col_formats.find(c);
+          widths += (c ? "," : "") + std::to_string(f == col_formats.end() ? 0 : f->second.first);
+          aligns += (c ? "," : "") + std::to_string(f == col_formats.end() ? 0 : f->second.second);
+        }
+        add("widths", widths);
+        add("aligns", aligns);
+      }
+      add("line_height", std::to_string(line_height));
       add("rows", std::to_string(rows.size()));
       add("sel", std::to_string(cur_sel));
       for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -386,6 +419,7 @@ std::string SimWindow::describe() const {
     case ControlKind::MoneyEdit:
       add("money", std::to_string(money));
       add("type", std::to_string(money_type));
+      if (kind_ == ControlKind::MoneyLabel) add("copper", show_copper ? "true" : "false");
       break;
     case ControlKind::Progress:
       add("pos", std::to_string(pos));
@@ -428,6 +462,23 @@ std::string SimWindow::describe() const {
       break;
     }
     default: break;
+  }
+  if (!placement) return out;
+  if (!props.empty()) {
+    std::string list;
+    for (const auto& [key, value] : props)
+      list += (list.empty() ? "" : ",") + key + ":" + std::to_string(value);
+    add("props", list);
+  }
+  // The handlers bound to each event: the one by name, then how many function values.
+  for (const auto& [kind, bound] : handlers) {
+    const auto live = std::count_if(bound.values.begin(), bound.values.end(),
+                                    [](const Function& f) { return !f.expired(); });
+    if (bound.by_name.empty() && live == 0) continue;
+    std::string names = bound.by_name;
+    if (live > 0) names += (names.empty() ? "fn" : "+fn") + (live > 1 ? "*" + std::to_string(live) : "");
+    const std::string_view word = event_word(static_cast<host::XWinEvent>(kind));
+    add("on_" + (word.empty() ? std::to_string(kind) : std::string(word)), names);
   }
   return out;
 }

@@ -134,7 +134,10 @@ class SimWindow {
   /// Places the top-left corner at a point on the desktop (the rectangle stays parent-relative).
   void move_to_desktop_point(int x, int y) noexcept;
   /// The control's state as the `inspect` step prints it.
-  std::string describe() const;
+  std::string describe() const { return describe(true); }
+  /// What the control shows, as `describe` gives it less where it stands and what is bound to it
+  /// (rectangles, host class, name, integer properties, handlers).
+  std::string shown_state() const { return describe(false); }
 
   // ---- state the tests and the session read and set ----
   bool visible = false;
@@ -150,6 +153,7 @@ class SimWindow {
   std::int64_t tag2 = 0;
   std::map<std::string, std::int64_t, std::less<>> props;
   std::map<int, Handlers> handlers;
+  std::string class_name;  // the host class a window made by `newControl` was asked for
   std::string rect_changed_callback;
   int traits = 0;
   SimWindow* event_target = nullptr;  // cleared when the target is destroyed
@@ -232,6 +236,7 @@ class SimWindow {
   SimWindow* lookup(std::string_view name, ControlKind kind, std::string_view what);
 
  private:
+  std::string describe(bool placement) const;
   /// Whether a child of this window counts as one of its elements (see `element`).
   bool counts_as_element(const SimWindow& child) const noexcept;
 

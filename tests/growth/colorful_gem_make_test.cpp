@@ -76,7 +76,7 @@ TEST_F(ColorfulGemMakeTest, PlacingAGemShowsItsMaterialsAndColourfulGemsAndLocks
   put(kWnd, 7001);
   EXPECT_EQ(gem().placed(), "7001");
   EXPECT_TRUE(locked(7001));
-  EXPECT_EQ(look("287/材料宝石vb"), "itembox visible uid=7001 goods=31003 count=1");
+  EXPECT_EQ(look("287/材料宝石vb"), "itembox visible uid=7001 locked goods=31003 count=1");
   EXPECT_EQ(hint(), "");
   const std::pair<const char*, const char*> slots[] = {
       {"287/材料1vb", "itembox visible goods=31201 count=5"},

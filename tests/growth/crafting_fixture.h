@@ -88,8 +88,8 @@ class CraftingTest : public LayerTest {
   }
   void mouseUp(std::string_view path) { play(R"({"mouseup": ")" + std::string(path) + "\"}"); }
   bool locked(std::uint64_t uid) { return host().hero().bag.entry(host::UID{uid})->locked; }
-  /// The inspect text of a control.
-  std::string look(std::string_view path) { return control(path).describe(); }
+  /// What a control shows, as its inspect line has it (without its rectangles and handlers).
+  std::string look(std::string_view path) { return control(path).shown_state(); }
   /// The notices shown since a mark.
   std::vector<std::string> notices(std::size_t since) { return events("notice", since); }
 };

@@ -58,7 +58,7 @@ TEST_F(EquipDecomposeTest, APieceWithoutStarsOrGemsIsPlacedAtOnceWithItsMaterial
   EXPECT_TRUE(host().boxes().empty());
   EXPECT_EQ(decompose().placed(), "7006");
   EXPECT_TRUE(locked(7006));
-  EXPECT_EQ(look("280/消耗装备vb"), "itembox visible uid=7006 goods=15401 count=1");
+  EXPECT_EQ(look("280/消耗装备vb"), "itembox visible uid=7006 locked goods=15401 count=1");
   EXPECT_EQ(control("280/消耗提示").markup, "");
   EXPECT_EQ(look("280/获得材料vb1"), "itembox visible goods=31301 count=1");
   EXPECT_EQ(control("280/消耗游戏币").money, 2000);

@@ -168,6 +168,16 @@ TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
   EXPECT_NE(
       read(out).find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Main.scp\", 792, true, nil)\n"),
       std::string::npos);
+  // The start-up is trimmed to what went wrong in it unless asked for, host calls and all.
+  EXPECT_EQ(read(out).find("host     createWindow 542\n"), std::string::npos);
+  ASSERT_EQ(std::system(("\"" + std::string(sim) + "\" --startup --host-calls >" + out).c_str()), 0);
+  const std::string startup = read(out);
+  const std::size_t built = startup.find("host     createWindow 542\n");
+  EXPECT_NE(built, std::string::npos);
+  EXPECT_LT(startup.find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Ibshop.scp\", 542, true, nil)\n"),
+            built);
+  EXPECT_NE(startup.find("hostcall 360/1040/clan_member_list SetColFormat(0, 124)\n"), std::string::npos);
+  EXPECT_LT(built, startup.find("call     On_HeroLogin()")) << "the start-up comes before the session";
   const std::string err = test::own_temp_path("fl_sim_folder.err");
   const int status =
       std::system(("\"" + std::string(sim) + "\" " + SimHost::default_data_dir() + " 2>" + err).c_str());
@@ -402,11 +412,11 @@ TEST(SessionReplay, PlayerAndHostStepsReachTheirHandlers) {
                 R"(note seen 900/树 XWIN_EVENT_CLICK 2)",
                 R"(moved 900 to 40,50)",
                 R"(note seen 900)",
-                R"(inspect 900/滚动/成员/[1]/名字 label visible text="")",
-                R"(inspect 900/列表 listbox visible rows=2 sel=0 [0: 甲 #1] [1: 乙 #2 color=253,0,1])",
-                R"(inspect 900/价格 moneyedit visible text="12x" money=0 type=0)",
-                R"(inspect 900/树 tree visible items=2 sel=2 "剑")",
-                R"(inspect 900 window visible rect=40,50,400,300)",
+                R"(inspect 900/滚动/成员/[1]/名字 label visible rect=40,50,0,0 in_parent=0,0,0,0 text="")",
+                R"(inspect 900/列表 listbox visible rect=40,50,0,0 in_parent=0,0,0,0 cols=1 line_height=0 rows=2 sel=0 [0: 甲 #1] [1: 乙 #2 color=253,0,1] on_select=fn)",
+                R"(inspect 900/价格 moneyedit visible rect=40,50,0,0 in_parent=0,0,0,0 text="12x" money=0 type=0 on_edit=seen)",
+                R"(inspect 900/树 tree visible rect=40,50,0,0 in_parent=0,0,0,0 items=2 sel=2 "剑" on_click=seen on_tree_expand=seen)",
+                R"(inspect 900 window visible rect=40,50,400,300 in_parent=40,50,400,300 on_deactivate=seen on_show=seen on_hide=seen on_event=seen)",
                 R"(hide 900)",
                 R"(note seen 900 XWIN_EVENT_HIDE)",
             }));
@@ -464,7 +474,7 @@ TEST(SessionReplay, APacketViewListsTheBagThroughItsCallbacksAndTheTooltipsButto
   EXPECT_EQ(lines_of(bag.host.transcript()),
             (std::vector<std::string>{
                 // In bag order, each before the first placed that the sorter puts after it.
-                R"(inspect 910/背包 packetview visible items=[14:4 locked, 11:1, 12:2x3])",
+                R"(inspect 910/背包 packetview visible rect=0,0,0,0 in_parent=0,0,0,0 items=[14:4 locked, 11:1, 12:2x3])",
                 R"(tooltip 910/背包 uid 11)",
                 R"(buttons none)",
                 R"(tooltip 910/背包 uid 12)",
@@ -516,7 +526,191 @@ TEST(SessionReplay, ThePetSwitchMovesAsThePlayerMovesIt) {
                 "switch 900/伙伴 forward", "note switch on hidden 900/伙伴 ignored", "show 900",
                 "note seen 900 XWIN_EVENT_SHOW", "switch 900/伙伴 forward", "note pet 0", "switch 900/伙伴 forward",
                 "note pet 1", "switch 900/伙伴 forward", "note pet 0", "switch 900/伙伴 back", "note pet 1",
-                "inspect 900/伙伴 petswitch visible pet=1"}));
+                "inspect 900/伙伴 petswitch visible rect=100,100,0,0 in_parent=0,0,0,0 pet=1"}));
+}
+
+}  // namespace
+}  // namespace fl::sim
+
+namespace fl::sim {
+namespace {
+
+// A window with the controls the observation steps look at, and host data of each new kind.
+constexpr std::string_view kObservedData = R"({
+  "clock": {"start": 1798718400, "zone_offset_hours": 8},
+  "layouts": [{"file": "ui/observed.scp", "id": 910, "rect": [100, 100, 400, 300], "visible": true,
+    "controls": [
+      {"name": "禁", "kind": "button", "enabled": false, "events": {"click": "seen"}},
+      {"name": "行", "kind": "boxmgr", "boxes": 3, "rect": [10, 20, 180, 60],
+       "events": {"mousedown": "seen", "mouseup": "seen", "click": "seen"}},
+      {"name": "列", "kind": "listbox"},
+      {"name": "钱", "kind": "moneylabel"},
+      {"name": "格", "kind": "itembox"}]}],
+  "world_goods": [{"uid": 9001, "goods": 21030, "props": {"enProp_Goods_Quality": 3}}],
+  "icons": [{"id": 7, "width": 48}, {"id": 8, "served": false}],
+  "new_controls": [{"id": 77, "class": "XButton", "rect": [5, 6, 70, 20], "parent": "910"}],
+  "hero": {"bag": [{"goods": 21026, "count": 2, "uid": 123}], "pets": [{"uid": 55, "monster": 60}]},
+  "tasks": {"held": [1409]},
+  "answers": {"NeedCompare": {"5001,4,1": false, "5002": false}}
+})";
+
+struct Observed : SimRig {
+  Observed() : SimRig(kObservedData, "") {
+    auto& rt = layer.runtime();
+    rt.set_global_function("seen", [this](const Args& a) {
+      auto* w = a.size() == 0 ? nullptr : dynamic_cast<host::IWindow*>(a[0].if_object());
+      host.note("seen " + (w ? window_text(w) : std::string("?")) + " " +
+                (a.size() > 1 && a[1].if_integer() ? event_name(static_cast<int>(*a[1].if_integer())) : ""));
+      return Value();
+    });
+    // What the host answers, read as the layer reads it.
+    rt.set_global_function("probe", [this](const Args&) {
+      host::IGoods* world = host.GetClientWorld().GetGoods(host::UID{9001});
+      host::IImage* wide = host.GetResourceMgr().RequestIcon2(7);
+      host::IPet* pet = host.GetPetByIndex(0);
+      return Value(std::string("world ") + (world ? std::to_string(world->GetGoodsID()) : "none") +
+                   " quality " + (world ? std::to_string(world->GetPropNum(host::enProp_Goods_Quality)) : "-") +
+                   " compare " + (host.NeedCompare(5001, 4, 1) ? "1" : "0") +
+                   (host.NeedCompare(5001, 4, 0) ? "1" : "0") + (host.NeedCompare(5002, 4, 1) ? "1" : "0") +
+                   " icon " + (wide ? std::to_string(wide->GetWidth()) : "none") + "," +
+                   (host.GetResourceMgr().RequestIcon(8) ? "served" : "none") + " pet monster " +
+                   (pet ? std::to_string(pet->GetCrtProp(host::enProp_NPC_MonsterID)) : "-") + " weekday " +
+                   std::to_string(host.XDate().GetWeekDay()) + " task " + (host.API_HaveTask(1409) ? "held" : "not held"));
+    });
+    rt.set_global_function("make", [this](const Args&) -> Value {
+      return static_cast<host::IObject*>(host.core().newControl("XButton", 77));
+    });
+    rt.set_global_function("lock", [this](const Args&) {
+      host.hero().GetPacketPart()->GetContainerGoods2(host::UID{123})->SetLock(true);
+      return Value();
+    });
+    host::IWindow* wnd = host.createWindow("ui/observed.scp", 910);
+    host::IListBox* list = wnd->GetListBox("列");
+    list->SetColCount(3);
+    list->SetColFormat(0, 120);
+    list->SetColAlign(0, 1);
+    list->SetColFormat(2, 60);
+    list->SetLineHeight(24);
+    wnd->GetMoneyLabel("钱")->SetShowCopper(false);
+    wnd->GetItemViewBox("格")->SetItem(host::UID{123});
+    host.API_RegisterWinTrigger("910/禁", host::XWIN_EVENT_CLICK, "Step_A", true, "g1");
+    host.API_RegisterEventTrigger(host::enFreshmanHelpEvent_GlobalMouseUp, "Step_B", true, "g1");
+    host.API_RegisterWinTrigger("910", host::XWIN_EVENT_HIDE, "Step_C", true, "g2");
+    host.transcript().clear();
+  }
+};
+
+TEST(SessionReplay, ObservationStepsShowWhatTheHostAndTheLayerHold) {
+  Observed o;
+  play_session(o.host, R"(
+{"stand_in": "ask_pet", "returns": 3}
+{"stand_in": "echo", "returns_arg": 1}
+{"stand_in": "on_ladder", "module": "LADDER"}
+{"stand_in": "Step_A"}
+{"stand_in": "Step_B"}
+{"call": "ask_pet", "args": [1, "x"]}
+{"call": "echo", "args": [1, "x"]}
+{"server": {"module": "LADDER", "msg_code": "info", "n": 1}}
+{"call": "make"}
+{"inspect": "910/77"}
+{"call": "SetIsFreshHelpFlag", "args": ["k", 1]}
+{"inspect": {"guide_flag": "k"}}
+{"inspect": {"guide_flag": "never"}}
+{"inspect": {"triggers": "g1"}}
+{"inspect": {"triggers": "*"}}
+{"call": "lock"}
+{"inspect": {"bag": 123}}
+{"inspect": "910/格"}
+{"inspect": "910/列"}
+{"inspect": "910/钱"}
+{"call": "probe"}
+{"drop_task": 1409}
+{"weekday": 3}
+{"call": "probe"}
+{"weekday": null}
+{"click": "910/禁"}
+{"host_click": "910/禁"}
+{"select_boxes": "910/行", "boxes": [0, 2]}
+)");
+  EXPECT_EQ(lines_of(o.host.transcript()),
+            (std::vector<std::string>{
+                R"(standin ask_pet answers 3)",
+                R"(standin echo answers its argument 1)",
+                R"(standin on_ladder handles the messages of LADDER)",
+                R"(standin Step_A answers nothing)",
+                R"(standin Step_B answers nothing)",
+                R"(call ask_pet(1, "x"))",
+                R"(standin ask_pet(1, "x") -> 3)",
+                R"(result 3)",
+                R"(call echo(1, "x"))",
+                R"(standin echo(1, "x") -> "x")",
+                R"(result x)",
+                R"(server {"module": "LADDER", "msg_code": "info", "n": 1})",
+                R"(standin on_ladder({"module":"LADDER","msg_code":"info","n":1}))",
+                R"(call make())",
+                R"(result window 910/77)",
+                R"(inspect 910/77 button visible rect=105,106,70,20 in_parent=5,6,70,20 class=XButton tag1=0)",
+                R"(call SetIsFreshHelpFlag("k", 1))",
+                R"(inspect guide flag "k" 1)",
+                R"(inspect guide flag "never" absent)",
+                R"(inspect triggers "g1" 2 pending [910/禁 click -> Step_A] [event enFreshmanHelpEvent_GlobalMouseUp -> Step_B])",
+                R"(inspect triggers of every group 3 pending ["g1" 910/禁 click -> Step_A] ["g1" event enFreshmanHelpEvent_GlobalMouseUp -> Step_B] ["g2" 910 hide -> Step_C])",
+                R"(call lock())",
+                R"(host SetLock uid 123, true)",
+                R"(inspect bag 123 goods=21026 count=2 destroyable=2 locked=true)",
+                R"(inspect 910/格 itembox visible rect=100,100,0,0 in_parent=0,0,0,0 uid=123 locked goods=21026 count=2)",
+                R"(inspect 910/列 listbox visible rect=100,100,0,0 in_parent=0,0,0,0 cols=3 widths=120,0,60 aligns=1,0,0 line_height=24 rows=0 sel=-1)",
+                R"(inspect 910/钱 moneylabel visible rect=100,100,0,0 in_parent=0,0,0,0 money=0 type=0 copper=false)",
+                R"(call probe())",
+                R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 4 task held)",
+                R"(task 1409 dropped)",
+                R"(clock weekday 3)",
+                R"(call probe())",
+                R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 3 task not held)",
+                R"(clock weekday from the calendar)",
+                R"(click 910/禁)",
+                R"(note click on disabled 910/禁 ignored)",
+                R"(click 910/禁 by the host (disabled))",
+                R"(note seen 910/禁 XWIN_EVENT_CLICK)",
+                R"(trigger Step_B)",
+                R"(standin Step_B() -> nil)",
+                R"(trigger Step_A)",
+                R"(standin Step_A() -> nil)",
+                R"(mousedown 910/行/[0] at 110,120)",
+                R"(note seen 910/行/[0] XWIN_EVENT_MOUSEDOWN)",
+                R"(mouseup 910/行/[0] at 110,120)",
+                R"(note seen 910/行/[0] XWIN_EVENT_MOUSEUP)",
+                R"(click 910/行/[0])",
+                R"(note seen 910/行/[0] XWIN_EVENT_CLICK)",
+                R"(mousedown 910/行/[2] at 110,120)",
+                R"(note seen 910/行/[2] XWIN_EVENT_MOUSEDOWN)",
+                R"(mouseup 910/行/[2] at 110,120)",
+                R"(note seen 910/行/[2] XWIN_EVENT_MOUSEUP)",
+                R"(click 910/行/[2])",
+                R"(note seen 910/行/[2] XWIN_EVENT_CLICK)",
+            }));
+}
+
+TEST(SessionReplay, ObservationStepsRefuseWhatTheyCannotDo) {
+  const char* const cases[][2] = {
+      {R"({"inspect": {"colour": 1}})", "\"inspect\" takes a path, or one of guide_flag, triggers, bag"},
+      {R"({"inspect": {"bag": 999}})", "the bag has no entry 999"},
+      {R"({"stand_in": "x", "returns": 1, "module": "M"})", "a stand-in either returns a value"},
+      {R"({"weekday": 7})", "field 'weekday' is out of range 0 to 6"},
+      {R"({"select_boxes": "910/行", "boxes": [3]})", "910/行 has no box 3 (3 boxes)"},
+      {R"({"select_boxes": "910/列", "boxes": [0]})", "910/列 is not a goods-box manager"},
+      {R"({"select_boxes": "910/行"})", "\"select_boxes\" needs \"boxes\""},
+      {R"({"data": {"new_controls": [{"id": 1, "rect": [1, 2]}]}})", "is not [left, top, width, height]"},
+  };
+  for (const auto& [step, reason] : cases) {
+    Observed o;
+    try {
+      play_session(o.host, step);
+      ADD_FAILURE() << "played: " << step;
+    } catch (const SessionError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

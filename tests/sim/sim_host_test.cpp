@@ -666,7 +666,8 @@ TEST_F(SimHostTest, ControlKindsKeepTheirStateAndAnswerWithIt) {
   box->Set_RB_String("+3");
   box->SetShowForeImg(false);
   EXPECT_EQ(host.find("500/row/[1]")->describe(),
-            "itembox visible (not on screen) goods=29103 count=2 no-fore-image corner=\"+3\"");
+            "itembox visible (not on screen) rect=0,0,0,0 in_parent=0,0,0,0 goods=29103 count=2 no-fore-image "
+            "corner=\"+3\"");
   EXPECT_EQ(wnd->GetLabel("score")->GetPropertyInt32("goods_id"), 21001) << "an integer the layout gives";
   wnd->GetViewBoxMgr("row")->DeleteViewBoxs(2);
   EXPECT_EQ(wnd->GetViewBoxMgr("row")->GetSize(), 1);
