@@ -36,7 +36,9 @@ TEST(Reload, ANewLayerOnTheSameHostWorksAndTheOldOneIsNeverCalled) {
   EXPECT_TRUE(failures.empty());
 }
 
-TEST(Reload, MemoryStaysFlatOverAThousandReloads) {
+// What a reload could leak is counted: windows, timers, handlers. A growth shows from the second
+// reload on, so twenty reloads check what a thousand would.
+TEST(Reload, WindowsTimersAndHandlersStayFlatOverTwentyReloads) {
   sim::SimHost host;
   host.transcript().set_recording(false);
   auto reload = [&] {
@@ -49,7 +51,7 @@ TEST(Reload, MemoryStaysFlatOverAThousandReloads) {
   reload();
   const std::size_t windows = host.window_count();
   const auto timers = host.timers().size();
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 20; ++i)
     reload();
   EXPECT_EQ(host.window_count(), windows);
   EXPECT_EQ(host.timers().size(), timers);
