@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the build needs from Debian's packages (only what is missing).
+# Installs from Debian's packages what a command needs and is missing:
+#   setup.sh demo   the simulator (compiler, CMake, Boost.JSON, simdjson)
+#   setup.sh test   the whole suite as well (GoogleTest, Google Benchmark)
+#   setup.sh ci     what CI runs as well (clang 14 and its sanitizer and fuzzing runtimes)
 set -euo pipefail
-packages=(cmake g++ make libboost-json1.81-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+packages=(cmake g++ make libboost-json1.81-dev libsimdjson-dev)
+case "${1:-test}" in
+  demo) ;;
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  ci) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev) ;;
+  *) echo "usage: setup.sh [demo|test|ci]" >&2; exit 1 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
