@@ -631,6 +631,9 @@ TEST(SessionReplay, ObservationStepsShowWhatTheHostAndTheLayerHold) {
 {"click": "910/禁"}
 {"host_click": "910/禁"}
 {"select_boxes": "910/行", "boxes": [0, 2]}
+{"call": "api_create_wnd", "args": ["{\"wndtype\":\"mainwnd\",\"id\":5001,\"erect\":[10,20,300,200],\"visible\":true,\"subwnd\":[{\"wndtype\":\"xbutton\",\"id\":3,\"name\":\"ok\",\"erect\":[5,6,80,30],\"upimg\":\"u.png\",\"downimg\":\"d.png\",\"hoverimg\":\"h.png\",\"tag1\":7,\"onclick\":\"seen\"}]}"]}
+{"inspect": "5001"}
+{"inspect": "5001/3"}
 )");
   EXPECT_EQ(lines_of(o.host.transcript()),
             (std::vector<std::string>{
@@ -688,6 +691,10 @@ TEST(SessionReplay, ObservationStepsShowWhatTheHostAndTheLayerHold) {
                 R"(note seen 910/行/[2] XWIN_EVENT_MOUSEUP)",
                 R"(click 910/行/[2])",
                 R"(note seen 910/行/[2] XWIN_EVENT_CLICK)",
+                R"(call api_create_wnd("{"wndtype":"mainwnd","id":5001,"erect":[10,20,300,200],"visible":true,"subwnd":[{"wndtype":"xbutton","id":3,"name":"ok","erect":[5,6,80,30],"upimg":"u.png","downimg":"d.png","hoverimg":"h.png","tag1":7,"onclick":"seen"}]}"))",
+                R"(result window 5001)",
+                R"(inspect 5001 window visible rect=10,20,300,200 in_parent=10,20,300,200 class=XMainWnd on_desktop props=id:5001)",
+                R"(inspect 5001/3 button visible rect=15,26,80,30 in_parent=5,6,80,30 class=XButton name="ok" tag1=7 up="u.png" down="d.png" hover="h.png" props=id:3,tag1:7 on_click=seen)",
             }));
 }
 
