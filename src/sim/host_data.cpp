@@ -178,9 +178,9 @@ void SimHost::include(const std::string& entry, int depth) {
 
 void SimHost::apply_host_data(const json::object& data) {
   const jr::Rec root(data, "");
-  check_keys(root, {"include", "clock", "desktop", "layouts", "windows", "icon_sets", "hero", "goods",
-                    "world_goods", "equips", "monsters", "tasks", "answers", "icons", "new_controls", "random",
-                    "quiet_timers"});
+  check_keys(
+      root, {"include", "clock", "desktop", "layouts", "windows", "icon_sets", "hero", "goods", "world_goods",
+             "equips", "monsters", "tasks", "answers", "icons", "new_controls", "random", "quiet_timers"});
   if (auto clock = root.opt_rec("clock")) {
     check_keys(*clock, {"start", "zone_offset_hours", "zone_offset_minutes", "time"});
     if (auto start = clock->opt_int("start")) start_time_ = *start - now_ms_ / 1000;
@@ -328,9 +328,8 @@ void SimHost::apply_host_data(const json::object& data) {
     made.class_name = n.opt_text("class").value_or("");
     made.rect = read_rect(n);
     made.parent = n.opt_text("parent").value_or("");
-    std::erase_if(new_controls_, [&](const NewControl& c) {
-      return c.id == made.id && c.class_name == made.class_name;
-    });
+    std::erase_if(new_controls_,
+                  [&](const NewControl& c) { return c.id == made.id && c.class_name == made.class_name; });
     new_controls_.push_back(std::move(made));
   }
   if (const json::array* quiet = root.opt_list("quiet_timers")) {

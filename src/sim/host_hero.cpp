@@ -133,7 +133,8 @@ bool SimHost::NeedCompare(host::GoodsId goods, std::int64_t occupation, std::int
   FL_HOST_CALL("goodsClient", goods, occupation, sex);
   // Keyed by "goods,occupation,sex"; then by the goods id alone; then "*".
   const std::string id = std::to_string(goods);
-  const json::value* a = answer_exact("NeedCompare", id + "," + std::to_string(occupation) + "," + std::to_string(sex));
+  const json::value* a =
+      answer_exact("NeedCompare", id + "," + std::to_string(occupation) + "," + std::to_string(sex));
   if (!a) a = answer("NeedCompare", id);
   return a ? jr::to_bool(*a, "answers.NeedCompare") : true;
 }

@@ -49,7 +49,7 @@ void SimHost::inspect_guide_flag(std::string_view key) {
   record_calls_ = false;  // a look, not a call of the session
   const CallResult r = layer_->call("GetIsFreshHelpFlag", {std::string(key)});
   record_calls_ = was;
-  transcript_.add("inspect", line + (!r.ok() ? "unknown (" + r.error + ")"
+  transcript_.add("inspect", line + (!r.ok()            ? "unknown (" + r.error + ")"
                                      : r.value.is_nil() ? std::string("absent")
                                                         : to_text(r.value)));
 }
@@ -67,8 +67,10 @@ void SimHost::inspect_triggers(std::string_view group) {
                         : "event " + guide_event_name(t.kind);
     list += " -> " + t.step + "]";
   }
-  transcript_.add("inspect", "triggers " + (group == "*" ? std::string("of every group") : "\"" + std::string(group) + "\"") +
-                                 " " + std::to_string(n) + " pending" + list);
+  transcript_.add(
+      "inspect", "triggers " +
+                     (group == "*" ? std::string("of every group") : "\"" + std::string(group) + "\"") + " " +
+                     std::to_string(n) + " pending" + list);
 }
 
 // ---- triggers and highlights --------------------------------------------------------------------

@@ -378,9 +378,9 @@ void play_step(SimHost& host, const json::object& step, std::string_view raw) {
     if (module)
       host.stand_in_handler(name, *module);
     else
-      host.stand_in(name, returns ? value_from_json(*returns, "returns") : Value(),
-                    returns_arg ? std::optional<std::size_t>(static_cast<std::size_t>(*returns_arg))
-                                : std::nullopt);
+      host.stand_in(
+          name, returns ? value_from_json(*returns, "returns") : Value(),
+          returns_arg ? std::optional<std::size_t>(static_cast<std::size_t>(*returns_arg)) : std::nullopt);
   } else if (action == "drop_task") {
     host.drop_task(jr::to_int(arg, "drop_task"));
   } else if (action == "weekday") {

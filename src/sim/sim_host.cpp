@@ -70,10 +70,10 @@ CallResult SimHost::call(std::string_view name, const Args& args) {
 void SimHost::stand_in(std::string name, Value answer, std::optional<std::size_t> arg) {
   if (!layer_) throw SimError("no layer attached for the stand-in " + name);
   if (transcript_.recording())
-    transcript_.add("standin",
-                    name + " answers " +
-                        (arg ? "its argument " + std::to_string(*arg)
-                             : answer.is_nil() ? std::string("nothing") : shown(answer)));
+    transcript_.add("standin", name + " answers " +
+                                   (arg               ? "its argument " + std::to_string(*arg)
+                                    : answer.is_nil() ? std::string("nothing")
+                                                      : shown(answer)));
   const std::string key = name;
   layer_->runtime().set_global_function(
       key,
@@ -147,7 +147,9 @@ void SimHost::host_click(std::string_view path) {
   SimWindow& w = need(path);
   if (transcript_.recording())
     transcript_.add("click", w.path() + " by the host" +
-                                 (!w.enabled ? " (disabled)" : !w.shown_on_screen() ? " (hidden)" : ""));
+                                 (!w.enabled             ? " (disabled)"
+                                  : !w.shown_on_screen() ? " (hidden)"
+                                                         : ""));
   click_control(w, false);
 }
 

@@ -174,8 +174,9 @@ TEST(SessionReplay, TheSimulatorPrintsHostCallsOnRequestAndRefusesAFolder) {
   const std::string startup = read(out);
   const std::size_t built = startup.find("host     createWindow 542\n");
   EXPECT_NE(built, std::string::npos);
-  EXPECT_LT(startup.find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Ibshop.scp\", 542, true, nil)\n"),
-            built);
+  EXPECT_LT(
+      startup.find("hostcall core createWindow(\"Data/Scp/Windows/Windows_Ibshop.scp\", 542, true, nil)\n"),
+      built);
   EXPECT_NE(startup.find("hostcall 360/1040/clan_member_list SetColFormat(0, 124)\n"), std::string::npos);
   EXPECT_LT(built, startup.find("call     On_HeroLogin()")) << "the start-up comes before the session";
   const std::string err = test::own_temp_path("fl_sim_folder.err");
@@ -471,24 +472,25 @@ TEST(SessionReplay, APacketViewListsTheBagThroughItsCallbacksAndTheTooltipsButto
 {"hide": "910"}
 {"tooltip": "910/背包", "uid": 12}
 )");
-  EXPECT_EQ(lines_of(bag.host.transcript()),
-            (std::vector<std::string>{
-                // In bag order, each before the first placed that the sorter puts after it.
-                R"(inspect 910/背包 packetview visible rect=0,0,0,0 in_parent=0,0,0,0 items=[14:4 locked, 11:1, 12:2x3])",
-                R"(tooltip 910/背包 uid 11)",
-                R"(buttons none)",
-                R"(tooltip 910/背包 uid 12)",
-                R"(buttons 1 "取出", 3 "查看")",
-                R"(press 910/背包 uid 12 button 2)",
-                R"(note button 2 of the tooltip has no caption: nothing pressed)",
-                R"(tooltip 910/背包 uid 12)",
-                R"(buttons 1 "取出", 3 "查看")",
-                R"(press 910/背包 uid 12 button 3)",
-                R"(note pressed 3 12 2 4 0)",
-                R"(hide 910)",
-                R"(tooltip 910/背包 uid 12)",
-                R"(note tooltip on hidden 910/背包 ignored)",
-            }));
+  EXPECT_EQ(
+      lines_of(bag.host.transcript()),
+      (std::vector<std::string>{
+          // In bag order, each before the first placed that the sorter puts after it.
+          R"(inspect 910/背包 packetview visible rect=0,0,0,0 in_parent=0,0,0,0 items=[14:4 locked, 11:1, 12:2x3])",
+          R"(tooltip 910/背包 uid 11)",
+          R"(buttons none)",
+          R"(tooltip 910/背包 uid 12)",
+          R"(buttons 1 "取出", 3 "查看")",
+          R"(press 910/背包 uid 12 button 2)",
+          R"(note button 2 of the tooltip has no caption: nothing pressed)",
+          R"(tooltip 910/背包 uid 12)",
+          R"(buttons 1 "取出", 3 "查看")",
+          R"(press 910/背包 uid 12 button 3)",
+          R"(note pressed 3 12 2 4 0)",
+          R"(hide 910)",
+          R"(tooltip 910/背包 uid 12)",
+          R"(note tooltip on hidden 910/背包 ignored)",
+      }));
   // A press closes the tooltip; an item the view leaves out has none.
   EXPECT_THROW(play_session(bag.host, R"({"press": "910/背包", "button": 1})"), SessionError);
   play_session(bag.host, R"({"show": "910"})");
@@ -569,13 +571,15 @@ struct Observed : SimRig {
       host::IImage* wide = host.GetResourceMgr().RequestIcon2(7);
       host::IPet* pet = host.GetPetByIndex(0);
       return Value(std::string("world ") + (world ? std::to_string(world->GetGoodsID()) : "none") +
-                   " quality " + (world ? std::to_string(world->GetPropNum(host::enProp_Goods_Quality)) : "-") +
+                   " quality " +
+                   (world ? std::to_string(world->GetPropNum(host::enProp_Goods_Quality)) : "-") +
                    " compare " + (host.NeedCompare(5001, 4, 1) ? "1" : "0") +
                    (host.NeedCompare(5001, 4, 0) ? "1" : "0") + (host.NeedCompare(5002, 4, 1) ? "1" : "0") +
                    " icon " + (wide ? std::to_string(wide->GetWidth()) : "none") + "," +
                    (host.GetResourceMgr().RequestIcon(8) ? "served" : "none") + " pet monster " +
                    (pet ? std::to_string(pet->GetCrtProp(host::enProp_NPC_MonsterID)) : "-") + " weekday " +
-                   std::to_string(host.XDate().GetWeekDay()) + " task " + (host.API_HaveTask(1409) ? "held" : "not held"));
+                   std::to_string(host.XDate().GetWeekDay()) + " task " +
+                   (host.API_HaveTask(1409) ? "held" : "not held"));
     });
     rt.set_global_function("make", [this](const Args&) -> Value {
       return static_cast<host::IObject*>(host.core().newControl("XButton", 77));
@@ -635,67 +639,68 @@ TEST(SessionReplay, ObservationStepsShowWhatTheHostAndTheLayerHold) {
 {"inspect": "5001"}
 {"inspect": "5001/3"}
 )");
-  EXPECT_EQ(lines_of(o.host.transcript()),
-            (std::vector<std::string>{
-                R"(standin ask_pet answers 3)",
-                R"(standin echo answers its argument 1)",
-                R"(standin on_ladder handles the messages of LADDER)",
-                R"(standin Step_A answers nothing)",
-                R"(standin Step_B answers nothing)",
-                R"(call ask_pet(1, "x"))",
-                R"(standin ask_pet(1, "x") -> 3)",
-                R"(result 3)",
-                R"(call echo(1, "x"))",
-                R"(standin echo(1, "x") -> "x")",
-                R"(result x)",
-                R"(server {"module": "LADDER", "msg_code": "info", "n": 1})",
-                R"(standin on_ladder({"module":"LADDER","msg_code":"info","n":1}))",
-                R"(call make())",
-                R"(result window 910/77)",
-                R"(inspect 910/77 button visible rect=105,106,70,20 in_parent=5,6,70,20 class=XButton tag1=0)",
-                R"(call SetIsFreshHelpFlag("k", 1))",
-                R"(inspect guide flag "k" 1)",
-                R"(inspect guide flag "never" absent)",
-                R"(inspect triggers "g1" 2 pending [910/禁 click -> Step_A] [event enFreshmanHelpEvent_GlobalMouseUp -> Step_B])",
-                R"(inspect triggers of every group 3 pending ["g1" 910/禁 click -> Step_A] ["g1" event enFreshmanHelpEvent_GlobalMouseUp -> Step_B] ["g2" 910 hide -> Step_C])",
-                R"(call lock())",
-                R"(host SetLock uid 123, true)",
-                R"(inspect bag 123 goods=21026 count=2 destroyable=2 locked=true)",
-                R"(inspect 910/格 itembox visible rect=100,100,0,0 in_parent=0,0,0,0 uid=123 locked goods=21026 count=2)",
-                R"(inspect 910/列 listbox visible rect=100,100,0,0 in_parent=0,0,0,0 cols=3 widths=120,0,60 aligns=1,0,0 line_height=24 rows=0 sel=-1)",
-                R"(inspect 910/钱 moneylabel visible rect=100,100,0,0 in_parent=0,0,0,0 money=0 type=0 copper=false)",
-                R"(call probe())",
-                R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 4 task held)",
-                R"(task 1409 dropped)",
-                R"(clock weekday 3)",
-                R"(call probe())",
-                R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 3 task not held)",
-                R"(clock weekday from the calendar)",
-                R"(click 910/禁)",
-                R"(note click on disabled 910/禁 ignored)",
-                R"(click 910/禁 by the host (disabled))",
-                R"(note seen 910/禁 XWIN_EVENT_CLICK)",
-                R"(trigger Step_B)",
-                R"(standin Step_B() -> nil)",
-                R"(trigger Step_A)",
-                R"(standin Step_A() -> nil)",
-                R"(mousedown 910/行/[0] at 110,120)",
-                R"(note seen 910/行/[0] XWIN_EVENT_MOUSEDOWN)",
-                R"(mouseup 910/行/[0] at 110,120)",
-                R"(note seen 910/行/[0] XWIN_EVENT_MOUSEUP)",
-                R"(click 910/行/[0])",
-                R"(note seen 910/行/[0] XWIN_EVENT_CLICK)",
-                R"(mousedown 910/行/[2] at 110,120)",
-                R"(note seen 910/行/[2] XWIN_EVENT_MOUSEDOWN)",
-                R"(mouseup 910/行/[2] at 110,120)",
-                R"(note seen 910/行/[2] XWIN_EVENT_MOUSEUP)",
-                R"(click 910/行/[2])",
-                R"(note seen 910/行/[2] XWIN_EVENT_CLICK)",
-                R"(call api_create_wnd("{"wndtype":"mainwnd","id":5001,"erect":[10,20,300,200],"visible":true,"subwnd":[{"wndtype":"xbutton","id":3,"name":"ok","erect":[5,6,80,30],"upimg":"u.png","downimg":"d.png","hoverimg":"h.png","tag1":7,"onclick":"seen"}]}"))",
-                R"(result window 5001)",
-                R"(inspect 5001 window visible rect=10,20,300,200 in_parent=10,20,300,200 class=XMainWnd on_desktop props=id:5001)",
-                R"(inspect 5001/3 button visible rect=15,26,80,30 in_parent=5,6,80,30 class=XButton name="ok" tag1=7 up="u.png" down="d.png" hover="h.png" props=id:3,tag1:7 on_click=seen)",
-            }));
+  EXPECT_EQ(
+      lines_of(o.host.transcript()),
+      (std::vector<std::string>{
+          R"(standin ask_pet answers 3)",
+          R"(standin echo answers its argument 1)",
+          R"(standin on_ladder handles the messages of LADDER)",
+          R"(standin Step_A answers nothing)",
+          R"(standin Step_B answers nothing)",
+          R"(call ask_pet(1, "x"))",
+          R"(standin ask_pet(1, "x") -> 3)",
+          R"(result 3)",
+          R"(call echo(1, "x"))",
+          R"(standin echo(1, "x") -> "x")",
+          R"(result x)",
+          R"(server {"module": "LADDER", "msg_code": "info", "n": 1})",
+          R"(standin on_ladder({"module":"LADDER","msg_code":"info","n":1}))",
+          R"(call make())",
+          R"(result window 910/77)",
+          R"(inspect 910/77 button visible rect=105,106,70,20 in_parent=5,6,70,20 class=XButton tag1=0)",
+          R"(call SetIsFreshHelpFlag("k", 1))",
+          R"(inspect guide flag "k" 1)",
+          R"(inspect guide flag "never" absent)",
+          R"(inspect triggers "g1" 2 pending [910/禁 click -> Step_A] [event enFreshmanHelpEvent_GlobalMouseUp -> Step_B])",
+          R"(inspect triggers of every group 3 pending ["g1" 910/禁 click -> Step_A] ["g1" event enFreshmanHelpEvent_GlobalMouseUp -> Step_B] ["g2" 910 hide -> Step_C])",
+          R"(call lock())",
+          R"(host SetLock uid 123, true)",
+          R"(inspect bag 123 goods=21026 count=2 destroyable=2 locked=true)",
+          R"(inspect 910/格 itembox visible rect=100,100,0,0 in_parent=0,0,0,0 uid=123 locked goods=21026 count=2)",
+          R"(inspect 910/列 listbox visible rect=100,100,0,0 in_parent=0,0,0,0 cols=3 widths=120,0,60 aligns=1,0,0 line_height=24 rows=0 sel=-1)",
+          R"(inspect 910/钱 moneylabel visible rect=100,100,0,0 in_parent=0,0,0,0 money=0 type=0 copper=false)",
+          R"(call probe())",
+          R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 4 task held)",
+          R"(task 1409 dropped)",
+          R"(clock weekday 3)",
+          R"(call probe())",
+          R"(result world 21030 quality 3 compare 010 icon 48,none pet monster 60 weekday 3 task not held)",
+          R"(clock weekday from the calendar)",
+          R"(click 910/禁)",
+          R"(note click on disabled 910/禁 ignored)",
+          R"(click 910/禁 by the host (disabled))",
+          R"(note seen 910/禁 XWIN_EVENT_CLICK)",
+          R"(trigger Step_B)",
+          R"(standin Step_B() -> nil)",
+          R"(trigger Step_A)",
+          R"(standin Step_A() -> nil)",
+          R"(mousedown 910/行/[0] at 110,120)",
+          R"(note seen 910/行/[0] XWIN_EVENT_MOUSEDOWN)",
+          R"(mouseup 910/行/[0] at 110,120)",
+          R"(note seen 910/行/[0] XWIN_EVENT_MOUSEUP)",
+          R"(click 910/行/[0])",
+          R"(note seen 910/行/[0] XWIN_EVENT_CLICK)",
+          R"(mousedown 910/行/[2] at 110,120)",
+          R"(note seen 910/行/[2] XWIN_EVENT_MOUSEDOWN)",
+          R"(mouseup 910/行/[2] at 110,120)",
+          R"(note seen 910/行/[2] XWIN_EVENT_MOUSEUP)",
+          R"(click 910/行/[2])",
+          R"(note seen 910/行/[2] XWIN_EVENT_CLICK)",
+          R"(call api_create_wnd("{"wndtype":"mainwnd","id":5001,"erect":[10,20,300,200],"visible":true,"subwnd":[{"wndtype":"xbutton","id":3,"name":"ok","erect":[5,6,80,30],"upimg":"u.png","downimg":"d.png","hoverimg":"h.png","tag1":7,"onclick":"seen"}]}"))",
+          R"(result window 5001)",
+          R"(inspect 5001 window visible rect=10,20,300,200 in_parent=10,20,300,200 class=XMainWnd on_desktop props=id:5001)",
+          R"(inspect 5001/3 button visible rect=15,26,80,30 in_parent=5,6,80,30 class=XButton name="ok" tag1=7 up="u.png" down="d.png" hover="h.png" props=id:3,tag1:7 on_click=seen)",
+      }));
 }
 
 TEST(SessionReplay, ObservationStepsRefuseWhatTheyCannotDo) {

@@ -234,10 +234,10 @@ TEST_F(SimHostTest, CalendarCallsAreCheckedAtTheEdgesOf64Bits) {
   std::vector<std::string> errors;
   for (std::size_t i = from; i < host.transcript().size(); ++i)
     if (host.transcript().events()[i].kind == "error") errors.push_back(host.transcript().events()[i].text);
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "FormatLocalTime: time 9223372036854775807 lies outside the calendar",
-                        "FormatLocalTime: time -9223372036854775808 lies outside the calendar",
-                        "GetTimeStruct: time 9223372036854775807 lies outside the calendar"}));
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"FormatLocalTime: time 9223372036854775807 lies outside the calendar",
+                                      "FormatLocalTime: time -9223372036854775808 lies outside the calendar",
+                                      "GetTimeStruct: time 9223372036854775807 lies outside the calendar"}));
   // The edges themselves, in the host's zone (+8 hours).
   EXPECT_EQ(host.FormatLocalTime(host::kCalendarFirst, "%Y-%m-%d %H:%M:%S"), "1970-01-01 08:00:00");
   EXPECT_EQ(host.FormatLocalTime(host::kCalendarLast, "%Y-%m-%d %H:%M:%S"), "10000-01-01 07:59:59");
@@ -313,7 +313,8 @@ TEST_F(SimHostTest, ADestroyedWindowExpiresTheTokensOfItsWholeSubtree) {
   EXPECT_FALSE(window_token.expired());
   EXPECT_FALSE(control_token.expired());
   // One token per object, the same at every call, shared with nothing else.
-  EXPECT_FALSE(window_token.owner_before(wnd->GetLifetime()) || wnd->GetLifetime().owner_before(window_token));
+  EXPECT_FALSE(window_token.owner_before(wnd->GetLifetime()) ||
+               wnd->GetLifetime().owner_before(window_token));
   EXPECT_TRUE(window_token.owner_before(control_token) || control_token.owner_before(window_token));
   host::IWindow* again = host.createWindow("ui/test.scp", 500);
   EXPECT_TRUE(window_token.expired());
@@ -665,9 +666,10 @@ TEST_F(SimHostTest, ControlKindsKeepTheirStateAndAnswerWithIt) {
   box->SetItem(29103, 2, false);
   box->Set_RB_String("+3");
   box->SetShowForeImg(false);
-  EXPECT_EQ(host.find("500/row/[1]")->describe(),
-            "itembox visible (not on screen) rect=0,0,0,0 in_parent=0,0,0,0 goods=29103 count=2 no-fore-image "
-            "corner=\"+3\"");
+  EXPECT_EQ(
+      host.find("500/row/[1]")->describe(),
+      "itembox visible (not on screen) rect=0,0,0,0 in_parent=0,0,0,0 goods=29103 count=2 no-fore-image "
+      "corner=\"+3\"");
   EXPECT_EQ(wnd->GetLabel("score")->GetPropertyInt32("goods_id"), 21001) << "an integer the layout gives";
   wnd->GetViewBoxMgr("row")->DeleteViewBoxs(2);
   EXPECT_EQ(wnd->GetViewBoxMgr("row")->GetSize(), 1);
