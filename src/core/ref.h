@@ -72,10 +72,12 @@ class Ref {
   bool is(const host::IWindow* object) const noexcept {
     return object != nullptr && static_cast<const host::IWindow*>(ptr_) == object && !life_.expired();
   }
-  /// The same as `is`: a handle equals the very object it holds while that object stands.
+  /// The same as `is`: a handle equals the very object it holds while that object stands. The
+  /// pointer is taken as it is given (const or not), so this is an exact match and no compiler
+  /// weighs it against comparing the handle's own pointer.
   template <class U>
-    requires std::is_base_of_v<host::IWindow, U>
-  friend bool operator==(const Ref& ref, const U* object) noexcept {
+    requires std::is_base_of_v<host::IWindow, std::remove_const_t<U>>
+  friend bool operator==(const Ref& ref, U* object) noexcept {
     return ref.is(object);
   }
   /// A handle is null when it is empty, as the pointer was before anything was built.
