@@ -77,7 +77,7 @@ class Msg {
   std::string path() const { return detail::path_of(node_); }
 
   /// Internal: a record view of a decoded element.
-  explicit Msg(detail::Node node) noexcept : node_(node) {}
+  constexpr explicit Msg(detail::Node node) noexcept : node_(node) {}
   detail::Node node() const noexcept { return node_; }
 
  private:
@@ -114,7 +114,7 @@ class MsgList {
   auto end() const noexcept;
 
   /// Internal: a list view of a decoded element.
-  MsgList(detail::Node node, std::size_t size) noexcept : node_(node), size_(size) {}
+  constexpr MsgList(detail::Node node, std::size_t size) noexcept : node_(node), size_(size) {}
   detail::Node node() const noexcept { return node_; }
 
  private:
@@ -334,7 +334,7 @@ class MsgField {
   [[noreturn]] void fault(std::string_view what) const { detail::bad_value(where(), what); }
 
   /// Internal: a field of a record.
-  MsgField(std::string_view name, detail::Node node, detail::Node record) noexcept
+  constexpr MsgField(std::string_view name, detail::Node node, detail::Node record) noexcept
       : name_(name), node_(node), record_(record) {}
 
  private:
