@@ -86,7 +86,7 @@ void PeachWnd::load() {
            [this](const Event&) { core::confirm_box(host(), "确定摘取蟠桃吗？", "Peach_OnPickAnswer"); });
   box_callback("Peach_OnPickAnswer", [this](const core::BoxAnswer& b) { on_pick_answer(b); });
   on_show(wnd_, [this](const Event&) { refresh_.start(822, 1000); });
-  refresh_ = timer("peach_on_timer", [this](std::int64_t) { /* redraw the countdown */ });
+  refresh_ = timer("peach_on_timer", [](std::int64_t) { /* redraw the countdown */ });
   global("Peach_Show", [this](const Args&) { wnd_->SetVisible(true); });
   routes("peach", kRoutes);
 }

@@ -18,7 +18,6 @@ namespace {
 
 using pvp::CityDefender;
 
-constexpr std::string_view kRank = "1077";
 constexpr std::string_view kScorePanel = "1077/score_rank_panel";
 constexpr std::string_view kDefenderPanel = "1077/defener_rank_panel";
 constexpr std::string_view kPage = "1028/1079";
