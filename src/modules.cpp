@@ -72,7 +72,7 @@
 #include "trade/money_manage.h"
 #include "trade/petparadise_shop.h"
 #include "trade/sky_shop.h"
-#include "trade/special_shop.h"
+#include "trade/shop_special.h"
 #include "trade/vip_all_desc_wnd.h"
 #include "trade/vip_client.h"
 #include "trade/vip_main_wnd.h"

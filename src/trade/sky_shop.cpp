@@ -4,7 +4,7 @@
 
 #include "core/number_text.h"
 #include "pvp/gift_table.h"
-#include "trade/special_shop.h"
+#include "trade/shop_special.h"
 
 namespace fl::trade {
 

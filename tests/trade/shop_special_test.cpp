@@ -1,7 +1,7 @@
 // The shop main window 1032 with its three tabs (the peach garden, the special shop, the
 // set-equipment exchange page), opened by its events and by the shop guide; the special shop's
 // offers, goods and pets, its confirmation and purchase, its stock, and lists that do not read.
-#include "trade/special_shop.h"
+#include "trade/shop_special.h"
 
 #include "growth/peach_wnd.h"
 #include "support/fixture.h"

@@ -1,4 +1,4 @@
-#include "trade/special_shop.h"
+#include "trade/shop_special.h"
 
 #include <optional>
 
