@@ -36,16 +36,4 @@ void ask(host::IHost& host, std::string_view question, std::string_view callback
   core::confirm_box(host, question, callback, goods_id, 0);
 }
 
-Answer answer(const Args& args, std::string_view callback) {
-  Answer a;
-  a.confirmed = core::integer_arg(args[0]) == host::WE_AW_BTN1_CLICKED;
-  if (!a.confirmed) return a;
-  const std::optional<std::int64_t> goods = core::integer_arg(args[1]);
-  if (!goods)
-    throw ScriptError(std::string(callback) + ": the goods id is not an integer (got " +
-                      std::string(args[1].kind_name()) + ")");
-  a.goods_id = *goods;
-  return a;
-}
-
 }  // namespace fl::activity::exchange

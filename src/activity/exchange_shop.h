@@ -266,16 +266,4 @@ void append_orange(std::string& question, std::string_view text);
 /// `BoxAnswer` gives the answer (`confirmed()`, the first button) and the goods id (`wparam`).
 void ask(host::IHost& host, std::string_view question, std::string_view callback, std::int64_t goods_id);
 
-/// What a confirmation's callback was given.
-struct Answer {
-  bool confirmed = false;     ///< the first button (`WE_AW_BTN1_CLICKED`); any other answer buys nothing
-  std::int64_t goods_id = 0;  ///< the box's first parameter, read only when confirmed
-};
-
-/// Reads a confirmation callback's arguments (answer, goods id, lparam) by hand, for a callback
-/// published as a plain global. A confirmed answer whose goods id is not an integer is a fault
-/// naming the callback; an unconfirmed one reads nothing more. The kit's `box_callback` reads the
-/// same answer and is the form to publish a confirmation with.
-Answer answer(const Args& args, std::string_view callback);
-
 }  // namespace fl::activity::exchange

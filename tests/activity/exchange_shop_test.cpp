@@ -123,34 +123,6 @@ TEST_F(ExchangeShopTest, AButtonKeepsItsOffersNumbersAsNamedIntegers) {
   EXPECT_EQ(exchange::load(*panels.at(1)->parts.buy, kProps).goodsId, 0);
 }
 
-TEST_F(ExchangeShopTest, OnlyTheFirstButtonConfirmsAndItNeedsTheBoxsGoodsId) {
-  struct Case {
-    Args args;
-    bool confirmed;
-    std::int64_t goods;
-  };
-  const Case cases[] = {
-      {{host::WE_AW_BTN1_CLICKED, 24101, 0}, true, 24101},
-      {{host::WE_AW_BTN1_CLICKED, 24101.0, 0}, true, 24101},
-      {{host::WE_AW_BTN2_CLICKED, 24101, 0}, false, 0},
-      {{host::WE_AW_MSGOK, 24101, 0}, false, 0},
-      {{"1", 24101, 0}, false, 0},
-      {{host::WE_AW_BTN2_CLICKED, "x", 0}, false, 0},
-      {{}, false, 0},
-  };
-  for (const Case& c : cases) {
-    const exchange::Answer a = exchange::answer(c.args, "cb");
-    EXPECT_EQ(a.confirmed, c.confirmed);
-    EXPECT_EQ(a.goods_id, c.goods);
-  }
-  try {
-    exchange::answer({host::WE_AW_BTN1_CLICKED, "24101", 0}, "cb");
-    ADD_FAILURE() << "a text goods id was taken";
-  } catch (const ScriptError& e) {
-    EXPECT_STREQ(e.what(), "cb: the goods id is not an integer (got text)");
-  }
-}
-
 TEST_F(ExchangeShopTest, TheFestivalShopsConfirmationActsOnExactlyWhatTheBoxNamed) {
   host().ShowWnd(activity::FestivalShop::kMainWndID, 1);
   serverSends(festival_list(2));
